@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds the release binary and starts Vorlan in the directory "play".
+set -e
+cd "$(dirname "$0")"
+. scripts/ensure_packages.sh
+ensure_packages g++ cmake ninja-build
+cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
+cmake --build build/release --target vorlan
+mkdir -p play
+cd play
+exec ../build/release/vorlan "$@"

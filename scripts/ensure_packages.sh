@@ -1,0 +1,28 @@
+# Sourced by run.sh and test.sh: makes sure the build tools are installed.
+# As root the missing Debian packages are installed with apt-get; otherwise
+# the command to install them is printed and the script stops.
+ensure_packages() {
+  missing=""
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+      missing="$missing $pkg"
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" = "0" ] && command -v apt-get >/dev/null 2>&1; then
+    echo "installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq $missing >/dev/null || {
+      echo "apt-get could not install:$missing" >&2
+      exit 1
+    }
+  else
+    echo "missing packages:$missing" >&2
+    echo "install them with:  sudo apt-get install$missing" >&2
+    exit 1
+  fi
+}
+
+# Prefer ninja when present, else make.
+cmake_generator() {
+  if command -v ninja >/dev/null 2>&1; then echo "Ninja"; else echo "Unix Makefiles"; fi
+}

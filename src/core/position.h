@@ -1,0 +1,58 @@
+// The single global position record, the per-ply status array, the
+// repetition lists of the game, and the routines that set up and rebuild them.
+#pragma once
+
+#include <string>
+
+#include "core/types.h"
+
+struct Position {
+  uint64_t hash_key;       // pieces, castling rights, en-passant target
+  uint64_t pawn_hash_key;  // pawns of both sides only
+  Bitboard w_occupied;
+  Bitboard b_occupied;
+  Bitboard occupied_rl90;
+  Bitboard occupied_rl45;
+  Bitboard occupied_rr45;
+  Bitboard rooks_queens;
+  Bitboard bishops_queens;
+  Bitboard w_pawn, w_knight, w_bishop, w_rook, w_queen;
+  Bitboard b_pawn, b_knight, b_bishop, b_rook, b_queen;
+  int32_t material_evaluation;  // White minus Black, thousandths of a pawn
+  int8_t white_king;
+  int8_t black_king;
+  int8_t board[64];
+  int8_t white_pieces;  // knights 2, bishops 3, rooks 5, queens 9
+  int8_t white_pawns;
+  int8_t black_pieces;
+  int8_t black_pawns;
+  int8_t TotalPieces;  // occupied squares, kings and pawns included
+};
+
+struct PositionStatus {
+  uint8_t enpassant_target;  // 0 = none
+  int8_t w_castle;           // 1 king side, 2 queen side, -4 just castled
+  int8_t b_castle;
+  uint8_t rule_50_moves;
+};
+
+extern Position position;
+extern Position display_position;
+extern PositionStatus position_status[PLY_SLOTS];
+
+// Repetition lists: hash keys of game positions with White (wtm) or Black
+// (btm) to move. The end pointers mark the end of the game part; the search
+// writes its own positions beyond them without moving them.
+constexpr int REP_LIST_GAME = 50;
+constexpr int REP_LIST_SIZE = REP_LIST_GAME + 32;
+extern uint64_t rep_list_wtm[REP_LIST_SIZE];
+extern uint64_t rep_list_btm[REP_LIST_SIZE];
+extern int rep_end_wtm;  // number of game entries in rep_list_wtm
+extern int rep_end_btm;
+void reset_repetition_lists();
+
+// A configured start position (FEN text); empty means the standard one.
+extern std::string initial_position_fen;
+
+void set_initial_position(PositionStatus& status);
+int derive_position(const PositionStatus& status);
