@@ -1,0 +1,5 @@
+// Process-wide settings of the command interface.
+#include "interface/settings.h"
+
+int verbosity = 9;
+int ansi = 0;
