@@ -3,3 +3,4 @@
 
 int verbosity = 9;
 int ansi = 0;
+int auto232_link = 0;

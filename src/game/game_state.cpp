@@ -1,0 +1,20 @@
+// Game-control state.
+#include "game/game_state.h"
+
+int wtm = 1;
+int move_number = 1;
+Move ponder_move = 0;
+int force_mode = 0;
+int ics_mode = 0;
+int xboard_mode = 0;
+int thinking = 0;
+int pondering = 0;
+int analyze_mode = 0;
+int game_over = 0;
+int new_game_pending = 0;
+int moves_out_of_book = 0;
+int predicted = 0;
+int first_search_pending = 1;
+
+Move ponder_moves[PONDER_LIST_SIZE];
+int num_ponder_moves = 0;

@@ -1,0 +1,26 @@
+// Game-control state: the side to move in the game, move number, modes and
+// the flags that tell whether a search is running.
+#pragma once
+
+#include "core/types.h"
+
+extern int wtm;          // side to move in the game: 1 = White, 0 = Black
+extern int move_number;  // number of the current full move
+extern Move ponder_move;
+extern int force_mode;
+extern int ics_mode;
+extern int xboard_mode;
+extern int thinking;
+extern int pondering;
+extern int analyze_mode;
+extern int game_over;
+extern int new_game_pending;
+extern int moves_out_of_book;
+extern int predicted;
+extern int first_search_pending;
+
+// The opponent's legal moves in the game position, prepared by pondering so
+// that a reply can be parsed while the board holds the ponder position.
+constexpr int PONDER_LIST_SIZE = 220;
+extern Move ponder_moves[PONDER_LIST_SIZE];
+extern int num_ponder_moves;
