@@ -1,0 +1,38 @@
+// Move notation: reading moves typed in algebraic or coordinate form,
+// printing moves in their shortest unambiguous algebraic form or in
+// coordinate form, and pulling moves out of game text with move numbers.
+#pragma once
+
+#include <cstdio>
+
+#include "core/types.h"
+
+// Room for the candidate moves of one position and for the parser's working
+// copy of a move text (longer texts are cut).
+constexpr int NOTATION_CANDIDATES = 220;
+constexpr int NOTATION_TEXT_SIZE = 128;
+
+// The move that text names for side wtm in the position at ply (its status
+// is copied into the scratch ply for the legality trials), or 0. Unless
+// silent, a refused text prints "illegal move.", "unrecognizable move." or
+// "move is ambiguous." at level 0. With prepared set the candidates come
+// from the ponder list and are not tested for legality.
+Move input_move(const char* text, int ply, int wtm, int silent, int prepared);
+
+// Shortest algebraic text of move for side wtm in the position at ply, with
+// "+" or "#" for check and mate; "null" for 0. Static buffer.
+const char* output_move(Move move, int ply, int wtm);
+
+// From- and to-square and, for a promotion, the upper-case letter of the
+// promotion piece (e7e8Q); castling is the king's move. Static buffer.
+const char* output_move_coordinate(Move move);
+
+// Reads whitespace-separated tokens of game text from file and returns the
+// first that is a legal move for wtm in the game position, or -1 at end of
+// file or at "exit". With once set it returns after one token, 0 if that
+// token was no move.
+int read_game_move(FILE* file, int wtm, int once);
+
+// One token of game text at ply for wtm: the move, 0 if it is none, -1 for
+// "exit".
+int parse_game_move(const char* token, int ply, int wtm);
