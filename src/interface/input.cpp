@@ -28,11 +28,6 @@ bool skip_tail = false;  // drop pending text up to the next line feed (a cut li
 
 int current_fd() { return file_fd >= 0 ? file_fd : standard_fd; }
 
-void close_input_file() {
-  if (file_fd >= 0) close(file_fd);
-  file_fd = -1;
-}
-
 // A line can be handed out: a line feed is pending, or the pending text is as
 // long as a line can be and is cut there.
 bool line_complete() {
@@ -177,6 +172,11 @@ bool open_input_file(const char* path) {
 }
 
 int input_from_file() { return file_fd >= 0 ? 1 : 0; }
+
+void close_input_file() {
+  if (file_fd >= 0) close(file_fd);
+  file_fd = -1;
+}
 
 void set_input_fd_for_testing(int fd) { standard_fd = fd; }
 

@@ -73,6 +73,10 @@ bool open_input_file(const char* path);
 // 1 while a command file is the current input stream.
 int input_from_file();
 
+// Closes the current command file, if any; standard input becomes current.
+// What is pending stays pending.
+void close_input_file();
+
 // The descriptor that serves as standard input (normally 0); tests use a pipe.
 void set_input_fd_for_testing(int fd);
 
