@@ -1,6 +1,8 @@
 // Setting up the game position from the program's dialect of FEN.
 #pragma once
 
+#include "core/position.h"
+
 // words[0..nargs-1]: placement, side to move, castling or en-passant square,
 // en-passant square. from_stored = 1 when the stored start position is set up:
 // the game state is then not reset.
@@ -13,3 +15,12 @@ extern int setboard_wtm;
 // after a new position is set up (step 10 of setboard); later subsystems add
 // their resets here.
 void reset_game_state_for_new_position();
+
+// Step 10 resets that belong to later subsystems (both history tables, the
+// killer moves and counts, the remembered principal variations, the last mate
+// score, moves_out_of_book = 0, the evaluation's lazy margins to 1000 and
+// phase flags to middle game, first_search_pending, the game's wtm =
+// setboard_wtm) are registered here at start-up and run, in the order of
+// registration, by reset_game_state_for_new_position. Registering the same
+// function twice adds it once.
+void register_new_position_reset(ResetHook hook);

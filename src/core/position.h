@@ -50,9 +50,29 @@ extern uint64_t rep_list_btm[REP_LIST_SIZE];
 extern int rep_end_wtm;  // number of game entries in rep_list_wtm
 extern int rep_end_btm;
 void reset_repetition_lists();
+// Appends key to the game part of the list of the side to move in that
+// position (wtm = 1: rep_list_wtm) and moves its end pointer. When the game
+// part already holds REP_LIST_GAME entries the oldest one is dropped, so the
+// search always has its 32 slots beyond the end pointer.
+void append_repetition_key(int wtm, uint64_t key);
 
 // A configured start position (FEN text); empty means the standard one.
 extern std::string initial_position_fen;
 
 void set_initial_position(PositionStatus& status);
 int derive_position(const PositionStatus& status);
+
+// Steps 2-5 of set_initial_position: the standard starting position,
+// whatever initial_position_fen holds (setboard falls back to it).
+void set_standard_position(PositionStatus& status);
+
+// Resets owned by later subsystems. The core cannot call upwards (its tests
+// link the core alone), so a subsystem registers a function at start-up;
+// these run in step 4 of set_initial_position (the evaluation's phase flags
+// to the opening, its lazy margins to 1000), in the order of registration.
+// Registering the same function twice adds it once. See also
+// register_new_position_reset in fen.h.
+using ResetHook = void (*)();
+void register_initial_position_reset(ResetHook hook);
+// Step 4 of set_initial_position: runs the registered initial-position resets.
+void reset_evaluation_for_initial_position();

@@ -1,0 +1,167 @@
+// setboard: the game position from the program's dialect of FEN (Part 1.4).
+#include "core/fen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/position.h"
+#include "core/tables.h"
+
+int setboard_wtm = 1;
+
+namespace {
+
+constexpr int MAX_RESET_HOOKS = 16;
+ResetHook new_position_resets[MAX_RESET_HOOKS];
+int new_position_reset_count;
+
+// Every message of setboard goes through here, so that it can be switched
+// to console_print (Part 7.5) in one place.
+void setboard_message(const char* text) { std::printf("%s", text); }
+
+bool is_square_name(const char* word) {
+  return word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' && word[2] == '\0';
+}
+
+int square_from_name(const char* word) { return make_square(word[0] - 'a', word[1] - '1'); }
+
+int piece_code(char c) {
+  switch (c) {
+    case 'P': return PAWN;
+    case 'N': return KNIGHT;
+    case 'B': return BISHOP;
+    case 'R': return ROOK;
+    case 'Q': return QUEEN;
+    case 'K': return KING;
+    case 'p': return -PAWN;
+    case 'n': return -KNIGHT;
+    case 'b': return -BISHOP;
+    case 'r': return -ROOK;
+    case 'q': return -QUEEN;
+    case 'k': return -KING;
+    default: return 0;
+  }
+}
+
+// True when the pawn that has just advanced two squares past target stands
+// beyond it and a pawn of the side to move stands beside it on its rank.
+bool enpassant_possible(const int8_t* board, int target, int wtm) {
+  int own_pawn = wtm ? PAWN : -PAWN;
+  if (rank_of(target) != (wtm ? 5 : 2)) return false;
+  int pawn = wtm ? target - 8 : target + 8;
+  if (board[pawn] != -own_pawn) return false;
+  int f = file_of(pawn);
+  return (f > 0 && board[pawn - 1] == own_pawn) || (f < 7 && board[pawn + 1] == own_pawn);
+}
+
+}  // namespace
+
+void register_new_position_reset(ResetHook hook) {
+  for (int i = 0; i < new_position_reset_count; i++)
+    if (new_position_resets[i] == hook) return;
+  if (hook && new_position_reset_count < MAX_RESET_HOOKS)
+    new_position_resets[new_position_reset_count++] = hook;
+}
+
+void reset_game_state_for_new_position() {
+  // The core has none of these resets itself; the later subsystems register
+  // theirs (see register_new_position_reset).
+  for (int i = 0; i < new_position_reset_count; i++) new_position_resets[i]();
+}
+
+void setboard(int nargs, const char* const* words, int from_stored) {
+  // 1-2. The placement, rank 8 first, into a work board.
+  int8_t work[64] = {};
+  const char* placement = nargs > 0 && words[0] ? words[0] : "";
+  int rank = 7, square = make_square(0, 7), count = 0;
+  for (const char* c = placement; *c; c++) {
+    if (int code = piece_code(*c)) {
+      if (count + 1 > 8) {
+        setboard_message("more than 8 squares on one rank\n");
+        return;
+      }
+      work[square++] = int8_t(code);
+      count++;
+    } else if (*c >= '1' && *c <= '8') {
+      int n = *c - '0';
+      if (count + n > 8) {
+        setboard_message("more than 8 squares on one rank\n");
+        return;
+      }
+      square += n;
+      count += n;
+    } else if (*c == '/') {
+      if (rank == 0) break;
+      rank--;
+      square = make_square(0, rank);
+      count = 0;
+    } else {
+      break;
+    }
+  }
+
+  // 3. Side to move.
+  int wtm = 0;
+  const char* side = nargs > 1 && words[1] ? words[1] : "";
+  if (std::strcmp(side, "w") == 0) {
+    wtm = 1;
+  } else if (std::strcmp(side, "b") != 0) {
+    setboard_message("side to move is bad\n");
+  }
+
+  // 4-5. Castling rights or en-passant square, then en-passant square.
+  int w_castle = 0, b_castle = 0, enpassant_target = 0;
+  if (nargs > 2 && words[2] && words[2][0]) {
+    if (is_square_name(words[2])) {
+      enpassant_target = square_from_name(words[2]);
+    } else {
+      for (const char* c = words[2]; *c; c++) {
+        switch (*c) {
+          case 'K': w_castle |= 1; break;
+          case 'Q': w_castle |= 2; break;
+          case 'k': b_castle |= 1; break;
+          case 'q': b_castle |= 2; break;
+          default: setboard_message("castling status is bad.\n"); break;
+        }
+      }
+    }
+  }
+  if (nargs > 3 && words[3] && words[3][0]) {
+    if (is_square_name(words[3]))
+      enpassant_target = square_from_name(words[3]);
+    else
+      setboard_message("enpassant status is bad.\n");
+  }
+
+  // 6. Into the game position.
+  std::memcpy(position.board, work, sizeof work);
+  PositionStatus& status = position_status[0];
+  status.w_castle = int8_t(w_castle);
+  status.b_castle = int8_t(b_castle);
+  status.enpassant_target = uint8_t(enpassant_target);
+
+  // 7. Castling rights need their rooks.
+  const int8_t* b = position.board;
+  if (((w_castle & 2) && b[A1] != ROOK) || ((w_castle & 1) && b[H1] != ROOK) ||
+      ((b_castle & 2) && b[A8] != -ROOK) || ((b_castle & 1) && b[H8] != -ROOK)) {
+    setboard_message("ERROR-- castling status does not match board position\n");
+    set_standard_position(status);
+  }
+
+  // 8. An en-passant target stays only when the capture is possible.
+  if (status.enpassant_target && !enpassant_possible(b, status.enpassant_target, wtm))
+    status.enpassant_target = 0;
+
+  // 9. The derived fields. (Printing the board to the log file is wired in
+  // with the display helpers of Part 7.5.)
+  derive_position(status);
+
+  // 10. A fresh game state for the new position.
+  setboard_wtm = wtm;
+  if (!from_stored) {
+    reset_repetition_lists();
+    append_repetition_key(wtm, position.hash_key);
+    status.rule_50_moves = 0;
+    reset_game_state_for_new_position();
+  }
+}
