@@ -1,7 +1,9 @@
 // Game-control state.
 #include "game/game_state.h"
 
+namespace game {
 int wtm = 1;
+}
 int move_number = 1;
 Move ponder_move = 0;
 int force_mode = 0;
@@ -15,6 +17,7 @@ int new_game_pending = 0;
 int moves_out_of_book = 0;
 int predicted = 0;
 int first_search_pending = 1;
+char hint_text[16] = "none";
 
 Move ponder_moves[PONDER_LIST_SIZE];
 int num_ponder_moves = 0;

@@ -4,7 +4,12 @@
 
 #include "core/types.h"
 
-extern int wtm;          // side to move in the game: 1 = White, 0 = Black
+// The side to move in the game (1 = White, 0 = Black). It lives in a
+// namespace because every routine of the move machinery takes a side-to-move
+// argument of the same name.
+namespace game {
+extern int wtm;
+}
 extern int move_number;  // number of the current full move
 extern Move ponder_move;
 extern int force_mode;
@@ -18,6 +23,9 @@ extern int new_game_pending;
 extern int moves_out_of_book;
 extern int predicted;
 extern int first_search_pending;
+
+// Text of the move pondered on; "none" when there is none.
+extern char hint_text[16];
 
 // The opponent's legal moves in the game position, prepared by pondering so
 // that a reply can be parsed while the board holds the ponder position.

@@ -1,9 +1,82 @@
-// Program entry point.
-#include "core/position.h"
-#include "core/tables.h"
+// Program entry: the command line in two passes around start-up, the
+// start-up command file, and the main loop.
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int main() {
-  initialize_tables();
-  set_initial_position(position_status[0]);
-  return 0;
+#include "core/position.h"
+#include "game/game_state.h"
+#include "game/main_loop.h"
+#include "game/startup.h"
+#include "game/time_control.h"
+#include "interface/commands.h"
+#include "interface/input.h"
+#include "interface/output.h"
+#include "platform/signals.h"
+#include "search/search_state.h"
+
+namespace {
+
+bool starts_with_digit(const char* word) { return isdigit(static_cast<unsigned char>(word[0])); }
+
+void run_command_line_word(const char* word) {
+  if (execute_command_text(word) == CMD_NOT_COMMAND)
+    printf("ERROR \"%s\" is unknown command-line option\n", word);
+}
+
+// In xboard mode the front end may interrupt a search of the engine's own
+// move with the interrupt signal; at any other time the signal is ignored.
+void interrupt_handler(int) {
+  if (xboard_mode && thinking) time_abort = abort_search = 1;
+}
+
+void read_startup_file() {
+  display_position = position;
+  if (!open_input_file("vorlan.rc")) return;
+  while (input_from_file()) {
+    if (read_input_line(1, command_line) < 0) break;
+    if (execute_command() == CMD_NOT_COMMAND)
+      printf("ERROR \"%s\" is unknown rc-file option\n", command_line);
+  }
+  close_input_file();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // First pass: continuation, the time control and the directories.
+  int continue_game = 0;
+  for (int i = 1; i < argc; i++) {
+    const char* word = argv[i];
+    if (strcmp(word, "c") == 0) {
+      continue_game = 1;
+    } else if (starts_with_digit(word) && i + 1 < argc) {
+      // Moves and minutes of the primary (and secondary) time control.
+      tc_moves = tc_secondary_moves = atoi(word);
+      tc_time = tc_secondary_time = engine_clock = atoi(argv[i + 1]) * 6000;
+      tc_increment = 0;
+      i++;
+    } else if (strstr(word, "path")) {
+      run_command_line_word(word);
+    }
+  }
+
+  initialize(continue_game);
+
+  console_print(1, "\nVorlan v%s\n\n", version);
+  for (int i = 1; i < argc; i++) {
+    const char* word = argv[i];
+    if (strcmp(word, "c") == 0 || starts_with_digit(word) || strstr(word, "path")) continue;
+    run_command_line_word(word);
+  }
+
+  read_startup_file();
+
+  if (xboard_mode)
+    install_interrupt_handler(interrupt_handler);
+  greet_front_end();
+  new_game(1);
+  main_loop();
 }

@@ -1,4 +1,44 @@
-// Time control settings and the clocks of both sides.
+// Time-control settings, the clocks and their bookkeeping after each move.
 #include "game/time_control.h"
 
-int time_limit = 100;
+#include <algorithm>
+
+#include "interface/output.h"
+#include "platform/clock.h"
+
+int tc_moves = 60;
+int tc_time = 180000;
+int tc_secondary_moves = 30;
+int tc_secondary_time = 90000;
+int tc_increment = 0;
+int tc_sudden_death = 0;
+int tc_moves_to_go = 60;
+int engine_clock = 180000;
+int opponent_clock = 180000;
+int use_elapsed_time = 1;
+int operator_time = 0;
+int time_usage_adjust = 0;
+int search_time_limit = 0;
+int tournament_mode = 0;
+// The default control (60 moves in 30 minutes) gives 30 seconds a move.
+int time_limit = 3000;
+
+int read_clock(int) { return elapsed_centiseconds(); }
+
+void update_clocks(int used, int opponent) {
+  if (opponent) {
+    opponent_clock -= std::min(used, opponent_clock);
+    opponent_clock += tc_increment;
+    return;
+  }
+  tc_moves_to_go -= 1;
+  engine_clock -= std::min(used, engine_clock);
+  if (tc_moves_to_go == 0) {
+    if (tc_sudden_death == 2) tc_sudden_death = 1;
+    tc_moves_to_go += tc_secondary_moves;
+    engine_clock += tc_secondary_time;
+    opponent_clock += tc_secondary_time;
+    console_print(0, "time control reached\n");
+  }
+  engine_clock += tc_increment;
+}

@@ -1,6 +1,30 @@
-// Time control settings and the clocks of both sides (hundredths of a second).
+// Time-control settings, the clocks of both sides and the clock reading.
+// All times are in hundredths of a second.
 #pragma once
+
+extern int tc_moves;
+extern int tc_time;
+extern int tc_secondary_moves;
+extern int tc_secondary_time;
+extern int tc_increment;
+extern int tc_sudden_death;  // 0 moves in time, 1 primary, 2 secondary is sudden death
+extern int tc_moves_to_go;
+extern int engine_clock;
+extern int opponent_clock;
+extern int use_elapsed_time;
+extern int operator_time;
+extern int time_usage_adjust;
+extern int search_time_limit;
+extern int tournament_mode;
 
 // Target time for the current move; console output is copied to the log only
 // while it is at least one second.
 extern int time_limit;
+
+// kind 0 = processor time, 1 = elapsed time; both read the elapsed clock,
+// which never runs backwards.
+int read_clock(int kind);
+
+// Charges the time used by a move: opponent = 1 for the opponent's move,
+// 0 for the engine's.
+void update_clocks(int used, int opponent);

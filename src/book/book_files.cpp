@@ -1,0 +1,70 @@
+// Opening and closing the book and learning files.
+#include "book/book_files.h"
+
+#include <cstdint>
+#include <string>
+
+#include "interface/settings.h"
+
+FILE* book_file = nullptr;
+FILE* books_file = nullptr;
+FILE* book_lrn_file = nullptr;
+FILE* position_file = nullptr;
+FILE* position_lrn_file = nullptr;
+
+namespace {
+
+FILE* open_in_book_directory(const char* name, const char* mode) {
+  const std::string path = book_path + "/" + name;
+  return fopen(path.c_str(), mode);
+}
+
+// The empty position-learning file: two 32-bit words, 0 and -1, little-endian.
+bool write_empty_position_file(FILE* file) {
+  const uint8_t header[8] = {0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff};
+  return fseek(file, 0, SEEK_SET) == 0 && fwrite(header, 1, sizeof header, file) == 8 &&
+         fflush(file) == 0;
+}
+
+void close_file(FILE*& file) {
+  if (file) fclose(file);
+  file = nullptr;
+}
+
+}  // namespace
+
+void open_book_files(int learning_bits) {
+  const char* dir = book_path.c_str();
+  book_file = open_in_book_directory("book.bin", "rb+");
+  if (!book_file) printf("unable to open book file [%s/book.bin].\n", dir);
+  books_file = open_in_book_directory("books.bin", "rb");
+  if (!books_file) printf("unable to open book file [%s/books.bin].\n", dir);
+  book_lrn_file = open_in_book_directory("book.lrn", "a");
+  if (!book_lrn_file) printf("unable to open book learning file [%s/book.lrn].\n", dir);
+
+  if (learning_bits & 2) {
+    position_file = open_in_book_directory("position.bin", "rb+");
+    if (!position_file) {
+      position_file = open_in_book_directory("position.bin", "wb+");
+      if (position_file && !write_empty_position_file(position_file)) close_file(position_file);
+      if (!position_file) printf("unable to open position learning file [%s/position.bin].\n", dir);
+    }
+    FILE* existing = open_in_book_directory("position.lrn", "r");
+    if (existing) {
+      fclose(existing);
+      position_lrn_file = open_in_book_directory("position.lrn", "a");
+    } else {
+      position_lrn_file = open_in_book_directory("position.lrn", "a");
+      if (position_lrn_file) fputs("position\n", position_lrn_file);
+    }
+  }
+  fflush(stdout);
+}
+
+void close_book_files() {
+  close_file(book_file);
+  close_file(books_file);
+  close_file(book_lrn_file);
+  close_file(position_file);
+  close_file(position_lrn_file);
+}

@@ -1,0 +1,21 @@
+// Start-up and shut-down of the EPD kit.
+#include "egtb/epd_kit.h"
+
+#include <cstdio>
+
+#include "interface/settings.h"
+
+// No tablebase files are read yet, so none are ever found.
+int count_tablebase_files() { return 0; }
+
+void start_epd_kit() {
+  printf("EPD Kit revision date: 1996.04.21\n");
+  const int count = count_tablebase_files();
+  if (count)
+    printf("%d tablebase file(s) found in the %s directory.\n", count, tb_path.c_str());
+  else
+    printf("No tablebase files found in the %s directory.\n", tb_path.c_str());
+  fflush(stdout);
+}
+
+void stop_epd_kit() {}

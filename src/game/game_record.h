@@ -1,0 +1,23 @@
+// The game record file: one 10-byte record per half-move, the move's short
+// algebraic text right-aligned in nine characters and a line feed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "core/types.h"
+
+constexpr int GAME_RECORD_SIZE = 10;
+
+extern FILE* history_file;
+extern int log_number;
+extern std::string log_filename;
+extern std::string history_filename;
+
+// Writes the record of move (played by side at move move_num), computing its
+// text in the current position, before the move is made.
+void write_game_record(Move move, int side, int move_num);
+
+// Reads the text of record index ply (0 = White's first move); empty when the
+// record was never written or the file is missing.
+std::string read_game_record(int ply);

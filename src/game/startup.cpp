@@ -1,0 +1,146 @@
+// The start-up sequence, new games and the end of the program's files.
+#include "game/startup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "book/book_files.h"
+#include "core/position.h"
+#include "core/tables.h"
+#include "egtb/epd_kit.h"
+#include "game/game_record.h"
+#include "game/game_state.h"
+#include "game/time_control.h"
+#include "interface/commands.h"
+#include "interface/output.h"
+#include "interface/settings.h"
+#include "moves/move_list.h"
+#include "search/search_state.h"
+
+namespace {
+
+// Log numbers have three digits; the first free one is taken.
+constexpr int LAST_LOG_NUMBER = 999;
+
+std::string numbered_name(const std::string& dir, int number, const char* extension) {
+  char name[32];
+  snprintf(name, sizeof name, "/%03d.%s", number, extension);
+  return dir + name;
+}
+
+void name_log_files(int number) {
+  log_filename = numbered_name(log_path, number, "log");
+  history_filename = numbered_name(log_path, number, "gam");
+}
+
+bool file_exists(const std::string& path) {
+  FILE* file = fopen(path.c_str(), "r");
+  if (!file) return false;
+  fclose(file);
+  return true;
+}
+
+void create_log_files() {
+  log_file = fopen(log_filename.c_str(), "w");
+  history_file = fopen(history_filename.c_str(), "w+");
+}
+
+// Per-game settings that a game may change and a new game restores.
+struct GameSettings {
+  int learning;
+};
+GameSettings snapshot;
+
+}  // namespace
+
+void greet_front_end() {
+  if (ics_mode) printf("*whisper Hello from Vorlan v%s !\n", version);
+  if (xboard_mode) printf("kibitz Hello from Vorlan v%s !\n", version);
+  fflush(stdout);
+}
+
+void initialize(int continue_game) {
+  initialize_tables();
+  set_initial_position(position_status[0]);
+  start_epd_kit();
+  move_list_end[0] = move_list;
+  open_book_files(learning);
+
+  int n = 1;
+  for (; n < LAST_LOG_NUMBER; n++) {
+    name_log_files(n);
+    if (!file_exists(log_filename)) break;
+  }
+  name_log_files(n);
+  log_number = n;
+
+  if (continue_game) {
+    log_number = n - 1;
+    name_log_files(log_number);
+    log_file = log_number > 0 ? fopen(log_filename.c_str(), "r+") : nullptr;
+    history_file = log_number > 0 ? fopen(history_filename.c_str(), "r+") : nullptr;
+    if (log_file && history_file) {
+      // The log goes on after what the earlier session wrote, and the game
+      // is replayed from its record in the log directory.
+      fseek(log_file, 0, SEEK_END);
+      execute_command_text(("read " + history_filename).c_str());
+    } else {
+      if (log_file) fclose(log_file);
+      if (history_file) fclose(history_file);
+      printf("\nsorry.  nothing to continue.\n\n");
+      log_number = 1;
+      name_log_files(log_number);
+      create_log_files();
+    }
+  } else {
+    create_log_files();
+  }
+}
+
+void new_game(int first) {
+  if (first) {
+    snapshot = {learning};
+    return;
+  }
+  new_game_pending = 0;
+  end_of_game_learning();
+  greet_front_end();
+
+  first_search_pending = 1;
+  game_over = 0;
+  moves_out_of_book = 0;
+  ponder_move = 0;
+  clear_ponder_variation();
+  initial_position_fen.clear();
+  set_initial_position(position_status[0]);
+  force_mode = 0;
+  engine_clock = opponent_clock = tc_time;
+  tc_moves_to_go = tc_moves;
+  game::wtm = 1;
+  move_number = 1;
+
+  const bool had_log = log_file != nullptr;
+  if (log_file) fclose(log_file);
+  if (history_file) fclose(history_file);
+  log_file = history_file = nullptr;
+  if (had_log) {
+    log_number++;
+    name_log_files(log_number);
+    log_file = fopen(log_filename.c_str(), "w+");
+  }
+  name_log_files(log_number);
+  history_file = fopen(history_filename.c_str(), "w+");
+
+  learning = snapshot.learning;
+  time_usage_adjust = 0;
+  predicted = 0;
+}
+
+void close_all_files() {
+  close_book_files();
+  if (history_file) fclose(history_file);
+  if (log_file) fclose(log_file);
+  history_file = log_file = nullptr;
+}
+
+void end_of_game_learning() {}

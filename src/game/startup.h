@@ -1,0 +1,20 @@
+// Start-up, new games and the end of the program.
+#pragma once
+
+// The start-up sequence: tables, initial position, tablebase kit, book and
+// learning files, log and game record files.
+void initialize(int continue_game);
+
+// first = 1 takes a snapshot of the per-game settings; 0 ends the current
+// game and starts a new one.
+void new_game(int first);
+
+// The greetings to a chess server or a front end.
+void greet_front_end();
+
+// Closes every file the program keeps open.
+void close_all_files();
+
+// Book learning at the end of a game, when it is enabled and the engine has
+// left the book.
+void end_of_game_learning();

@@ -1,0 +1,19 @@
+// The command interpreter: one ordered table of command words, each of which
+// may be abbreviated to any prefix; the first row that matches wins.
+#pragma once
+
+// Result codes of execute_command.
+constexpr int CMD_NOT_COMMAND = 0;  // the line is no command (a move, or an error)
+constexpr int CMD_DONE = 1;         // carried out; read the next line
+constexpr int CMD_THINK = -1;       // carried out; the engine should now move
+constexpr int CMD_BUSY = 2;         // refused: needs an idle engine
+constexpr int CMD_STOP = 3;         // carried out; any running search must stop
+
+// Executes the current command line (command_line).
+int execute_command();
+
+// Copies text into the current command line and executes it.
+int execute_command_text(const char* text);
+
+// The version string shown in the banner and greetings.
+extern const char* const version;

@@ -1,0 +1,109 @@
+// Commands that steer the game: new, go, black, white, force, end, exit,
+// input, hint and the words that are accepted and ignored.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/position.h"
+#include "egtb/epd_kit.h"
+#include "game/game_record.h"
+#include "game/game_state.h"
+#include "game/startup.h"
+#include "interface/command_handlers.h"
+#include "interface/commands.h"
+#include "interface/input.h"
+#include "interface/notation.h"
+#include "interface/output.h"
+#include "moves/make_move.h"
+#include "search/search_state.h"
+
+int cmd_new() {
+  new_game_pending = 1;
+  if (!thinking && !pondering) new_game(0);
+  return CMD_STOP;
+}
+
+int cmd_go() { return thinking ? CMD_BUSY : CMD_THINK; }
+
+namespace {
+
+int set_side_to_move(int side) {
+  ponder_move = 0;
+  clear_ponder_variation();
+  game::wtm = side;
+  force_mode = 0;
+  return CMD_DONE;
+}
+
+}  // namespace
+
+int cmd_black() { return set_side_to_move(0); }
+
+int cmd_white() { return set_side_to_move(1); }
+
+int cmd_force() {
+  if (xboard_mode) {
+    force_mode = 1;
+    return CMD_STOP;
+  }
+  if (nargs < 2) {
+    printf("usage:  force <move>\n");
+    return CMD_DONE;
+  }
+  char text[TOKEN_SIZE];
+  snprintf(text, sizeof text, "%s", args[1]);
+  const int saved_move_number = move_number;
+  ponder_move = 0;
+  clear_ponder_variation();
+  const int n = game::wtm ? move_number - 1 : move_number;
+  game::wtm ^= 1;
+  char line[LINE_SIZE];
+  snprintf(line, sizeof line, "reset %d", n);
+  execute_command_text(line);
+  const Move move = input_move(text, 0, game::wtm, 0, 0);
+  if (move) {
+    if (input_from_file()) printf("%s\n", output_move(move, 0, game::wtm));
+    write_game_record(move, game::wtm, move_number);
+    make_move_root(move, game::wtm);
+  } else if (!input_from_file()) {
+    printf("illegal move.\n");
+  }
+  move_number = saved_move_number;
+  game::wtm ^= 1;
+  return CMD_DONE;
+}
+
+int cmd_end() {
+  end_of_game_learning();
+  console_print(0, "execution complete.\n");
+  fflush(stdout);
+  close_all_files();
+  stop_epd_kit();
+  exit(0);
+}
+
+int cmd_exit() {
+  if (analyze_mode) return CMD_NOT_COMMAND;
+  close_input_file();
+  clear_pending_input();
+  console_print(0, "\n");
+  return CMD_DONE;
+}
+
+int cmd_input() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs < 2) {
+    printf("usage:  input <filename>\n");
+    return CMD_DONE;
+  }
+  if (!open_input_file(args[1])) printf("file does not exist.\n");
+  return CMD_DONE;
+}
+
+int cmd_hint() {
+  printf("Hint: %s\n", hint_text);
+  fflush(stdout);
+  return CMD_DONE;
+}
+
+int cmd_ignored() { return CMD_DONE; }
