@@ -7,9 +7,9 @@
 
 #include "core/types.h"
 
-// Room for the candidate moves of one position and for the parser's working
-// copy of a move text (longer texts are cut).
-constexpr int NOTATION_CANDIDATES = 220;
+// The parser's working copy of a move text and the token buffer of
+// read_game_move hold this many characters including the terminator; longer
+// move texts are cut, longer game-text tokens are passed over.
 constexpr int NOTATION_TEXT_SIZE = 128;
 
 // The move that text names for side wtm in the position at ply (its status
