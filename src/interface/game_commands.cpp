@@ -84,8 +84,10 @@ int cmd_end() {
 
 int cmd_exit() {
   if (analyze_mode) return CMD_NOT_COMMAND;
-  close_input_file();
+  // What the command file had pending is dropped; standard input read ahead
+  // of it is kept.
   clear_pending_input();
+  close_input_file();
   console_print(0, "\n");
   return CMD_DONE;
 }

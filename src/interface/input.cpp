@@ -26,6 +26,11 @@ int standard_fd = 0;     // the descriptor that serves as standard input
 int file_fd = -1;        // the current command file, or -1
 bool skip_tail = false;  // drop pending text up to the next line feed (a cut line's rest)
 
+// Standard input that was already read when a command file became current.
+// Lines typed or piped ahead of the file's end wait here, so that the file's
+// lines come first; they are pending again once the file is closed.
+char stdin_pending[LINE_SIZE + 1];
+
 int current_fd() { return file_fd >= 0 ? file_fd : standard_fd; }
 
 // A line can be handed out: a line feed is pending, or the pending text is as
@@ -166,7 +171,12 @@ bool open_input_file(const char* path) {
     close(fd);
     return false;
   }
-  close_input_file();
+  if (file_fd >= 0) {
+    close(file_fd);
+  } else {
+    std::memcpy(stdin_pending, pending_input, sizeof stdin_pending);
+  }
+  pending_input[0] = 0;
   file_fd = fd;
   return true;
 }
@@ -174,14 +184,25 @@ bool open_input_file(const char* path) {
 int input_from_file() { return file_fd >= 0 ? 1 : 0; }
 
 void close_input_file() {
-  if (file_fd >= 0) close(file_fd);
+  if (file_fd < 0) return;
+  close(file_fd);
   file_fd = -1;
+  // A fragment the file left without a line feed is completed by what
+  // standard input delivered next.
+  const size_t length = std::strlen(pending_input);
+  const size_t room = LINE_SIZE - length;
+  const size_t waiting = std::strlen(stdin_pending);
+  const size_t taken = waiting < room ? waiting : room;
+  std::memcpy(pending_input + length, stdin_pending, taken);
+  pending_input[length + taken] = 0;
+  stdin_pending[0] = 0;
 }
 
 void set_input_fd_for_testing(int fd) { standard_fd = fd; }
 
 void reset_input() {
   close_input_file();
+  stdin_pending[0] = 0;
   standard_fd = 0;
   clear_pending_input();
   command_line[0] = 0;

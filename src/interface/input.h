@@ -66,15 +66,18 @@ int tokenize(const char* line, const char* delimiters);
 int check_input();
 
 // Makes the file at path the current input stream, closing a command file
-// that was current. False (and nothing changed) when it cannot be opened or
-// is a directory.
+// that was current (its unread lines are dropped). Standard input already
+// read is set aside and becomes pending again when the file is closed, so the
+// file's lines come first. False (and nothing changed) when it cannot be
+// opened or is a directory.
 bool open_input_file(const char* path);
 
 // 1 while a command file is the current input stream.
 int input_from_file();
 
 // Closes the current command file, if any; standard input becomes current.
-// What is pending stays pending.
+// What the file left pending stays, followed by the standard input that was
+// set aside when the file was opened.
 void close_input_file();
 
 // The descriptor that serves as standard input (normally 0); tests use a pipe.

@@ -1,0 +1,120 @@
+// End-to-end tests of the files a game leaves behind and of damaged input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e_runner.h"
+
+namespace {
+
+// A legal game of twelve full moves, with each move's short algebraic text.
+const std::vector<std::string> kGame = {
+    "e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",   "Ba4",  "Nf6",  "O-O", "Be7", "Re1",  "b5",
+    "Bb3", "d6",   "c3",  "O-O", "h3",  "Nb8",  "d4",   "Nbd7", "c4",  "c6",  "cxb5", "axb5"};
+
+std::string game_input() {
+  std::string input;
+  for (const std::string& move : kGame) input += move + "\n";
+  return input + "quit\n";
+}
+
+TEST(GameFiles, RecordHoldsOneRightAlignedTextPerHalfMove) {
+  RunSpec spec;
+  spec.input = game_input();
+  spec.make_dirs = {"log"};
+  RunResult result;
+  run_vorlan(spec, result);
+  ASSERT_EQ(result.status, 0) << result.output;
+
+  const std::string record = read_work_file(result, "log/001.gam");
+  ASSERT_EQ(record.size(), 10 * kGame.size());
+  for (size_t ply = 0; ply < kGame.size(); ply++) {
+    char expected[16];
+    snprintf(expected, sizeof expected, "%9s\n", kGame[ply].c_str());
+    EXPECT_EQ(record.substr(10 * ply, 10), expected) << "ply " << ply;
+  }
+  // Black's twelfth move: offset 10 * (2 * 12 - 0) - 10.
+  EXPECT_EQ(record.substr(230, 10), "     axb5\n");
+}
+
+TEST(GameFiles, LogHoldsEveryInputLineWithItsPrompt) {
+  RunSpec spec;
+  spec.input = game_input();
+  spec.make_dirs = {"log"};
+  RunResult result;
+  run_vorlan(spec, result);
+  ASSERT_EQ(result.status, 0) << result.output;
+
+  const std::string log = read_work_file(result, "log/001.log");
+  std::vector<std::string> lines = {"\nVorlan v"};
+  for (size_t ply = 0; ply < kGame.size(); ply++) {
+    const std::string side = ply % 2 == 0 ? "White" : "Black";
+    lines.push_back(side + "(" + std::to_string(ply / 2 + 1) + "): " + kGame[ply] + "\n");
+  }
+  lines.push_back("White(13): quit\n");
+  EXPECT_EQ(find_in_order(log, lines), "") << log;
+}
+
+TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
+  RunSpec spec;
+  spec.input = "e4\nquit\n";
+  spec.make_dirs = {"log"};
+  for (const char* name : {"log/001.log", "log/002.log", "log/003.log", "log/004.log",
+                           "log/005.log"})
+    spec.files.push_back({name, "old\n"});
+  RunResult result;
+  run_vorlan(spec, result);
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(read_work_file(result, "log/005.log"), "old\n");
+  EXPECT_EQ(read_work_file(result, "log/006.gam"), "       e4\n");
+  EXPECT_NE(read_work_file(result, "log/006.log").find("White(1): e4\n"), std::string::npos);
+}
+
+TEST(GameFiles, LogPathOnTheCommandLineMovesTheFiles) {
+  RunSpec spec;
+  spec.input = "e4\nquit\n";
+  spec.make_dirs = {"elsewhere"};
+  spec.args = {"logpath=elsewhere"};
+  RunResult result;
+  run_vorlan(spec, result);
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(read_work_file(result, "elsewhere/001.gam"), "       e4\n");
+  EXPECT_EQ(result.output.find("unknown command-line option"), std::string::npos);
+}
+
+TEST(GameFiles, UnknownWordsOfCommandLineAndStartupFileAreReported) {
+  RunSpec spec;
+  spec.input = "quit\n";
+  spec.make_dirs = {"log"};
+  spec.args = {"frobnicate"};
+  spec.files.push_back({"vorlan.rc", "zzz\nperft 1\n"});
+  RunResult result;
+  run_vorlan(spec, result);
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(find_in_order(result.output, {"ERROR \"frobnicate\" is unknown command-line option\n",
+                                          "ERROR \"zzz\" is unknown rc-file option\n",
+                                          "total moves=20\n", "White(1): "}),
+            "")
+      << result.output;
+}
+
+TEST(DamagedInput, NeitherCrashesNorCorruptsTheNextLine) {
+  std::string input("\x01\x02\xff\xfe\x00garbage\x7f\n", 14);
+  input += std::string(10000, 'a') + "\n";
+  for (int i = 0; i < 40; i++) input += "tok" + std::to_string(i) + " ";
+  input += "\n";
+  input += "perft 1\n";
+  RunSpec spec;
+  spec.input = input;
+  spec.make_dirs = {"log"};
+  RunResult result;
+  run_vorlan(spec, result);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(find_in_order(result.output, {"White(1): total moves=20\n", "execution complete.\n"}),
+            "")
+      << result.output;
+}
+
+}  // namespace
