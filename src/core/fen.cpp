@@ -82,7 +82,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
       }
       work[square++] = int8_t(code);
       count++;
-    } else if (*c >= '1' && *c <= '8') {
+    } else if (*c >= '0' && *c <= '9') {  // "9" is a digit too: too many squares
       int n = *c - '0';
       if (count + n > 8) {
         setboard_message("more than 8 squares on one rank\n");

@@ -1,0 +1,302 @@
+// setboard (Part 1.4): every case of the spec, the failure messages, the
+// en-passant check and the game-state resets of step 10.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/fen.h"
+#include "core/position.h"
+#include "core/tables.h"
+
+namespace {
+
+int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+// Runs setboard on the words and returns what it printed.
+std::string run_setboard(std::vector<const char*> words, int from_stored = 0) {
+  testing::internal::CaptureStdout();
+  setboard(int(words.size()), words.data(), from_stored);
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+void start_position() {
+  initial_position_fen.clear();
+  set_initial_position(position_status[0]);
+}
+
+bool positions_equal(const Position& a, const Position& b) {
+  return std::memcmp(&a, &b, sizeof(Position)) == 0;
+}
+
+int new_position_resets_seen = 0;
+int wtm_seen_by_reset = -1;
+void count_new_position_reset() {
+  new_position_resets_seen++;
+  wtm_seen_by_reset = setboard_wtm;
+}
+
+const char* const START[] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq"};
+
+}  // namespace
+
+TEST(Setboard, StartingPositionText) {
+  start_position();
+  Position standard = position;
+  PositionStatus standard_status = position_status[0];
+  position.board[E2] = 0;  // spoil it
+  EXPECT_EQ(run_setboard({START[0], START[1], START[2]}), "");
+  EXPECT_TRUE(positions_equal(position, standard));
+  EXPECT_EQ(std::memcmp(&position_status[0], &standard_status, sizeof(PositionStatus)), 0);
+  EXPECT_EQ(setboard_wtm, 1);
+}
+
+TEST(Setboard, EnpassantTargetWithoutCaptureIsCleared) {
+  EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq", "e3"}), "");
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(setboard_wtm, 0);
+  uint64_t with_e3 = position.hash_key;
+  // The same position set up without the target.
+  EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq"}), "");
+  EXPECT_EQ(position.hash_key, with_e3);
+  // And the key that 1.e4 gives by Part 2.3: the two pawn keys, no target.
+  start_position();
+  EXPECT_EQ(with_e3, position.hash_key ^ w_pawn_random[E2] ^ w_pawn_random[E4]);
+}
+
+TEST(Setboard, SquareAsThirdWordIsTheEnpassantTarget) {
+  EXPECT_EQ(run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "w", "d6"}), "");
+  EXPECT_EQ(position_status[0].enpassant_target, sq("d6"));
+  EXPECT_EQ(position_status[0].w_castle, 0);
+  EXPECT_EQ(position_status[0].b_castle, 0);
+  EXPECT_EQ(position.board[sq("d5")], -PAWN);
+  EXPECT_EQ(position.board[sq("e5")], PAWN);
+  uint64_t with_target = position.hash_key;
+  run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "w"});
+  EXPECT_EQ(with_target ^ position.hash_key, enpassant_random[sq("d6")]);
+}
+
+TEST(Setboard, EnpassantTargetAsFourthWord) {
+  EXPECT_EQ(run_setboard({"r3k2r/8/8/8/3Pp3/8/8/R3K2R", "b", "KQkq", "d3"}), "");
+  EXPECT_EQ(position_status[0].enpassant_target, sq("d3"));
+  EXPECT_EQ(position_status[0].w_castle, 3);
+  EXPECT_EQ(position_status[0].b_castle, 3);
+  // The capturing pawn may stand on either side.
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/1pP5/8/8/4K3", "b", "c3"}), "");
+  EXPECT_EQ(position_status[0].enpassant_target, sq("c3"));
+  EXPECT_EQ(run_setboard({"4k3/8/8/pP6/8/8/8/4K3", "w", "a6"}), "");
+  EXPECT_EQ(position_status[0].enpassant_target, sq("a6"));
+  EXPECT_EQ(run_setboard({"4k3/8/8/6Pp/8/8/8/4K3", "w", "h6"}), "");
+  EXPECT_EQ(position_status[0].enpassant_target, sq("h6"));
+}
+
+TEST(Setboard, EnpassantTargetsThatCannotBeCaptured) {
+  // No pawn beside the one that advanced.
+  run_setboard({"4k3/8/8/3p4/8/8/8/4K3", "w", "d6"});
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  // Not beside on the rank but on the next file across the board edge.
+  run_setboard({"4k3/8/8/P6p/8/8/8/4K3", "w", "h6"});
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  // The advanced pawn is of the wrong colour.
+  run_setboard({"4k3/8/8/3PP3/8/8/8/4K3", "w", "d6"});
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  // With Black to move, d6 lies behind a White pawn's path, not a Black one's.
+  run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "b", "d6"});
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  // A target on the wrong rank for the side to move.
+  run_setboard({"4k3/8/8/8/8/8/3pP3/4K3", "w", "d3"});
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  uint64_t key = position.hash_key;
+  run_setboard({"4k3/8/8/8/8/8/3pP3/4K3", "w"});
+  EXPECT_EQ(position.hash_key, key);
+}
+
+TEST(Setboard, MinusSignForCastling) {
+  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K6k", "w", "-"}), "castling status is bad.\n");
+  EXPECT_EQ(position_status[0].w_castle, 0);
+  EXPECT_EQ(position_status[0].b_castle, 0);
+  EXPECT_EQ(position.board[A1], KING);
+  EXPECT_EQ(position.board[H1], -KING);
+  // One message per bad character.
+  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K6k", "w", "x-"}),
+            "castling status is bad.\ncastling status is bad.\n");
+}
+
+TEST(Setboard, StandardFenFieldsPrintTheEnpassantMessage) {
+  // The fourth word "-" of standard FEN is no square.
+  EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "-"}), "enpassant status is bad.\n");
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position_status[0].w_castle, 3);
+  // Further words (half-move clock, move number) are not read.
+  EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "e3", "0", "1"}), "");
+}
+
+TEST(Setboard, NineSquaresOnARankChangesNothing) {
+  run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "b", "q"});
+  append_repetition_key(1, 12345);
+  Position before = position;
+  PositionStatus status_before = position_status[0];
+  int wtm_before = setboard_wtm;
+  int rep_before = rep_end_wtm;
+  EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq"}),
+            "more than 8 squares on one rank\n");
+  EXPECT_TRUE(positions_equal(position, before));
+  EXPECT_EQ(std::memcmp(&position_status[0], &status_before, sizeof(PositionStatus)), 0);
+  EXPECT_EQ(setboard_wtm, wtm_before);
+  EXPECT_EQ(rep_end_wtm, rep_before);
+  EXPECT_EQ(run_setboard({"rnbqkbnrp/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w"}),
+            "more than 8 squares on one rank\n");
+  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K7k", "w"}), "more than 8 squares on one rank\n");
+  EXPECT_EQ(run_setboard({"8/8/8/44p/8/8/8/K6k", "w"}), "more than 8 squares on one rank\n");
+  EXPECT_TRUE(positions_equal(position, before));
+}
+
+TEST(Setboard, CastlingRightsMatchingTheRooks) {
+  EXPECT_EQ(run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "w", "Kq"}), "");
+  EXPECT_EQ(position_status[0].w_castle, 1);
+  EXPECT_EQ(position_status[0].b_castle, 2);
+  EXPECT_EQ(position.TotalPieces, 4);
+  uint64_t key = position.hash_key;
+  run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "w"});
+  EXPECT_EQ(key ^ position.hash_key, w_castle_random[0] ^ b_castle_random[1]);
+}
+
+TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
+  EXPECT_EQ(run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "b", "Qk"}),
+            "ERROR-- castling status does not match board position\n");
+  Position after = position;
+  PositionStatus status_after = position_status[0];
+  EXPECT_EQ(setboard_wtm, 0);  // the side read in step 3 stays
+  start_position();
+  EXPECT_TRUE(positions_equal(after, position));
+  EXPECT_EQ(status_after.w_castle, 3);
+  EXPECT_EQ(status_after.b_castle, 3);
+  EXPECT_EQ(status_after.enpassant_target, 0);
+  // Each right is checked against its own corner.
+  const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"},  {"4k3/8/8/8/8/8/8/R3K3", "K"},
+                            {"4k2r/8/8/8/8/8/8/4K3", "q"},  {"r3k3/8/8/8/8/8/8/4K3", "k"},
+                            {"4k3/8/8/8/8/8/8/r3K3", "Q"},  {"R3k3/8/8/8/8/8/8/4K3", "q"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(run_setboard({c[0], "w", c[1]}),
+              "ERROR-- castling status does not match board position\n")
+        << c[0] << " " << c[1];
+  const char* good[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "K"}, {"4k3/8/8/8/8/8/8/R3K3", "Q"},
+                           {"4k2r/8/8/8/8/8/8/4K3", "k"}, {"r3k3/8/8/8/8/8/8/4K3", "q"}};
+  for (const auto& c : good) EXPECT_EQ(run_setboard({c[0], "w", c[1]}), "") << c[0];
+}
+
+TEST(Setboard, SideToMove) {
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"}), "");
+  EXPECT_EQ(setboard_wtm, 1);
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "b"}), "");
+  EXPECT_EQ(setboard_wtm, 0);
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "x"}), "side to move is bad\n");
+  EXPECT_EQ(setboard_wtm, 0);
+  run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3"}), "side to move is bad\n");
+  EXPECT_EQ(setboard_wtm, 0);
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "white"}), "side to move is bad\n");
+}
+
+TEST(Setboard, BadEnpassantWord) {
+  const char* bad[] = {"d9", "d", "d66", "i3", "-", "D6"};
+  for (const char* word : bad) {
+    EXPECT_EQ(run_setboard({"r3k2r/8/8/3pP3/8/8/8/R3K2R", "w", "KQkq", word}),
+              "enpassant status is bad.\n")
+        << word;
+    EXPECT_EQ(position_status[0].enpassant_target, 0) << word;
+    EXPECT_EQ(position_status[0].w_castle, 3) << word;
+  }
+  // An empty fourth word is skipped.
+  EXPECT_EQ(run_setboard({"r3k2r/8/8/3pP3/8/8/8/R3K2R", "w", "KQkq", ""}), "");
+}
+
+TEST(Setboard, MessagesInOrder) {
+  // Step 3, then step 4 per character, then step 5, then step 7.
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "?", "K-", "z"}),
+            "side to move is bad\n"
+            "castling status is bad.\n"
+            "enpassant status is bad.\n"
+            "ERROR-- castling status does not match board position\n");
+  EXPECT_EQ(run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "w", "", "e9"}), "enpassant status is bad.\n");
+  EXPECT_EQ(position_status[0].enpassant_target, 0);
+}
+
+TEST(Setboard, PlacementParsing) {
+  // Ranks not given stay empty; another character ends the word.
+  EXPECT_EQ(run_setboard({"k7/1K6", "w"}), "");
+  EXPECT_EQ(position.board[A8], -KING);
+  EXPECT_EQ(position.board[B7], KING);
+  EXPECT_EQ(position.TotalPieces, 2);
+  EXPECT_EQ(run_setboard({"k7/1K6 junk Q/Q", "w"}), "");
+  EXPECT_EQ(position.TotalPieces, 2);
+  EXPECT_EQ(run_setboard({"k7/1K6x/QQ", "w"}), "");
+  EXPECT_EQ(position.TotalPieces, 2);
+  // A '/' after rank 1 ends the word.
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3/QQQQ", "w"}), "");
+  EXPECT_EQ(position.TotalPieces, 2);
+  // Short ranks: '/' moves on to the next rank's a-file.
+  EXPECT_EQ(run_setboard({"k/p/8/8/8/8/P/K", "w"}), "");
+  EXPECT_EQ(position.board[A8], -KING);
+  EXPECT_EQ(position.board[A7], -PAWN);
+  EXPECT_EQ(position.board[A2], PAWN);
+  EXPECT_EQ(position.board[A1], KING);
+  EXPECT_EQ(position.TotalPieces, 4);
+  // Every piece letter.
+  EXPECT_EQ(run_setboard({"pnbrqk2/8/8/8/8/8/8/PNBRQK2", "w"}), "");
+  const int8_t codes[6] = {1, 2, 5, 6, 7, 3};
+  for (int f = 0; f < 6; f++) {
+    EXPECT_EQ(position.board[f], codes[f]);
+    EXPECT_EQ(position.board[56 + f], -codes[f]);
+  }
+  EXPECT_EQ(position.white_king, F1);
+  EXPECT_EQ(position.black_king, F8);
+}
+
+TEST(Setboard, PlacementsWithoutOneKingPerSideAreAccepted) {
+  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/8", "w"}), "");
+  EXPECT_EQ(position.TotalPieces, 0);
+  EXPECT_EQ(position.w_occupied | position.b_occupied, 0u);
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/R7", "w"}), "");
+  EXPECT_EQ(position.w_occupied, set_mask[A1]);
+  EXPECT_EQ(position.TotalPieces, 2);
+  EXPECT_EQ(run_setboard({"kk6/8/8/8/8/8/8/KK6", "w"}), "");
+  EXPECT_EQ(position.TotalPieces, 4);
+  EXPECT_EQ(pop_cnt(position.w_occupied), 2);
+  EXPECT_EQ(pop_cnt(position.b_occupied), 2);
+}
+
+TEST(Setboard, GameStateResets) {
+  register_new_position_reset(count_new_position_reset);
+  start_position();
+  position_status[0].rule_50_moves = 40;
+  append_repetition_key(0, 1);
+  append_repetition_key(1, 2);
+  append_repetition_key(1, 3);
+  int seen = new_position_resets_seen;
+  run_setboard({"4k3/8/8/8/8/8/8/4K3", "b"});
+  EXPECT_EQ(position_status[0].rule_50_moves, 0);
+  EXPECT_EQ(rep_end_wtm, 0);
+  ASSERT_EQ(rep_end_btm, 1);
+  EXPECT_EQ(rep_list_btm[0], position.hash_key);
+  EXPECT_EQ(new_position_resets_seen, seen + 1);
+  EXPECT_EQ(wtm_seen_by_reset, 0);
+  run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});
+  ASSERT_EQ(rep_end_wtm, 1);
+  EXPECT_EQ(rep_end_btm, 0);
+  EXPECT_EQ(rep_list_wtm[0], position.hash_key);
+  EXPECT_EQ(wtm_seen_by_reset, 1);
+  // From the stored start position none of this is done.
+  position_status[0].rule_50_moves = 9;
+  seen = new_position_resets_seen;
+  run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"}, 1);
+  EXPECT_EQ(position_status[0].rule_50_moves, 9);
+  EXPECT_EQ(rep_end_wtm, 0);  // derive_position of the game position empties them
+  EXPECT_EQ(new_position_resets_seen, seen);
+  // The failed setboard runs no resets either.
+  run_setboard({"9/8/8/8/8/8/8/4K3", "w"});
+  EXPECT_EQ(new_position_resets_seen, seen);
+}
