@@ -3,9 +3,9 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
-ensure_packages g++ cmake ninja-build
+ensure_packages g++ cmake $(build_tool_package)
 cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
 cmake --build build/release --target vorlan
-mkdir -p play
+mkdir -p play/log
 cd play
 exec ../build/release/vorlan "$@"

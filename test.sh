@@ -4,7 +4,7 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
-ensure_packages g++ cmake ninja-build libgtest-dev
+ensure_packages g++ cmake $(build_tool_package) libgtest-dev
 dir=build/test
 flags="-DCMAKE_BUILD_TYPE=Release"
 if [ "${1:-}" = "--sanitize" ]; then

@@ -22,6 +22,15 @@ ensure_packages() {
   fi
 }
 
+# A build tool: ninja when present, else make, else the ninja package.
+build_tool_package() {
+  if command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1; then
+    echo ""
+  else
+    echo "ninja-build"
+  fi
+}
+
 # Prefer ninja when present, else make.
 cmake_generator() {
   if command -v ninja >/dev/null 2>&1; then echo "Ninja"; else echo "Unix Makefiles"; fi

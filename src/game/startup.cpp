@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/time_control.h"
 #include "interface/commands.h"
+#include "interface/input.h"
 #include "interface/output.h"
 #include "interface/settings.h"
 #include "moves/move_list.h"
@@ -144,3 +145,51 @@ void close_all_files() {
 }
 
 void end_of_game_learning() {}
+
+void reset_to_startup_state() {
+  close_all_files();
+  reset_input();
+
+  game::wtm = 1;
+  move_number = 1;
+  ponder_move = 0;
+  force_mode = ics_mode = xboard_mode = 0;
+  thinking = pondering = analyze_mode = 0;
+  game_over = new_game_pending = 0;
+  moves_out_of_book = predicted = 0;
+  first_search_pending = 1;
+  snprintf(hint_text, sizeof hint_text, "none");
+  num_ponder_moves = 0;
+
+  tc_moves = 60;
+  tc_time = 180000;
+  tc_secondary_moves = 30;
+  tc_secondary_time = 90000;
+  tc_increment = tc_sudden_death = 0;
+  tc_moves_to_go = 60;
+  engine_clock = opponent_clock = 180000;
+  use_elapsed_time = 1;
+  operator_time = time_usage_adjust = search_time_limit = tournament_mode = 0;
+  time_limit = 3000;
+
+  verbosity = 9;
+  ansi = auto232_link = 0;
+  learning = 3;
+  book_path = "./lbook";
+  log_path = "./log";
+  tb_path = "./TB";
+
+  last_pv = {};
+  last_mate_score = last_search_value = previous_search_value = 0;
+  root_wtm = 1;
+  nodes_searched = 0;
+  abort_search = time_abort = 0;
+
+  log_number = 1;
+  log_filename.clear();
+  history_filename.clear();
+
+  initial_position_fen.clear();
+  set_initial_position(position_status[0]);
+  display_position = position;
+}

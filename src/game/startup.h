@@ -18,3 +18,8 @@ void close_all_files();
 // Book learning at the end of a game, when it is enabled and the engine has
 // left the book.
 void end_of_game_learning();
+
+// Puts every global of the program back to its start-up value (the tables
+// built by initialize_tables excepted) and closes the program's files; for
+// tests that need a known state.
+void reset_to_startup_state();

@@ -136,22 +136,30 @@ bool refused_while_busy(Busy busy) {
   return false;
 }
 
+const CommandRow* find_command(const char* typed) {
+  // "ed" is too short to mean the editor and names no later command.
+  if (strcmp(typed, "ed") == 0) return nullptr;
+  const size_t length = strlen(typed);
+  for (const CommandRow& row : command_table) {
+    if (row.exact ? strcmp(row.word, typed) == 0 : strncmp(row.word, typed, length) == 0)
+      return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+const char* command_word(const char* typed) {
+  const CommandRow* row = find_command(typed);
+  return row ? row->word : nullptr;
+}
 
 int execute_command() {
   if (tokenize(command_line, DELIM_COMMAND) == 0) return CMD_DONE;
-  const char* typed = args[0];
-  // "ed" is too short to mean the editor and names no later command.
-  if (strcmp(typed, "ed") == 0) return CMD_NOT_COMMAND;
-  const size_t length = strlen(typed);
-  for (const CommandRow& row : command_table) {
-    const bool match =
-        row.exact ? strcmp(row.word, typed) == 0 : strncmp(row.word, typed, length) == 0;
-    if (!match) continue;
-    if ((thinking || pondering) && refused_while_busy(row.busy)) return CMD_BUSY;
-    return row.handler();
-  }
-  return CMD_NOT_COMMAND;
+  const CommandRow* row = find_command(args[0]);
+  if (!row) return CMD_NOT_COMMAND;
+  if ((thinking || pondering) && refused_while_busy(row->busy)) return CMD_BUSY;
+  return row->handler();
 }
 
 int execute_command_text(const char* text) {

@@ -12,6 +12,10 @@ constexpr int CMD_STOP = 3;         // carried out; any running search must stop
 // Executes the current command line (command_line).
 int execute_command();
 
+// The command word of the table row that a typed word selects, or nullptr
+// when it selects none.
+const char* command_word(const char* typed);
+
 // Copies text into the current command line and executes it.
 int execute_command_text(const char* text);
 
