@@ -1,0 +1,74 @@
+// Attack tests on the global position and the static exchange evaluator.
+#pragma once
+
+#include "core/position.h"
+#include "core/sliding.h"
+#include "core/tables.h"
+
+// Material value of each signed piece code -7..7 (the same for both
+// colours); piece_values[code] may be indexed with a negative code.
+inline constexpr int piece_value_table[15] = {
+    QUEEN_VALUE, ROOK_VALUE,   BISHOP_VALUE, 0, KING_VALUE,   KNIGHT_VALUE, PAWN_VALUE, 0,
+    PAWN_VALUE,  KNIGHT_VALUE, KING_VALUE,   0, BISHOP_VALUE, ROOK_VALUE,   QUEEN_VALUE};
+inline constexpr const int* piece_values = piece_value_table + 7;
+
+// Squares attacked by the piece on square (empty set for an empty square);
+// wtm picks the pawn direction (1 = White).
+inline Bitboard attacks_from(int square, int wtm) {
+  switch (position.board[square] < 0 ? -position.board[square] : position.board[square]) {
+    case PAWN:
+      return wtm ? w_pawn_attacks[square] : b_pawn_attacks[square];
+    case KNIGHT:
+      return knight_attacks[square];
+    case KING:
+      return king_attacks[square];
+    case BISHOP:
+      return bishop_attacks(square);
+    case ROOK:
+      return rook_attacks(square);
+    case QUEEN:
+      return queen_attacks(square);
+    default:
+      return 0;
+  }
+}
+
+// Every piece of either colour that attacks square.
+inline Bitboard attacks_to(int square) {
+  const Position& p = position;
+  return ((p.w_knight | p.b_knight) & knight_attacks[square]) |
+         (p.w_pawn & b_pawn_attacks[square]) | (p.b_pawn & w_pawn_attacks[square]) |
+         (p.bishops_queens & bishop_attacks(square)) | (p.rooks_queens & rook_attacks(square)) |
+         ((set_mask[p.white_king] | set_mask[p.black_king]) & king_attacks[square]);
+}
+
+// 1 when side (1 = White) attacks square. The cheap single-lookup tests come
+// first; a slider lookup is done only when a slider of the side stands on
+// one of the square's lines at all.
+inline int attacked(int square, int side) {
+  const Position& p = position;
+  if (side) {
+    if (b_pawn_attacks[square] & p.w_pawn) return 1;
+    if (knight_attacks[square] & p.w_knight) return 1;
+    Bitboard diagonal = p.bishops_queens & p.w_occupied;
+    if ((bishop_attacks_empty[square] & diagonal) && (bishop_attacks(square) & diagonal)) return 1;
+    Bitboard straight = p.rooks_queens & p.w_occupied;
+    if ((rook_attacks_empty[square] & straight) && (rook_attacks(square) & straight)) return 1;
+    return (king_attacks[square] & set_mask[p.white_king]) != 0;
+  }
+  if (w_pawn_attacks[square] & p.b_pawn) return 1;
+  if (knight_attacks[square] & p.b_knight) return 1;
+  Bitboard diagonal = p.bishops_queens & p.b_occupied;
+  if ((bishop_attacks_empty[square] & diagonal) && (bishop_attacks(square) & diagonal)) return 1;
+  Bitboard straight = p.rooks_queens & p.b_occupied;
+  if ((rook_attacks_empty[square] & straight) && (rook_attacks(square) & straight)) return 1;
+  return (king_attacks[square] & set_mask[p.black_king]) != 0;
+}
+
+// Expected material gain for side wtm when its piece on from captures on to
+// and both sides go on recapturing there while it pays.
+int swap(int from, int to, int wtm);
+
+// attackers plus the slider standing behind square as seen from the target
+// along dir (the step from the target towards square).
+Bitboard swap_xray(Bitboard attackers, int square, int dir);

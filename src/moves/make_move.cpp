@@ -1,0 +1,421 @@
+// make_move / unmake_move: every incremental field of the position is
+// changed by XOR, AND and OR with precomputed masks and keys, never
+// recomputed; unmake_move copies the saved keys back. Both are written once
+// for both colours as templates on the moving side.
+#include "moves/make_move.h"
+
+#include <cstdio>
+
+#include "core/tables.h"
+
+uint64_t saved_hash_key[PLY_SLOTS];
+uint64_t saved_pawn_hash_key[PLY_SLOTS];
+
+void report_king_capture(int ply, Move move) {
+  std::printf("captured a king\n");
+  std::printf("piece=%d,from=%d,to=%d,captured=%d\n", moving_piece(move), from_square(move),
+              to_square(move), captured_piece(move));
+  std::printf("ply=%d\n", ply);
+}
+
+namespace {
+
+// Piece-count weights and material values by type (index 0..7).
+constexpr int kWeight[8] = {0, 0, 2, 0, 0, 3, 5, 9};
+constexpr int kValue[8] = {0, PAWN_VALUE,   KNIGHT_VALUE, 0,
+                           0, BISHOP_VALUE, ROOK_VALUE,   QUEEN_VALUE};
+
+// The fields of one colour, chosen at compile time.
+template <bool White>
+struct Side {
+  static Bitboard& occupied() { return White ? position.w_occupied : position.b_occupied; }
+  static Bitboard& pawns() { return White ? position.w_pawn : position.b_pawn; }
+  static Bitboard& knights() { return White ? position.w_knight : position.b_knight; }
+  static Bitboard& bishops() { return White ? position.w_bishop : position.b_bishop; }
+  static Bitboard& rooks() { return White ? position.w_rook : position.b_rook; }
+  static Bitboard& queens() { return White ? position.w_queen : position.b_queen; }
+  static int8_t& pieces() { return White ? position.white_pieces : position.black_pieces; }
+  static int8_t& pawn_count() { return White ? position.white_pawns : position.black_pawns; }
+  static int8_t& king() { return White ? position.white_king : position.black_king; }
+  static int8_t& castle(PositionStatus& s) { return White ? s.w_castle : s.b_castle; }
+  static const uint64_t* castle_random() { return White ? w_castle_random : b_castle_random; }
+  static Bitboard& of_type(int type) {
+    switch (type) {
+      case PAWN:
+        return pawns();
+      case KNIGHT:
+        return knights();
+      case BISHOP:
+        return bishops();
+      case ROOK:
+        return rooks();
+      default:
+        return queens();
+    }
+  }
+  static const uint64_t* random(int type) {
+    switch (type) {
+      case PAWN:
+        return White ? w_pawn_random : b_pawn_random;
+      case KNIGHT:
+        return White ? w_knight_random : b_knight_random;
+      case BISHOP:
+        return White ? w_bishop_random : b_bishop_random;
+      case ROOK:
+        return White ? w_rook_random : b_rook_random;
+      case QUEEN:
+        return White ? w_queen_random : b_queen_random;
+      default:
+        return White ? w_king_random : b_king_random;
+    }
+  }
+  static constexpr int sign = White ? 1 : -1;
+  static constexpr int a_corner = White ? A1 : A8;
+  static constexpr int h_corner = White ? H1 : H8;
+};
+
+inline void rotated_leave_enter(int from, int to) {
+  Position& p = position;
+  p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[from]) | set_mask_rl90[to];
+  p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[from]) | set_mask_rl45[to];
+  p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[from]) | set_mask_rr45[to];
+}
+
+inline void rotated_clear(int square) {
+  Position& p = position;
+  p.occupied_rl90 &= clear_mask_rl90[square];
+  p.occupied_rl45 &= clear_mask_rl45[square];
+  p.occupied_rr45 &= clear_mask_rr45[square];
+}
+
+inline void rotated_set(int square) {
+  Position& p = position;
+  p.occupied_rl90 |= set_mask_rl90[square];
+  p.occupied_rl45 |= set_mask_rl45[square];
+  p.occupied_rr45 |= set_mask_rr45[square];
+}
+
+// Moves a knight, bishop, rook or queen of the side, board squares included.
+template <bool White, int Type>
+inline void move_piece(int from, int to) {
+  using S = Side<White>;
+  Position& p = position;
+  const Bitboard from_to = set_mask[from] | set_mask[to];
+  rotated_leave_enter(from, to);
+  p.board[from] = 0;
+  S::of_type(Type) ^= from_to;
+  S::occupied() ^= from_to;
+  if constexpr ((Type & 5) == 5) p.bishops_queens ^= from_to;
+  if constexpr ((Type & 6) == 6) p.rooks_queens ^= from_to;
+  const uint64_t* keys = S::random(Type);
+  p.hash_key ^= keys[from] ^ keys[to];
+  p.board[to] = int8_t(S::sign * Type);
+}
+
+// A castling right is lost; its key goes into hash_key.
+template <bool White>
+inline void drop_right(PositionStatus& status, int right) {
+  using S = Side<White>;
+  S::castle(status) &= int8_t(3 - right);
+  position.hash_key ^= S::castle_random()[right == 1 ? 0 : 1];
+}
+
+// The rook of side White leaves or is taken on square: the right of that
+// corner goes if it is still held.
+template <bool White>
+inline void rook_corner(PositionStatus& status, int square) {
+  using S = Side<White>;
+  int8_t castle = S::castle(status);
+  if (castle <= 0) return;
+  if (square == S::a_corner && (castle & 2)) drop_right<White>(status, 2);
+  if (square == S::h_corner && (castle & 1)) drop_right<White>(status, 1);
+}
+
+template <bool White>
+void make(int ply, Move move) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  Position& p = position;
+  saved_hash_key[ply] = p.hash_key;
+  saved_pawn_hash_key[ply] = p.pawn_hash_key;
+  PositionStatus& next = position_status[ply + 1];
+  next = position_status[ply];
+  if (next.enpassant_target) {
+    p.hash_key ^= enpassant_random[next.enpassant_target];
+    next.enpassant_target = 0;
+  }
+  next.rule_50_moves++;
+
+  const int from = from_square(move);
+  const int to = to_square(move);
+  const int promote = promoted_piece(move);
+  int captured = captured_piece(move);
+
+  switch (moving_piece(move)) {
+    case KNIGHT:
+      move_piece<White, KNIGHT>(from, to);
+      break;
+    case BISHOP:
+      move_piece<White, BISHOP>(from, to);
+      break;
+    case ROOK:
+      move_piece<White, ROOK>(from, to);
+      rook_corner<White>(next, from);
+      break;
+    case QUEEN:
+      move_piece<White, QUEEN>(from, to);
+      break;
+    case KING: {
+      const Bitboard from_to = set_mask[from] | set_mask[to];
+      rotated_leave_enter(from, to);
+      p.board[from] = 0;
+      S::occupied() ^= from_to;
+      const uint64_t* keys = S::random(KING);
+      p.hash_key ^= keys[from] ^ keys[to];
+      p.board[to] = int8_t(S::sign * KING);
+      S::king() = int8_t(to);
+      if (S::castle(position_status[ply]) > 0) {
+        int8_t& castle = S::castle(next);
+        if (castle & 2) p.hash_key ^= S::castle_random()[1];
+        if (castle & 1) p.hash_key ^= S::castle_random()[0];
+        castle = (to - from == 2 || from - to == 2) ? -4 : 0;
+      }
+      if (to - from == 2) {
+        move_piece<White, ROOK>(S::h_corner, S::h_corner - 2);
+      } else if (from - to == 2) {
+        move_piece<White, ROOK>(S::a_corner, S::a_corner + 3);
+      }
+      break;
+    }
+    case PAWN: {
+      const Bitboard from_to = set_mask[from] | set_mask[to];
+      rotated_leave_enter(from, to);
+      p.board[from] = 0;
+      S::pawns() ^= from_to;
+      S::occupied() ^= from_to;
+      const uint64_t* keys = S::random(PAWN);
+      p.hash_key ^= keys[from] ^ keys[to];
+      p.pawn_hash_key ^= keys[from] ^ keys[to];
+      p.board[to] = int8_t(S::sign * PAWN);
+      if (captured == PAWN && !(E::pawns() & set_mask[to])) {
+        const int square = White ? to - 8 : to + 8;
+        rotated_clear(square);
+        E::pawns() &= clear_mask[square];
+        E::occupied() &= clear_mask[square];
+        const uint64_t enemy_key = E::random(PAWN)[square];
+        p.hash_key ^= enemy_key;
+        p.pawn_hash_key ^= enemy_key;
+        p.board[square] = 0;
+        p.material_evaluation += S::sign * PAWN_VALUE;
+        E::pawn_count()--;
+        p.TotalPieces--;
+        captured = 0;
+      }
+      if (!promote) {
+        if ((to - from == 16 || from - to == 16) && (enpassant_neighbours[to] & E::pawns())) {
+          const int target = White ? to - 8 : to + 8;
+          next.enpassant_target = uint8_t(target);
+          p.hash_key ^= enpassant_random[target];
+        }
+      } else {
+        S::pawn_count()--;
+        p.material_evaluation -= S::sign * PAWN_VALUE;
+        S::pawns() &= clear_mask[to];
+        p.hash_key ^= keys[to];
+        p.pawn_hash_key ^= keys[to];
+        S::of_type(promote) |= set_mask[to];
+        if ((promote & 5) == 5) p.bishops_queens |= set_mask[to];
+        if ((promote & 6) == 6) p.rooks_queens |= set_mask[to];
+        p.hash_key ^= S::random(promote)[to];
+        p.board[to] = int8_t(S::sign * promote);
+        S::pieces() += kWeight[promote];
+        p.material_evaluation += S::sign * kValue[promote];
+      }
+      next.rule_50_moves = 0;
+      break;
+    }
+  }
+
+  if (captured) {
+    next.rule_50_moves = 0;
+    p.TotalPieces--;
+    const int t = promote ? promote : moving_piece(move);
+    if (captured == KING) {
+      report_king_capture(ply, move);
+      return;
+    }
+    if (captured == BISHOP || captured == QUEEN) {
+      if ((t & 5) == 5) {
+        p.bishops_queens |= set_mask[to];
+      } else {
+        p.bishops_queens &= clear_mask[to];
+      }
+    }
+    if (captured == ROOK || captured == QUEEN) {
+      if ((t & 6) == 6) {
+        p.rooks_queens |= set_mask[to];
+      } else {
+        p.rooks_queens &= clear_mask[to];
+      }
+    }
+    E::of_type(captured) &= clear_mask[to];
+    E::occupied() &= clear_mask[to];
+    const uint64_t key = E::random(captured)[to];
+    p.hash_key ^= key;
+    if (captured == PAWN) {
+      p.pawn_hash_key ^= key;
+      E::pawn_count()--;
+    } else {
+      E::pieces() -= kWeight[captured];
+      if (captured == ROOK && E::castle(position_status[ply]) > 0) rook_corner<!White>(next, to);
+    }
+    p.material_evaluation += S::sign * kValue[captured];
+  }
+}
+
+// Puts a knight, bishop, rook or queen of the side back from to onto from.
+template <bool White, int Type>
+inline void unmove_piece(int from, int to) {
+  using S = Side<White>;
+  Position& p = position;
+  const Bitboard from_to = set_mask[from] | set_mask[to];
+  p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[to]) | set_mask_rl90[from];
+  p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[to]) | set_mask_rl45[from];
+  p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[to]) | set_mask_rr45[from];
+  p.board[to] = 0;
+  S::of_type(Type) ^= from_to;
+  S::occupied() ^= from_to;
+  if constexpr ((Type & 5) == 5) p.bishops_queens ^= from_to;
+  if constexpr ((Type & 6) == 6) p.rooks_queens ^= from_to;
+  p.board[from] = int8_t(S::sign * Type);
+}
+
+template <bool White>
+void unmake(int ply, Move move) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  Position& p = position;
+  p.hash_key = saved_hash_key[ply];
+  p.pawn_hash_key = saved_pawn_hash_key[ply];
+
+  const int from = from_square(move);
+  const int to = to_square(move);
+  const int promote = promoted_piece(move);
+  int captured = captured_piece(move);
+
+  switch (moving_piece(move)) {
+    case KNIGHT:
+      unmove_piece<White, KNIGHT>(from, to);
+      break;
+    case BISHOP:
+      unmove_piece<White, BISHOP>(from, to);
+      break;
+    case ROOK:
+      unmove_piece<White, ROOK>(from, to);
+      break;
+    case QUEEN:
+      unmove_piece<White, QUEEN>(from, to);
+      break;
+    case KING: {
+      const Bitboard from_to = set_mask[from] | set_mask[to];
+      p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[to]) | set_mask_rl90[from];
+      p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[to]) | set_mask_rl45[from];
+      p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[to]) | set_mask_rr45[from];
+      p.board[to] = 0;
+      S::occupied() ^= from_to;
+      p.board[from] = int8_t(S::sign * KING);
+      S::king() = int8_t(from);
+      if (to - from == 2) {
+        unmove_piece<White, ROOK>(S::h_corner, S::h_corner - 2);
+      } else if (from - to == 2) {
+        unmove_piece<White, ROOK>(S::a_corner, S::a_corner + 3);
+      }
+      break;
+    }
+    case PAWN: {
+      const Bitboard from_to = set_mask[from] | set_mask[to];
+      p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[to]) | set_mask_rl90[from];
+      p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[to]) | set_mask_rl45[from];
+      p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[to]) | set_mask_rr45[from];
+      p.board[to] = 0;
+      S::occupied() ^= from_to;
+      p.board[from] = int8_t(S::sign * PAWN);
+      if (promote) {
+        S::pawns() |= set_mask[from];
+        S::of_type(promote) &= clear_mask[to];
+        if ((promote & 5) == 5) p.bishops_queens &= clear_mask[to];
+        if ((promote & 6) == 6) p.rooks_queens &= clear_mask[to];
+        S::pieces() -= kWeight[promote];
+        p.material_evaluation -= S::sign * kValue[promote];
+        S::pawn_count()++;
+        p.material_evaluation += S::sign * PAWN_VALUE;
+      } else {
+        S::pawns() ^= from_to;
+      }
+      if (captured == PAWN && to == position_status[ply].enpassant_target) {
+        const int square = White ? to - 8 : to + 8;
+        rotated_set(square);
+        E::pawns() |= set_mask[square];
+        E::occupied() |= set_mask[square];
+        p.board[square] = int8_t(-S::sign * PAWN);
+        E::pawn_count()++;
+        p.material_evaluation -= S::sign * PAWN_VALUE;
+        p.TotalPieces++;
+        captured = 0;
+      }
+      break;
+    }
+  }
+
+  if (captured) {
+    rotated_set(to);
+    p.board[to] = int8_t(-S::sign * captured);
+    p.TotalPieces++;
+    if (captured == KING) {
+      report_king_capture(ply, move);
+      return;
+    }
+    E::of_type(captured) |= set_mask[to];
+    E::occupied() |= set_mask[to];
+    if ((captured & 5) == 5) p.bishops_queens |= set_mask[to];
+    if ((captured & 6) == 6) p.rooks_queens |= set_mask[to];
+    if (captured == PAWN) {
+      E::pawn_count()++;
+    } else {
+      E::pieces() += kWeight[captured];
+    }
+    p.material_evaluation -= S::sign * kValue[captured];
+  }
+}
+
+}  // namespace
+
+void make_move(int ply, Move move, int wtm) {
+  if (wtm) {
+    make<true>(ply, move);
+  } else {
+    make<false>(ply, move);
+  }
+}
+
+void unmake_move(int ply, Move move, int wtm) {
+  if (wtm) {
+    unmake<true>(ply, move);
+  } else {
+    unmake<false>(ply, move);
+  }
+}
+
+void make_move_root(Move move, int wtm) {
+  make_move(0, move, wtm);
+  PositionStatus& next = position_status[1];
+  if (next.rule_50_moves == 0) reset_repetition_lists();
+  if (next.w_castle < 0) next.w_castle = 0;
+  if (next.b_castle < 0) next.b_castle = 0;
+  position_status[0] = next;
+  // The game part of each list is bounded: append_repetition_key drops the
+  // oldest entry when it holds REP_LIST_GAME keys, so the search slots beyond
+  // it never run over. No draw test needs more, as the fifty-move rule ends a
+  // stretch without capture or pawn move after 100 plies, 50 entries a side.
+  append_repetition_key(1 - wtm, position.hash_key);
+}

@@ -1,0 +1,5 @@
+// Storage of the shared move stack.
+#include "moves/move_list.h"
+
+Move move_list[MOVE_LIST_SIZE];
+Move* move_list_end[PLY_SLOTS] = {move_list};

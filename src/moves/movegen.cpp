@@ -1,0 +1,315 @@
+// Move generators. White takes its pieces and their destinations from the
+// highest square down, Black from the lowest up, so that each side starts
+// nearest the opponent's back rank; pawn moves go destination by destination
+// in the same order. Each generator is written once for both colours as a
+// template on the side to move.
+#include "moves/movegen.h"
+
+#include "moves/attacks.h"
+
+namespace {
+
+// Square sets fixed by the numbering (square s is bit 63 - s).
+constexpr Bitboard kFileA = 0x8080808080808080ULL;
+constexpr Bitboard kFileH = 0x0101010101010101ULL;
+constexpr Bitboard rank_bits(int r) { return 0xffULL << (56 - 8 * r); }
+
+// Takes the next square out of b in the side's order: the highest square
+// (last_one) for White, the lowest (first_one) for Black.
+template <bool White>
+inline int next_square(Bitboard& b) {
+  if constexpr (White) {
+    int s = 63 - __builtin_ctzll(b);
+    b &= b - 1;
+    return s;
+  } else {
+    int s = __builtin_clzll(b);
+    b &= ~(0x8000000000000000ULL >> s);
+    return s;
+  }
+}
+
+// The squares a pawn set moves to with a step of n towards the opponent.
+template <bool White>
+inline Bitboard pawn_step(Bitboard b, int n) {
+  return White ? b >> n : b << n;
+}
+
+template <bool White>
+inline int enemy_type(int square) {
+  int code = position.board[square];
+  return White ? -code : code;
+}
+
+template <int Piece>
+inline Bitboard piece_attacks(int from) {
+  if constexpr (Piece == KNIGHT) return knight_attacks[from];
+  if constexpr (Piece == BISHOP) return bishop_attacks(from);
+  if constexpr (Piece == ROOK) return rook_attacks(from);
+  if constexpr (Piece == QUEEN) return queen_attacks(from);
+  if constexpr (Piece == KING) return king_attacks[from];
+}
+
+// One move per destination of the piece on from; captures carry the type
+// found on the destination.
+template <bool White, bool Capture>
+inline Move* add_moves(Move* list, int from, int piece, Bitboard destinations) {
+  const Move base = Move(from) | Move(piece) << 12;
+  while (destinations) {
+    int to = next_square<White>(destinations);
+    Move m = base | Move(to) << 6;
+    if constexpr (Capture) m |= Move(enemy_type<White>(to)) << 15;
+    *list++ = m;
+  }
+  return list;
+}
+
+template <bool White, int Piece, bool Capture>
+inline Move* add_piece_moves(Move* list, Bitboard pieces, Bitboard targets) {
+  while (pieces) {
+    int from = next_square<White>(pieces);
+    list = add_moves<White, Capture>(list, from, Piece, piece_attacks<Piece>(from) & targets);
+  }
+  return list;
+}
+
+template <bool White>
+inline Move* add_promotions(Move* list, int from, int to, int captured, bool with_queen) {
+  if (with_queen) *list++ = make_move_word(from, to, PAWN, captured, QUEEN);
+  *list++ = make_move_word(from, to, PAWN, captured, ROOK);
+  *list++ = make_move_word(from, to, PAWN, captured, BISHOP);
+  *list++ = make_move_word(from, to, PAWN, captured, KNIGHT);
+  return list;
+}
+
+struct SidePieces {
+  Bitboard pawns, knights, bishops, rooks, queens, own, enemy;
+  int king;
+};
+
+template <bool White>
+inline SidePieces side_pieces() {
+  const Position& p = position;
+  if constexpr (White) {
+    return {p.w_pawn,  p.w_knight,   p.w_bishop,   p.w_rook,
+            p.w_queen, p.w_occupied, p.b_occupied, p.white_king};
+  } else {
+    return {p.b_pawn,  p.b_knight,   p.b_bishop,   p.b_rook,
+            p.b_queen, p.b_occupied, p.w_occupied, p.black_king};
+  }
+}
+
+template <bool White>
+Move* captures(int ply, Move* list) {
+  const SidePieces s = side_pieces<White>();
+  const Bitboard targets = s.enemy;
+  const Bitboard empty = ~(s.own | s.enemy);
+  constexpr Bitboard seventh = rank_bits(White ? 6 : 1);
+  constexpr Bitboard last = rank_bits(White ? 7 : 0);
+  constexpr int up = White ? 8 : -8;
+  constexpr int up_a = White ? 7 : -9;  // capture towards the a-file
+  constexpr int up_h = White ? 9 : -7;  // capture towards the h-file
+
+  list = add_piece_moves<White, KNIGHT, true>(list, s.knights, targets);
+  list = add_piece_moves<White, BISHOP, true>(list, s.bishops, targets);
+  list = add_piece_moves<White, ROOK, true>(list, s.rooks, targets);
+  list = add_piece_moves<White, QUEEN, true>(list, s.queens, targets);
+  list = add_moves<White, true>(list, s.king, KING, king_attacks[s.king] & targets);
+
+  Bitboard promotions = pawn_step<White>(s.pawns & seventh, 8) & empty;
+  while (promotions) {
+    int to = next_square<White>(promotions);
+    *list++ = make_move_word(to - up, to, PAWN, 0, QUEEN);
+  }
+
+  int ep = position_status[ply].enpassant_target;
+  Bitboard pawn_targets = targets | (ep ? set_mask[ep] : 0);
+  for (int side_step : {up_a, up_h}) {
+    Bitboard movers = s.pawns & ~(side_step == up_a ? kFileA : kFileH);
+    Bitboard dests = pawn_step<White>(movers, White ? side_step : -side_step) & pawn_targets;
+    while (dests) {
+      int to = next_square<White>(dests);
+      int from = to - side_step;
+      if (set_mask[to] & last) {
+        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(to), QUEEN);
+      } else if (position.board[to] == 0) {
+        *list++ = make_move_word(from, to, PAWN, PAWN);
+      } else {
+        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(to));
+      }
+    }
+  }
+  return list;
+}
+
+template <bool White>
+Move* noncaptures(int ply, Move* list) {
+  const SidePieces s = side_pieces<White>();
+  const Bitboard empty = ~(s.own | s.enemy);
+  constexpr Bitboard second = rank_bits(White ? 1 : 6);
+  constexpr Bitboard seventh = rank_bits(White ? 6 : 1);
+  constexpr Bitboard last = rank_bits(White ? 7 : 0);
+  constexpr int up = White ? 8 : -8;
+  constexpr int up_a = White ? 7 : -9;
+  constexpr int up_h = White ? 9 : -7;
+  constexpr int enemy = White ? BLACK : WHITE;
+  const int8_t* board = position.board;
+
+  int castle = White ? position_status[ply].w_castle : position_status[ply].b_castle;
+  if (castle > 0) {
+    constexpr int e = White ? E1 : E8, f = White ? F1 : F8, g = White ? G1 : G8;
+    constexpr int d = White ? D1 : D8, c = White ? C1 : C8, b = White ? B1 : B8;
+    if ((castle & 1) && board[f] == 0 && board[g] == 0 && !attacked(e, enemy) &&
+        !attacked(f, enemy) && !attacked(g, enemy)) {
+      *list++ = make_move_word(e, g, KING);
+    }
+    if ((castle & 2) && board[b] == 0 && board[c] == 0 && board[d] == 0 && !attacked(c, enemy) &&
+        !attacked(d, enemy) && !attacked(e, enemy)) {
+      *list++ = make_move_word(e, c, KING);
+    }
+  }
+
+  list = add_piece_moves<White, KNIGHT, false>(list, s.knights, empty);
+  list = add_piece_moves<White, BISHOP, false>(list, s.bishops, empty);
+  list = add_piece_moves<White, ROOK, false>(list, s.rooks, empty);
+  list = add_piece_moves<White, QUEEN, false>(list, s.queens, empty);
+  list = add_moves<White, false>(list, s.king, KING, king_attacks[s.king] & empty);
+
+  Bitboard doubles = pawn_step<White>(pawn_step<White>(s.pawns & second, 8) & empty, 8) & empty;
+  while (doubles) {
+    int to = next_square<White>(doubles);
+    *list++ = make_move_word(to - 2 * up, to, PAWN);
+  }
+
+  Bitboard singles = pawn_step<White>(s.pawns, 8) & empty;
+  while (singles) {
+    int to = next_square<White>(singles);
+    if (set_mask[to] & last) {
+      list = add_promotions<White>(list, to - up, to, 0, false);
+    } else {
+      *list++ = make_move_word(to - up, to, PAWN);
+    }
+  }
+
+  for (int side_step : {up_a, up_h}) {
+    Bitboard movers = s.pawns & seventh & ~(side_step == up_a ? kFileA : kFileH);
+    Bitboard dests = pawn_step<White>(movers, White ? side_step : -side_step) & s.enemy;
+    while (dests) {
+      int to = next_square<White>(dests);
+      list = add_promotions<White>(list, to - side_step, to, enemy_type<White>(to), false);
+    }
+  }
+  return list;
+}
+
+template <bool White>
+Move* evasions(int ply, Move* list) {
+  const SidePieces s = side_pieces<White>();
+  const Position& p = position;
+  constexpr int wtm = White ? WHITE : BLACK;
+  constexpr int enemy = White ? BLACK : WHITE;
+  constexpr Bitboard last = rank_bits(White ? 7 : 0);
+  constexpr int up = White ? 8 : -8;
+  constexpr int up_a = White ? 7 : -9;
+  constexpr int up_h = White ? 9 : -7;
+  const int king = s.king;
+  const int enemy_king = White ? p.black_king : p.white_king;
+
+  Bitboard checkers = attacks_to(king) & s.enemy;
+  const int n = pop_cnt(checkers);
+  int dir1 = 0, dir2 = 0;
+  int checker = 64;
+  Bitboard target = set_mask[enemy_king];
+  if (n == 1) {
+    checker = first_one(checkers);
+    if (enemy_type<White>(checker) != PAWN) dir1 = direction[checker][king];
+    target |= interpose_squares(dir1, king, checker) | set_mask[checker];
+  } else if (n >= 2) {
+    int first = first_one(checkers);
+    int second = first_one(checkers & clear_mask[first]);
+    if (enemy_type<White>(first) != PAWN) dir1 = direction[first][king];
+    if (enemy_type<White>(second) != PAWN) dir2 = direction[second][king];
+  }
+
+  Bitboard king_moves = king_attacks[king] & ~s.own;
+  while (king_moves) {
+    int to = next_square<White>(king_moves);
+    int dir = direction[king][to];
+    if (dir == dir1 || dir == dir2 || attacked(to, enemy)) continue;
+    int captured = p.board[to] ? enemy_type<White>(to) : 0;
+    *list++ = make_move_word(king, to, KING, captured);
+  }
+  if (n != 1) return list;
+
+  const Bitboard empty = ~(s.own | s.enemy);
+  auto add_unpinned = [&](Bitboard pieces, int piece) {
+    while (pieces) {
+      int from = next_square<White>(pieces);
+      if (pinned(wtm, from)) continue;
+      Bitboard dests = attacks_from(from, wtm) & target;
+      while (dests) {
+        int to = next_square<White>(dests);
+        int captured = p.board[to] ? enemy_type<White>(to) : 0;
+        *list++ = make_move_word(from, to, piece, captured);
+      }
+    }
+  };
+  add_unpinned(s.knights, KNIGHT);
+  add_unpinned(s.bishops, BISHOP);
+  add_unpinned(s.rooks, ROOK);
+  add_unpinned(s.queens, QUEEN);
+
+  constexpr Bitboard second_rank = rank_bits(White ? 1 : 6);
+  Bitboard doubles =
+      pawn_step<White>(pawn_step<White>(s.pawns & second_rank, 8) & empty, 8) & empty & target;
+  while (doubles) {
+    int to = next_square<White>(doubles);
+    if (!pinned(wtm, to - 2 * up)) *list++ = make_move_word(to - 2 * up, to, PAWN);
+  }
+
+  Bitboard singles = pawn_step<White>(s.pawns, 8) & empty & target;
+  while (singles) {
+    int to = next_square<White>(singles);
+    if (pinned(wtm, to - up)) continue;
+    if (set_mask[to] & last) {
+      list = add_promotions<White>(list, to - up, to, 0, true);
+    } else {
+      *list++ = make_move_word(to - up, to, PAWN);
+    }
+  }
+
+  Bitboard pawn_targets = target & s.enemy;
+  int ep = position_status[ply].enpassant_target;
+  if (ep && ((target & set_mask[ep]) || checker == ep - up)) pawn_targets |= set_mask[ep];
+  for (int side_step : {up_a, up_h}) {
+    Bitboard movers = s.pawns & ~(side_step == up_a ? kFileA : kFileH);
+    Bitboard dests = pawn_step<White>(movers, White ? side_step : -side_step) & pawn_targets;
+    while (dests) {
+      int to = next_square<White>(dests);
+      int from = to - side_step;
+      if (pinned(wtm, from)) continue;
+      if (set_mask[to] & last) {
+        list = add_promotions<White>(list, from, to, enemy_type<White>(to), true);
+      } else if (p.board[to] == 0) {
+        *list++ = make_move_word(from, to, PAWN, PAWN);
+      } else {
+        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(to));
+      }
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+Move* generate_captures(int ply, int wtm, Move* list) {
+  return wtm ? captures<true>(ply, list) : captures<false>(ply, list);
+}
+
+Move* generate_noncaptures(int ply, int wtm, Move* list) {
+  return wtm ? noncaptures<true>(ply, list) : noncaptures<false>(ply, list);
+}
+
+Move* generate_evasions(int ply, int wtm, Move* list) {
+  return wtm ? evasions<true>(ply, list) : evasions<false>(ply, list);
+}

@@ -1,0 +1,50 @@
+// Move generators for the side to move in the global position: captures
+// (with queen promotions), non-captures (with castling and under-promotions)
+// and check evasions. Each writes at list and returns the end of its moves.
+#pragma once
+
+#include "core/position.h"
+#include "core/sliding.h"
+#include "core/tables.h"
+
+Move* generate_captures(int ply, int wtm, Move* list);
+Move* generate_noncaptures(int ply, int wtm, Move* list);
+// Precondition: side wtm is in check.
+Move* generate_evasions(int ply, int wtm, Move* list);
+
+// Squares strictly between a checking slider and the king; dir is
+// direction[checker][king], and 0 (pawn, knight, no line) gives none.
+inline Bitboard interpose_squares(int dir, int king, int checker) {
+  return dir ? squares_between[checker][king] : 0;
+}
+
+// 1 when the piece of side wtm on square is pinned against its own king.
+inline int pinned(int wtm, int square) {
+  const Position& p = position;
+  int king = wtm ? p.white_king : p.black_king;
+  int dir = direction[square][king];
+  Bitboard line;
+  Bitboard sliders;
+  Bitboard enemy = wtm ? p.b_occupied : p.w_occupied;
+  switch (dir < 0 ? -dir : dir) {
+    case 1:
+      line = rank_attacks(square);
+      sliders = p.rooks_queens;
+      break;
+    case 8:
+      line = file_attacks(square);
+      sliders = p.rooks_queens;
+      break;
+    case 7:
+      line = diag_attacks_l45(square);
+      sliders = p.bishops_queens;
+      break;
+    case 9:
+      line = diag_attacks_r45(square);
+      sliders = p.bishops_queens;
+      break;
+    default:
+      return 0;
+  }
+  return (line & set_mask[king]) && (line & sliders & enemy);
+}

@@ -1,0 +1,115 @@
+// Draw rules: insufficient material, repetitions inside the search and at
+// game level, and the fifty-move rule.
+#include "moves/draw.h"
+
+#include <gtest/gtest.h>
+
+#include "test_position.h"
+
+using namespace test_position;
+
+namespace {
+
+const Move kNf3 = make_move_word(G1, F3, KNIGHT);
+const Move kNg1 = make_move_word(F3, G1, KNIGHT);
+const Move kKd8 = make_move_word(E8, D8, KING);
+const Move kKe8 = make_move_word(D8, E8, KING);
+// A pawn each, so that the material is sufficient.
+const char* const kShuffle = "4k3/p7/8/8/8/8/P7/4K1N1 w - - 0 1";
+
+}  // namespace
+
+TEST(RepetitionCheck, InsufficientMaterial) {
+  struct Case {
+    const char* fen;
+    int expected;
+  } cases[] = {
+      {"k7/8/8/8/8/8/8/K7 w - - 0 1", 1},     // kings alone
+      {"k7/8/8/8/8/8/8/KN6 w - - 0 1", 1},    // knight
+      {"k7/8/8/8/8/8/8/KB6 b - - 0 1", 1},    // bishop
+      {"kb6/8/8/8/8/8/8/KNN5 w - - 0 1", 1},  // two knights against a bishop
+      {"kb6/8/8/8/8/8/8/KB6 w - - 0 1", 1},   // a bishop each
+      {"k7/8/8/8/8/8/8/KNB5 w - - 0 1", 0},   // knight and bishop
+      {"k7/8/8/8/8/8/8/KR6 w - - 0 1", 0},    // rook
+      {"k7/p7/8/8/8/8/8/K7 w - - 0 1", 0},    // a pawn
+      {"knn5/8/8/8/8/8/8/KB6 b - - 0 1", 1},  // the same for Black
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen(c.fen);
+    position_status[1] = position_status[0];
+    EXPECT_EQ(repetition_check(1, wtm), c.expected) << c.fen;
+  }
+}
+
+// As the search does: ply 1 enters the root, every node checks itself.
+TEST(RepetitionCheck, OneRepetitionInsideTheSearchIsADraw) {
+  int wtm = setup_fen(kShuffle);
+  position_status[1] = position_status[0];
+  repetition_check(1, wtm);
+  const Move line[4] = {kNf3, kKd8, kNg1, kKe8};
+  for (int ply = 1; ply <= 4; ply++) {
+    make_move(ply, line[ply - 1], ply % 2);
+    int expected = ply == 4 ? 1 : 0;  // ply 5 is the root position again
+    EXPECT_EQ(repetition_check(ply + 1, (ply + 1) % 2), expected) << "ply " << ply + 1;
+  }
+  for (int ply = 4; ply >= 1; ply--) unmake_move(ply, line[ply - 1], ply % 2);
+}
+
+TEST(RepetitionCheck, SearchFindsAGamePositionBeforeTheRoot) {
+  int wtm = setup_fen(kShuffle);
+  make_move_root(kNf3, wtm);
+  make_move_root(kKd8, 0);
+  // The search returns to the start position of the game at ply 3.
+  position_status[1] = position_status[0];
+  repetition_check(1, 1);
+  make_move(1, kNg1, 1);
+  EXPECT_EQ(repetition_check(2, 0), 0);
+  make_move(2, kKe8, 0);
+  EXPECT_EQ(repetition_check(3, 1), 1);
+  unmake_move(2, kKe8, 0);
+  unmake_move(1, kNg1, 1);
+}
+
+TEST(RepetitionCheck, SlotsBeyondTheListAreNotWritten) {
+  int wtm = setup_fen(kShuffle);
+  for (int i = 0; i < 60; i++) {
+    make_move_root(i % 2 ? kNg1 : kNf3, wtm);
+    make_move_root(i % 2 ? kKe8 : kKd8, 1 - wtm);
+  }
+  ASSERT_EQ(rep_end_wtm, REP_LIST_GAME);
+  // Ply 63 uses the last slot; the scratch ply would lie beyond the list.
+  position_status[63] = position_status[0];
+  position_status[65] = position_status[0];
+  EXPECT_EQ(repetition_check(63, 1), 1);
+  EXPECT_EQ(repetition_check(65, 1), 0);
+}
+
+TEST(DrawCheck, ThirdOccurrenceAtGameLevel) {
+  int wtm = setup_fen(kShuffle);
+  const Move cycle[4] = {kNf3, kKd8, kNg1, kKe8};
+  int side = wtm;
+  for (int round = 1; round <= 2; round++) {
+    for (Move m : cycle) {
+      EXPECT_EQ(draw_check(side), 0) << "round " << round;
+      make_move_root(m, side);
+      side = 1 - side;
+    }
+  }
+  // The start position with White to move: first set up, then twice again.
+  EXPECT_EQ(draw_check(side), 1);
+}
+
+TEST(DrawCheck, FiftyMoveRule) {
+  int wtm = setup_fen(kShuffle);
+  // 100 plies without capture or pawn move over four positions per cycle.
+  const Move cycle[4] = {kNf3, kKd8, kNg1, kKe8};
+  int side = wtm;
+  for (int ply = 0; ply < 100; ply++) {
+    make_move_root(cycle[ply % 4], side);
+    side = 1 - side;
+  }
+  EXPECT_EQ(position_status[0].rule_50_moves, 100);
+  EXPECT_EQ(draw_check(side), 2);
+  position_status[0].rule_50_moves = 99;
+  EXPECT_NE(draw_check(side), 2);
+}

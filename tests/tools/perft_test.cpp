@@ -1,0 +1,86 @@
+// perft against the public reference counts, the every-level total, and
+// the perf timing lines.
+#include "tools/perft.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+
+#include "moves/test_position.h"
+
+using namespace test_position;
+
+TEST(Perft, LeafCountsOfTheReferencePositions) {
+  std::vector<ReferencePosition> positions = reference_positions();
+  ASSERT_GE(positions.size(), 7u);
+  for (const ReferencePosition& ref : positions) {
+    // The deepest depth of at most five million leaves, at least depth 3.
+    int depth = depth_within(ref, 5000000);
+    ASSERT_GE(depth, 3) << ref.fen;
+    for (int d = 1; d <= depth; d++) {
+      int wtm = setup_fen(ref.fen);
+      EXPECT_EQ(perft_leaves(d, wtm), ref.leaves[d - 1]) << ref.fen << " depth " << d;
+    }
+  }
+}
+
+TEST(Perft, TotalCountsEveryLevel) {
+  struct Case {
+    const char* fen;
+    int depth;
+    uint64_t total;
+  } cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 20},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 2, 20 + 400},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, 20 + 400 + 8902},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 20 + 400 + 8902 + 197281},
+      // Kiwipete: 48 + 2039 + 97862.
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3,
+       48 + 2039 + 97862},
+      // One legal move: the king takes the checking queen.
+      {"7k/8/8/8/8/8/6q1/7K w - - 0 1", 1, 1},
+      // Fool's mate: White is checkmated.
+      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", 3, 0},
+      // Stalemate.
+      {"7k/8/8/8/8/8/5q2/7K w - - 0 1", 2, 0},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen(c.fen);
+    EXPECT_EQ(perft_total(c.depth, wtm), c.total) << c.fen << " depth " << c.depth;
+  }
+}
+
+TEST(Perft, LeavesThePositionAsItWas) {
+  int wtm = setup_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  Position before;
+  std::memcpy(&before, &position, sizeof position);
+  PositionStatus status = position_status[0];
+  perft_total(3, wtm);
+  EXPECT_EQ(std::memcmp(&before, &position, sizeof position), 0);
+  EXPECT_EQ(std::memcmp(&status, &position_status[0], sizeof status), 0);
+}
+
+TEST(Perf, PrintsFourLinesAndChangesNothing) {
+  int wtm = setup_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  Position before;
+  std::memcpy(&before, &position, sizeof position);
+  std::vector<Move> list_before(move_list, move_list + MOVE_LIST_SIZE);
+  Move* end_before = move_list_end[1];
+
+  testing::internal::CaptureStdout();
+  perf_timing(wtm);
+  std::string out = testing::internal::GetCapturedStdout();
+
+  // 20 moves per pass, 100000 passes.
+  std::regex expected(
+      "generated 2000000 moves, time=[0-9]+\\.[0-9]{2} seconds\n"
+      "generated [0-9]+ moves per second\n"
+      "generated/made/unmade 2000000 moves, time=[0-9]+\\.[0-9]{2} seconds\n"
+      "generated/made/unmade [0-9]+ moves per second\n");
+  EXPECT_TRUE(std::regex_match(out, expected)) << out;
+  EXPECT_EQ(std::memcmp(&before, &position, sizeof position), 0);
+  EXPECT_TRUE(std::equal(list_before.begin(), list_before.end(), move_list));
+  EXPECT_EQ(move_list_end[1], end_before);
+}
