@@ -1,4 +1,4 @@
-// Times the sliding-piece lookups of Part 1.2 (rook, bishop and queen
+// Times the sliding-piece lookups (rook, bishop and queen
 // attacks) over random occupancies and prints millions of lookups per second.
 //
 // usage: bench_sliding [occupancies [rounds]]

@@ -1,4 +1,4 @@
-// setboard: the game position from the program's dialect of FEN (Part 1.4).
+// setboard: the game position from the program's dialect of FEN.
 #include "core/fen.h"
 
 #include <cstdio>
@@ -16,7 +16,7 @@ ResetHook new_position_resets[MAX_RESET_HOOKS];
 int new_position_reset_count;
 
 // Every message of setboard goes through here, so that it can be switched
-// to console_print (Part 7.5) in one place.
+// to console_print in one place.
 void setboard_message(const char* text) { std::printf("%s", text); }
 
 bool is_square_name(const char* word) {
@@ -52,6 +52,24 @@ bool enpassant_possible(const int8_t* board, int target, int wtm) {
   if (board[pawn] != -own_pawn) return false;
   int f = file_of(pawn);
   return (f > 0 && board[pawn - 1] == own_pawn) || (f < 7 && board[pawn + 1] == own_pawn);
+}
+
+// At most one king and sixteen men a side, and no more pieces than the eight
+// pawns could have promoted to. The move stack of the search is sized for
+// the moves of such positions, so richer set-ups are refused.
+bool material_reachable(const int8_t* board) {
+  for (int colour : {1, -1}) {
+    int count[8] = {};
+    for (int s = 0; s < 64; s++)
+      if (board[s] * colour > 0) count[board[s] * colour]++;
+    auto beyond = [&count](int type, int initial) {
+      return count[type] > initial ? count[type] - initial : 0;
+    };
+    const int promoted =
+        beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2);
+    if (count[KING] > 1 || count[PAWN] + promoted > 8) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -98,6 +116,10 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     } else {
       break;
     }
+  }
+  if (!material_reachable(work)) {
+    setboard_message("too many pieces for one side\n");
+    return;
   }
 
   // 3. Side to move.
@@ -153,7 +175,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     status.enpassant_target = 0;
 
   // 9. The derived fields. (Printing the board to the log file is wired in
-  // with the display helpers of Part 7.5.)
+  // with the console output.)
   derive_position(status);
 
   // 10. A fresh game state for the new position.

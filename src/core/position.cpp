@@ -1,5 +1,5 @@
 // The global position, the per-ply status array, the repetition lists of the
-// game, the initial position and derive_position (Part 1.1).
+// game, the initial position and derive_position.
 #include "core/position.h"
 
 #include <cstring>
@@ -100,7 +100,7 @@ int derive_position(const PositionStatus& status) {
   p.pawn_hash_key = 0;
   p.w_pawn = p.w_knight = p.w_bishop = p.w_rook = p.w_queen = 0;
   p.b_pawn = p.b_knight = p.b_bishop = p.b_rook = p.b_queen = 0;
-  // Without a king of a colour the king square is not meaningful (Part 1.4);
+  // Without a king of a colour the king square is not meaningful;
   // it is left at 0 so that it indexes every table safely. Kings are also
   // collected as sets, so the occupancy always matches the board, whatever
   // number of kings it holds.

@@ -1,5 +1,5 @@
 // The three constant square maps of the rotated occupancy bitboards
-// (Part 1.1). Rows are ranks 1..8, columns files a..h; an entry is the map
+// Rows are ranks 1..8, columns files a..h; an entry is the map
 // index of that square, and the square is stored at bit (63 - index).
 #include "core/tables.h"
 

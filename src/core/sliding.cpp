@@ -1,5 +1,5 @@
-// Compressed sliding-piece attack tables (Part 1.2), built at start-up by
-// initialize_sliding_tables from the line descriptors of the spec.
+// Compressed sliding-piece attack tables, built at start-up by
+// initialize_sliding_tables from a list of line descriptors.
 #include "core/sliding.h"
 
 #include <algorithm>

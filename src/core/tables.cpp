@@ -1,6 +1,6 @@
-// Start-up tables (Part 1.3): bit-scan tables, masks, Zobrist keys from the
+// Start-up tables: bit-scan tables, masks, Zobrist keys from the
 // fixed-seed lagged generator, board geometry, evaluation masks and the
-// pawn-race tables, built once by initialize_tables in the order of the spec.
+// pawn-race tables, built once by initialize_tables in a fixed order.
 #include "core/tables.h"
 
 #include <algorithm>
@@ -508,7 +508,7 @@ void initialize_tables() {
   build_bit_scan_tables();   // 1
   build_masks();             // 2
   build_zobrist_keys();      // 3
-  build_geometry();          // 4, ending with the sliding tables of Part 1.2
+  build_geometry();          // 4, ending with the compressed sliding tables
   build_evaluation_masks();  // 5
   build_pawn_race_tables();  // 6
 }

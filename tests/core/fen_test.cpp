@@ -1,4 +1,4 @@
-// setboard (Part 1.4): every case of the spec, the failure messages, the
+// setboard: the documented cases, the failure messages, the
 // en-passant check and the game-state resets of step 10.
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(Setboard, EnpassantTargetWithoutCaptureIsCleared) {
   // The same position set up without the target.
   EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq"}), "");
   EXPECT_EQ(position.hash_key, with_e3);
-  // And the key that 1.e4 gives by Part 2.3: the two pawn keys, no target.
+  // And the key that 1.e4 gives when made as a move: the two pawn keys, no target.
   start_position();
   EXPECT_EQ(with_e3, position.hash_key ^ w_pawn_random[E2] ^ w_pawn_random[E4]);
 }
@@ -263,10 +263,35 @@ TEST(Setboard, PlacementsWithoutOneKingPerSideAreAccepted) {
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/R7", "w"}), "");
   EXPECT_EQ(position.w_occupied, set_mask[A1]);
   EXPECT_EQ(position.TotalPieces, 2);
-  EXPECT_EQ(run_setboard({"kk6/8/8/8/8/8/8/KK6", "w"}), "");
-  EXPECT_EQ(position.TotalPieces, 4);
-  EXPECT_EQ(pop_cnt(position.w_occupied), 2);
-  EXPECT_EQ(pop_cnt(position.b_occupied), 2);
+}
+
+// The search's move stack holds the moves of any position a game can reach,
+// so placements with more material than that are refused unchanged.
+TEST(Setboard, MaterialNoGameCanReachIsRefused) {
+  struct Case {
+    const char* placement;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"QQQQQQQQ/Q7/8/8/8/8/8/K6k", true},         // eight pawns promoted to queens
+      {"QQQQQQQQ/QQ6/8/8/8/8/8/K6k", false},       // one queen too many
+      {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", false},     // a second queen beside eight pawns
+      {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", true},      // seven pawns and one promotion
+      {"4k3/pppppppp/8/8/8/8/8/NNN1K3", true},     // the promotion is White's
+      {"rrr1k3/pppppppp/8/8/8/8/8/4K3", false},    // Black has one rook too many
+      {"kk6/8/8/8/8/8/8/4K3", false},              // two kings
+  };
+  for (const Case& c : cases) {
+    run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});
+    const Position before = position;
+    const std::string printed = run_setboard({c.placement, "w"});
+    if (c.accepted) {
+      EXPECT_EQ(printed, "") << c.placement;
+    } else {
+      EXPECT_EQ(printed, "too many pieces for one side\n") << c.placement;
+      EXPECT_TRUE(positions_equal(position, before)) << c.placement;
+    }
+  }
 }
 
 TEST(Setboard, GameStateResets) {

@@ -1,4 +1,4 @@
-// The position record (Part 1.1): the initial position, derive_position
+// The position record: the initial position, derive_position
 // against the key definitions, castling and en-passant keys, the
 // repetition lists and the reset hooks.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ const uint64_t* black_keys(int type) {
   }
 }
 
-// The key definitions of Part 1.1, computed independently from a board.
+// The key definitions, computed independently from a board.
 uint64_t expected_hash_key(const int8_t* board, const PositionStatus& st) {
   uint64_t key = 0;
   for (int s = 0; s < 64; s++) {

@@ -1,5 +1,5 @@
 // The fixed-seed generator, the order of the Zobrist draws, and the bit
-// utilities (hardware versions against the table methods of Part 1.1).
+// utilities (hardware versions against the table methods).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +36,8 @@ TEST(Random, FirstDrawsAfterReset) {
   EXPECT_EQ(b_pawn_random[A1], second);
 }
 
-TEST(Random, SpecExampleKeyIsThirteenthDraw) {
-  // Part 1.3 quotes 0x3c3cf99dabf131aa as "the next key (the Black pawn on
+TEST(Random, QuotedKeyIsThirteenthDraw) {
+  // 0x3c3cf99dabf131aa is documented as "the next key (the Black pawn on
   // a1)". With the listed generator and draw order it is the 13th draw, the
   // first key of the second square: the White pawn on b1.
   reset_random();

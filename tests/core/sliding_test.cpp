@@ -1,4 +1,4 @@
-// Sliding attack lookups (Part 1.2) against a square-by-square walk, and the
+// Sliding attack lookups against a square-by-square walk, and the
 // constant and built tables behind them.
 #include <gtest/gtest.h>
 
@@ -195,8 +195,8 @@ TEST(SlidingTables, DiagInfoFields) {
   EXPECT_EQ(diag_info[sq("h8")].l45_attacks, diag_attacks_l45_table + 295);
 }
 
-// The inline lookups shift the whole 64-bit word; the spec reads one 32-bit
-// half. Both give the same pattern for every square and occupancy.
+// The inline lookups shift the whole 64-bit word; the documented rule reads one
+// 32-bit half. Both give the same pattern for every square and occupancy.
 TEST(SlidingTables, HalfWordRuleGivesTheSamePattern) {
   TestRandom rng;
   for (int n = 0; n < 2000; n++) {

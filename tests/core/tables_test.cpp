@@ -1,5 +1,5 @@
-// The start-up tables of Part 1.3: masks, rays, attack sets, square pairs,
-// evaluation masks, pawn-race tables, and the rotation maps of Part 1.1.
+// The start-up tables: masks, rays, attack sets, square pairs,
+// evaluation masks, pawn-race tables, and the rotation maps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,7 +79,7 @@ TEST(Rotations, DiagonalsAreContiguousRunsInOneHalf) {
       EXPECT_EQ(idx.front() < 32, idx.back() < 32) << key;
     }
   }
-  // Placement of the a8-h1 diagonals quoted in Part 1.1.
+  // Placement of the a8-h1 diagonals in the rotated bitboard.
   auto range_l45 = [](int key, int lo, int hi) {
     for (int s = 0; s < 64; s++)
       if (s % 8 + s / 8 == key) {

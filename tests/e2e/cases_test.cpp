@@ -70,13 +70,13 @@ class Case : public testing::TestWithParam<std::string> {};
 
 TEST_P(Case, OutputMatches) {
   const fs::path dir = fs::path(VORLAN_E2E_CASES) / GetParam();
-  RunSpec spec;
-  spec.input = slurp(dir / "input");
-  if (fs::exists(dir / "args")) spec.args = lines_of(dir / "args");
-  if (fs::exists(dir / "files")) spec.files_dir = (dir / "files").string();
-  spec.make_dirs = {"log"};
+  RunSetup setup;
+  setup.input = slurp(dir / "input");
+  if (fs::exists(dir / "args")) setup.args = lines_of(dir / "args");
+  if (fs::exists(dir / "files")) setup.files_dir = (dir / "files").string();
+  setup.make_dirs = {"log"};
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
 
   const int expected_status = fs::exists(dir / "status") ? std::stoi(slurp(dir / "status")) : 0;
   EXPECT_EQ(result.status, expected_status) << result.output << result.errors;

@@ -36,15 +36,15 @@ std::string read_file(const fs::path& path) {
 
 }  // namespace
 
-void run_vorlan(const RunSpec& spec, RunResult& result) {
+void run_vorlan(const RunSetup& setup, RunResult& result) {
   char pattern[] = "/tmp/vorlan-e2e-XXXXXX";
   result.dir = mkdtemp(pattern);
   const fs::path work = result.dir;
-  if (!spec.files_dir.empty() && fs::is_directory(spec.files_dir))
-    fs::copy(spec.files_dir, work, fs::copy_options::recursive);
-  for (const std::string& d : spec.make_dirs) fs::create_directories(work / d);
-  for (const auto& [name, contents] : spec.files) write_file(work / name, contents);
-  write_file(work / ".stdin", spec.input);
+  if (!setup.files_dir.empty() && fs::is_directory(setup.files_dir))
+    fs::copy(setup.files_dir, work, fs::copy_options::recursive);
+  for (const std::string& d : setup.make_dirs) fs::create_directories(work / d);
+  for (const auto& [name, contents] : setup.files) write_file(work / name, contents);
+  write_file(work / ".stdin", setup.input);
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -59,10 +59,10 @@ void run_vorlan(const RunSpec& spec, RunResult& result) {
     std::vector<char*> argv;
     std::string binary = VORLAN_BINARY;
     argv.push_back(binary.data());
-    std::vector<std::string> words = spec.args;
+    std::vector<std::string> words = setup.args;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    alarm(spec.timeout_seconds);
+    alarm(setup.timeout_seconds);
     execv(binary.c_str(), argv.data());
     _exit(127);
   }

@@ -16,7 +16,7 @@ struct RunResult {
   RunResult& operator=(const RunResult&) = delete;
 };
 
-struct RunSpec {
+struct RunSetup {
   std::string input;                   // standard input, fed whole
   std::vector<std::string> args;       // command-line words
   std::string files_dir;               // copied into the working directory first
@@ -26,7 +26,7 @@ struct RunSpec {
 };
 
 // Runs the binary; the working directory starts with the given files.
-void run_vorlan(const RunSpec& spec, RunResult& result);
+void run_vorlan(const RunSetup& setup, RunResult& result);
 
 // Reads a whole file of the working directory ("" when it is missing).
 std::string read_work_file(const RunResult& result, const std::string& name);

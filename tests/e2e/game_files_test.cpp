@@ -21,11 +21,11 @@ std::string game_input() {
 }
 
 TEST(GameFiles, RecordHoldsOneRightAlignedTextPerHalfMove) {
-  RunSpec spec;
-  spec.input = game_input();
-  spec.make_dirs = {"log"};
+  RunSetup setup;
+  setup.input = game_input();
+  setup.make_dirs = {"log"};
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0) << result.output;
 
   const std::string record = read_work_file(result, "log/001.gam");
@@ -40,11 +40,11 @@ TEST(GameFiles, RecordHoldsOneRightAlignedTextPerHalfMove) {
 }
 
 TEST(GameFiles, LogHoldsEveryInputLineWithItsPrompt) {
-  RunSpec spec;
-  spec.input = game_input();
-  spec.make_dirs = {"log"};
+  RunSetup setup;
+  setup.input = game_input();
+  setup.make_dirs = {"log"};
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0) << result.output;
 
   const std::string log = read_work_file(result, "log/001.log");
@@ -58,14 +58,14 @@ TEST(GameFiles, LogHoldsEveryInputLineWithItsPrompt) {
 }
 
 TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
-  RunSpec spec;
-  spec.input = "e4\nquit\n";
-  spec.make_dirs = {"log"};
+  RunSetup setup;
+  setup.input = "e4\nquit\n";
+  setup.make_dirs = {"log"};
   for (const char* name : {"log/001.log", "log/002.log", "log/003.log", "log/004.log",
                            "log/005.log"})
-    spec.files.push_back({name, "old\n"});
+    setup.files.push_back({name, "old\n"});
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(read_work_file(result, "log/005.log"), "old\n");
   EXPECT_EQ(read_work_file(result, "log/006.gam"), "       e4\n");
@@ -73,25 +73,25 @@ TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
 }
 
 TEST(GameFiles, LogPathOnTheCommandLineMovesTheFiles) {
-  RunSpec spec;
-  spec.input = "e4\nquit\n";
-  spec.make_dirs = {"elsewhere"};
-  spec.args = {"logpath=elsewhere"};
+  RunSetup setup;
+  setup.input = "e4\nquit\n";
+  setup.make_dirs = {"elsewhere"};
+  setup.args = {"logpath=elsewhere"};
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(read_work_file(result, "elsewhere/001.gam"), "       e4\n");
   EXPECT_EQ(result.output.find("unknown command-line option"), std::string::npos);
 }
 
 TEST(GameFiles, UnknownWordsOfCommandLineAndStartupFileAreReported) {
-  RunSpec spec;
-  spec.input = "quit\n";
-  spec.make_dirs = {"log"};
-  spec.args = {"frobnicate"};
-  spec.files.push_back({"vorlan.rc", "zzz\nperft 1\n"});
+  RunSetup setup;
+  setup.input = "quit\n";
+  setup.make_dirs = {"log"};
+  setup.args = {"frobnicate"};
+  setup.files.push_back({"vorlan.rc", "zzz\nperft 1\n"});
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(find_in_order(result.output, {"ERROR \"frobnicate\" is unknown command-line option\n",
                                           "ERROR \"zzz\" is unknown rc-file option\n",
@@ -106,11 +106,11 @@ TEST(DamagedInput, NeitherCrashesNorCorruptsTheNextLine) {
   for (int i = 0; i < 40; i++) input += "tok" + std::to_string(i) + " ";
   input += "\n";
   input += "perft 1\n";
-  RunSpec spec;
-  spec.input = input;
-  spec.make_dirs = {"log"};
+  RunSetup setup;
+  setup.input = input;
+  setup.make_dirs = {"log"};
   RunResult result;
-  run_vorlan(spec, result);
+  run_vorlan(setup, result);
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(find_in_order(result.output, {"White(1): total moves=20\n", "execution complete.\n"}),
             "")
