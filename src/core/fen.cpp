@@ -6,6 +6,7 @@
 
 #include "core/position.h"
 #include "core/tables.h"
+#include "interface/output.h"
 
 int setboard_wtm = 1;
 
@@ -174,9 +175,9 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   if (status.enpassant_target && !enpassant_possible(b, status.enpassant_target, wtm))
     status.enpassant_target = 0;
 
-  // 9. The derived fields. (Printing the board to the log file is wired in
-  // with the console output.)
+  // 9. The derived fields; the log gets the new board.
   derive_position(status);
+  if (log_file) display_board(log_file, position);
 
   // 10. A fresh game state for the new position.
   setboard_wtm = wtm;
