@@ -39,53 +39,53 @@ struct Side {
   static int8_t& king() { return White ? position.white_king : position.black_king; }
   static int8_t& castle(PositionStatus& s) { return White ? s.w_castle : s.b_castle; }
   static const uint64_t* castle_random() { return White ? w_castle_random : b_castle_random; }
-  static Bitboard& of_type(int type) {
-    switch (type) {
-      case PAWN:
-        return pawns();
-      case KNIGHT:
-        return knights();
-      case BISHOP:
-        return bishops();
-      case ROOK:
-        return rooks();
-      default:
-        return queens();
-    }
-  }
-  static const uint64_t* random(int type) {
-    switch (type) {
-      case PAWN:
-        return White ? w_pawn_random : b_pawn_random;
-      case KNIGHT:
-        return White ? w_knight_random : b_knight_random;
-      case BISHOP:
-        return White ? w_bishop_random : b_bishop_random;
-      case ROOK:
-        return White ? w_rook_random : b_rook_random;
-      case QUEEN:
-        return White ? w_queen_random : b_queen_random;
-      default:
-        return White ? w_king_random : b_king_random;
-    }
-  }
+  // Bitboard and key table by piece type (index 1..7; no king bitboard).
+  static constexpr Bitboard Position::*kBoards[8] = {
+      nullptr,
+      White ? &Position::w_pawn : &Position::b_pawn,
+      White ? &Position::w_knight : &Position::b_knight,
+      nullptr,
+      nullptr,
+      White ? &Position::w_bishop : &Position::b_bishop,
+      White ? &Position::w_rook : &Position::b_rook,
+      White ? &Position::w_queen : &Position::b_queen};
+  static constexpr const uint64_t* kRandom[8] = {nullptr,
+                                                 White ? w_pawn_random : b_pawn_random,
+                                                 White ? w_knight_random : b_knight_random,
+                                                 White ? w_king_random : b_king_random,
+                                                 nullptr,
+                                                 White ? w_bishop_random : b_bishop_random,
+                                                 White ? w_rook_random : b_rook_random,
+                                                 White ? w_queen_random : b_queen_random};
+  static Bitboard& of_type(int type) { return position.*kBoards[type]; }
+  static const uint64_t* random(int type) { return kRandom[type]; }
   static constexpr int sign = White ? 1 : -1;
   static constexpr int a_corner = White ? A1 : A8;
   static constexpr int h_corner = White ? H1 : H8;
 };
 
+// The rotated occupancy: a piece leaves from (which is occupied, so XOR
+// clears it) and enters to (OR, as a captured piece may stand there).
 inline void rotated_leave_enter(int from, int to) {
   Position& p = position;
-  p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[from]) | set_mask_rl90[to];
-  p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[from]) | set_mask_rl45[to];
-  p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[from]) | set_mask_rr45[to];
+  p.occupied_rl90 = (p.occupied_rl90 ^ set_mask_rl90[from]) | set_mask_rl90[to];
+  p.occupied_rl45 = (p.occupied_rl45 ^ set_mask_rl45[from]) | set_mask_rl45[to];
+  p.occupied_rr45 = (p.occupied_rr45 ^ set_mask_rr45[from]) | set_mask_rr45[to];
+}
+
+// The reverse: to is cleared, from set again.
+inline void rotated_return(int from, int to) {
+  Position& p = position;
+  p.occupied_rl90 = (p.occupied_rl90 & ~set_mask_rl90[to]) | set_mask_rl90[from];
+  p.occupied_rl45 = (p.occupied_rl45 & ~set_mask_rl45[to]) | set_mask_rl45[from];
+  p.occupied_rr45 = (p.occupied_rr45 & ~set_mask_rr45[to]) | set_mask_rr45[from];
 }
 
 inline void rotated_clear(int square) {
   Position& p = position;
-  p.occupied_rl90 &= clear_mask_rl90[square];
-  p.occupied_rl45 &= clear_mask_rl45[square];
-  p.occupied_rr45 &= clear_mask_rr45[square];
+  p.occupied_rl90 &= ~set_mask_rl90[square];
+  p.occupied_rl45 &= ~set_mask_rl45[square];
+  p.occupied_rr45 &= ~set_mask_rr45[square];
 }
 
 inline void rotated_set(int square) {
@@ -131,8 +131,61 @@ inline void rook_corner(PositionStatus& status, int square) {
   if (square == S::h_corner && (castle & 1)) drop_right<White>(status, 1);
 }
 
+// The rare parts of make and unmake stay out of line, so that the common
+// path is short and needs few registers.
+
+// The pawn that has just advanced two squares, beside to's file, is taken
+// en passant by side White's pawn now on to.
 template <bool White>
-void make(int ply, Move move) {
+__attribute__((noinline)) void take_enpassant(int to) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  Position& p = position;
+  const int square = White ? to - 8 : to + 8;
+  rotated_clear(square);
+  E::pawns() &= clear_mask[square];
+  E::occupied() &= clear_mask[square];
+  const uint64_t enemy_key = E::random(PAWN)[square];
+  p.hash_key ^= enemy_key;
+  p.pawn_hash_key ^= enemy_key;
+  p.board[square] = 0;
+  p.material_evaluation += S::sign * PAWN_VALUE;
+  E::pawn_count()--;
+  p.TotalPieces--;
+}
+
+// The pawn that has just arrived on to becomes a promote.
+template <bool White>
+__attribute__((noinline)) void promote_pawn(int to, int promote) {
+  using S = Side<White>;
+  Position& p = position;
+  S::pawn_count()--;
+  p.material_evaluation -= S::sign * PAWN_VALUE;
+  S::pawns() &= clear_mask[to];
+  p.hash_key ^= S::random(PAWN)[to];
+  p.pawn_hash_key ^= S::random(PAWN)[to];
+  S::of_type(promote) |= set_mask[to];
+  if ((promote & 5) == 5) p.bishops_queens |= set_mask[to];
+  if ((promote & 6) == 6) p.rooks_queens |= set_mask[to];
+  p.hash_key ^= S::random(promote)[to];
+  p.board[to] = int8_t(S::sign * promote);
+  S::pieces() += kWeight[promote];
+  p.material_evaluation += S::sign * kValue[promote];
+}
+
+// The rook's part of castling; king_to is g1, c1, g8 or c8.
+template <bool White>
+__attribute__((noinline)) void castle_rook(int king_to) {
+  using S = Side<White>;
+  if (king_to == S::h_corner - 1) {
+    move_piece<White, ROOK>(S::h_corner, S::h_corner - 2);
+  } else {
+    move_piece<White, ROOK>(S::a_corner, S::a_corner + 3);
+  }
+}
+
+template <bool White>
+__attribute__((always_inline)) inline void make(int ply, Move move) {
   using S = Side<White>;
   using E = Side<!White>;
   Position& p = position;
@@ -180,11 +233,7 @@ void make(int ply, Move move) {
         if (castle & 1) p.hash_key ^= S::castle_random()[0];
         castle = (to - from == 2 || from - to == 2) ? -4 : 0;
       }
-      if (to - from == 2) {
-        move_piece<White, ROOK>(S::h_corner, S::h_corner - 2);
-      } else if (from - to == 2) {
-        move_piece<White, ROOK>(S::a_corner, S::a_corner + 3);
-      }
+      if (to - from == 2 || from - to == 2) castle_rook<White>(to);
       break;
     }
     case PAWN: {
@@ -198,17 +247,7 @@ void make(int ply, Move move) {
       p.pawn_hash_key ^= keys[from] ^ keys[to];
       p.board[to] = int8_t(S::sign * PAWN);
       if (captured == PAWN && !(E::pawns() & set_mask[to])) {
-        const int square = White ? to - 8 : to + 8;
-        rotated_clear(square);
-        E::pawns() &= clear_mask[square];
-        E::occupied() &= clear_mask[square];
-        const uint64_t enemy_key = E::random(PAWN)[square];
-        p.hash_key ^= enemy_key;
-        p.pawn_hash_key ^= enemy_key;
-        p.board[square] = 0;
-        p.material_evaluation += S::sign * PAWN_VALUE;
-        E::pawn_count()--;
-        p.TotalPieces--;
+        take_enpassant<White>(to);
         captured = 0;
       }
       if (!promote) {
@@ -218,18 +257,7 @@ void make(int ply, Move move) {
           p.hash_key ^= enpassant_random[target];
         }
       } else {
-        S::pawn_count()--;
-        p.material_evaluation -= S::sign * PAWN_VALUE;
-        S::pawns() &= clear_mask[to];
-        p.hash_key ^= keys[to];
-        p.pawn_hash_key ^= keys[to];
-        S::of_type(promote) |= set_mask[to];
-        if ((promote & 5) == 5) p.bishops_queens |= set_mask[to];
-        if ((promote & 6) == 6) p.rooks_queens |= set_mask[to];
-        p.hash_key ^= S::random(promote)[to];
-        p.board[to] = int8_t(S::sign * promote);
-        S::pieces() += kWeight[promote];
-        p.material_evaluation += S::sign * kValue[promote];
+        promote_pawn<White>(to, promote);
       }
       next.rule_50_moves = 0;
       break;
@@ -279,9 +307,7 @@ inline void unmove_piece(int from, int to) {
   using S = Side<White>;
   Position& p = position;
   const Bitboard from_to = set_mask[from] | set_mask[to];
-  p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[to]) | set_mask_rl90[from];
-  p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[to]) | set_mask_rl45[from];
-  p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[to]) | set_mask_rr45[from];
+  rotated_return(from, to);
   p.board[to] = 0;
   S::of_type(Type) ^= from_to;
   S::occupied() ^= from_to;
@@ -291,7 +317,47 @@ inline void unmove_piece(int from, int to) {
 }
 
 template <bool White>
-void unmake(int ply, Move move) {
+__attribute__((noinline)) void untake_enpassant(int to) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  Position& p = position;
+  const int square = White ? to - 8 : to + 8;
+  rotated_set(square);
+  E::pawns() |= set_mask[square];
+  E::occupied() |= set_mask[square];
+  p.board[square] = int8_t(-S::sign * PAWN);
+  E::pawn_count()++;
+  p.material_evaluation -= S::sign * PAWN_VALUE;
+  p.TotalPieces++;
+}
+
+// The promoted piece on to becomes the pawn on from again.
+template <bool White>
+__attribute__((noinline)) void unpromote_pawn(int from, int to, int promote) {
+  using S = Side<White>;
+  Position& p = position;
+  S::pawns() |= set_mask[from];
+  S::of_type(promote) &= clear_mask[to];
+  if ((promote & 5) == 5) p.bishops_queens &= clear_mask[to];
+  if ((promote & 6) == 6) p.rooks_queens &= clear_mask[to];
+  S::pieces() -= kWeight[promote];
+  p.material_evaluation -= S::sign * kValue[promote];
+  S::pawn_count()++;
+  p.material_evaluation += S::sign * PAWN_VALUE;
+}
+
+template <bool White>
+__attribute__((noinline)) void uncastle_rook(int king_to) {
+  using S = Side<White>;
+  if (king_to == S::h_corner - 1) {
+    unmove_piece<White, ROOK>(S::h_corner, S::h_corner - 2);
+  } else {
+    unmove_piece<White, ROOK>(S::a_corner, S::a_corner + 3);
+  }
+}
+
+template <bool White>
+__attribute__((always_inline)) inline void unmake(int ply, Move move) {
   using S = Side<White>;
   using E = Side<!White>;
   Position& p = position;
@@ -318,49 +384,27 @@ void unmake(int ply, Move move) {
       break;
     case KING: {
       const Bitboard from_to = set_mask[from] | set_mask[to];
-      p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[to]) | set_mask_rl90[from];
-      p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[to]) | set_mask_rl45[from];
-      p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[to]) | set_mask_rr45[from];
+      rotated_return(from, to);
       p.board[to] = 0;
       S::occupied() ^= from_to;
       p.board[from] = int8_t(S::sign * KING);
       S::king() = int8_t(from);
-      if (to - from == 2) {
-        unmove_piece<White, ROOK>(S::h_corner, S::h_corner - 2);
-      } else if (from - to == 2) {
-        unmove_piece<White, ROOK>(S::a_corner, S::a_corner + 3);
-      }
+      if (to - from == 2 || from - to == 2) uncastle_rook<White>(to);
       break;
     }
     case PAWN: {
       const Bitboard from_to = set_mask[from] | set_mask[to];
-      p.occupied_rl90 = (p.occupied_rl90 & clear_mask_rl90[to]) | set_mask_rl90[from];
-      p.occupied_rl45 = (p.occupied_rl45 & clear_mask_rl45[to]) | set_mask_rl45[from];
-      p.occupied_rr45 = (p.occupied_rr45 & clear_mask_rr45[to]) | set_mask_rr45[from];
+      rotated_return(from, to);
       p.board[to] = 0;
       S::occupied() ^= from_to;
       p.board[from] = int8_t(S::sign * PAWN);
       if (promote) {
-        S::pawns() |= set_mask[from];
-        S::of_type(promote) &= clear_mask[to];
-        if ((promote & 5) == 5) p.bishops_queens &= clear_mask[to];
-        if ((promote & 6) == 6) p.rooks_queens &= clear_mask[to];
-        S::pieces() -= kWeight[promote];
-        p.material_evaluation -= S::sign * kValue[promote];
-        S::pawn_count()++;
-        p.material_evaluation += S::sign * PAWN_VALUE;
+        unpromote_pawn<White>(from, to, promote);
       } else {
         S::pawns() ^= from_to;
       }
       if (captured == PAWN && to == position_status[ply].enpassant_target) {
-        const int square = White ? to - 8 : to + 8;
-        rotated_set(square);
-        E::pawns() |= set_mask[square];
-        E::occupied() |= set_mask[square];
-        p.board[square] = int8_t(-S::sign * PAWN);
-        E::pawn_count()++;
-        p.material_evaluation -= S::sign * PAWN_VALUE;
-        p.TotalPieces++;
+        untake_enpassant<White>(to);
         captured = 0;
       }
       break;
