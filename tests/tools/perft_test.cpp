@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
-#include <regex>
+#include <sstream>
 
 #include "moves/test_position.h"
 
@@ -73,13 +74,37 @@ TEST(Perf, PrintsFourLinesAndChangesNothing) {
   perf_timing(wtm);
   std::string out = testing::internal::GetCapturedStdout();
 
-  // 20 moves per pass, 100000 passes.
-  std::regex expected(
-      "generated 2000000 moves, time=[0-9]+\\.[0-9]{2} seconds\n"
-      "generated [0-9]+ moves per second\n"
-      "generated/made/unmade 2000000 moves, time=[0-9]+\\.[0-9]{2} seconds\n"
-      "generated/made/unmade [0-9]+ moves per second\n");
-  EXPECT_TRUE(std::regex_match(out, expected)) << out;
+  // Each line read back and printed again with its format gives the same
+  // text; 20 moves per pass, 100000 passes.
+  std::istringstream in(out);
+  std::string line[4];
+  for (std::string& l : line) std::getline(in, l);
+  EXPECT_TRUE(in.get() == EOF && out.back() == '\n') << out;
+  char again[200];
+  int moves = 0;
+  double seconds = 0;
+  long long rate = 0;
+  ASSERT_EQ(std::sscanf(line[0].c_str(), "generated %d moves, time=%lf seconds", &moves, &seconds),
+            2)
+      << line[0];
+  EXPECT_EQ(moves, 2000000);
+  std::snprintf(again, sizeof again, "generated %d moves, time=%.2f seconds", moves, seconds);
+  EXPECT_EQ(line[0], again);
+  ASSERT_EQ(std::sscanf(line[1].c_str(), "generated %lld moves per second", &rate), 1) << line[1];
+  std::snprintf(again, sizeof again, "generated %lld moves per second", rate);
+  EXPECT_EQ(line[1], again);
+  ASSERT_EQ(std::sscanf(line[2].c_str(), "generated/made/unmade %d moves, time=%lf seconds", &moves,
+                        &seconds),
+            2)
+      << line[2];
+  EXPECT_EQ(moves, 2000000);
+  std::snprintf(again, sizeof again, "generated/made/unmade %d moves, time=%.2f seconds", moves,
+                seconds);
+  EXPECT_EQ(line[2], again);
+  ASSERT_EQ(std::sscanf(line[3].c_str(), "generated/made/unmade %lld moves per second", &rate), 1)
+      << line[3];
+  std::snprintf(again, sizeof again, "generated/made/unmade %lld moves per second", rate);
+  EXPECT_EQ(line[3], again);
   EXPECT_EQ(std::memcmp(&before, &position, sizeof position), 0);
   EXPECT_TRUE(std::equal(list_before.begin(), list_before.end(), move_list));
   EXPECT_EQ(move_list_end[1], end_before);
