@@ -11,6 +11,7 @@
 uint64_t saved_hash_key[PLY_SLOTS];
 uint64_t saved_pawn_hash_key[PLY_SLOTS];
 
+// The one place that prints the king-capture diagnostic.
 void report_king_capture(int ply, Move move) {
   std::printf("captured a king\n");
   std::printf("piece=%d,from=%d,to=%d,captured=%d\n", moving_piece(move), from_square(move),
@@ -30,10 +31,6 @@ template <bool White>
 struct Side {
   static Bitboard& occupied() { return White ? position.w_occupied : position.b_occupied; }
   static Bitboard& pawns() { return White ? position.w_pawn : position.b_pawn; }
-  static Bitboard& knights() { return White ? position.w_knight : position.b_knight; }
-  static Bitboard& bishops() { return White ? position.w_bishop : position.b_bishop; }
-  static Bitboard& rooks() { return White ? position.w_rook : position.b_rook; }
-  static Bitboard& queens() { return White ? position.w_queen : position.b_queen; }
   static int8_t& pieces() { return White ? position.white_pieces : position.black_pieces; }
   static int8_t& pawn_count() { return White ? position.white_pawns : position.black_pawns; }
   static int8_t& king() { return White ? position.white_king : position.black_king; }

@@ -199,3 +199,17 @@ TEST(MakeMove, GamePartOfRepetitionListsStaysBounded) {
   // The newest entry is the current position.
   EXPECT_EQ(rep_list_wtm[rep_end_wtm - 1], position.hash_key);
 }
+
+// Only an illegal position lets a king be taken: make_move and unmake_move
+// each print the diagnostic and the position comes back unchanged.
+TEST(MakeMove, KingCaptureIsReportedAndUndone) {
+  int wtm = set_up_at_ply_1("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1");
+  const Snapshot before = snapshot();
+  const Move capture = make_move_word(E1, E8, ROOK, KING);
+  testing::internal::CaptureStdout();
+  make_move(1, capture, wtm);
+  unmake_move(1, capture, wtm);
+  const std::string lines = "captured a king\npiece=6,from=4,to=60,captured=3\nply=1\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), lines + lines);
+  EXPECT_EQ(std::memcmp(&before.position, &position, sizeof position), 0);
+}
