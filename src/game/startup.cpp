@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book/book_files.h"
+#include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
 #include "egtb/epd_kit.h"
@@ -52,6 +53,14 @@ struct GameSettings {
 };
 GameSettings snapshot;
 
+// What a new position set up by setboard resets in game control and search.
+void reset_game_for_new_position() {
+  moves_out_of_book = 0;
+  first_search_pending = 1;
+  game::wtm = setboard_wtm;
+  clear_search_memory();
+}
+
 }  // namespace
 
 void greet_front_end() {
@@ -61,6 +70,7 @@ void greet_front_end() {
 }
 
 void initialize(int continue_game) {
+  register_new_position_reset(reset_game_for_new_position);
   initialize_tables();
   set_initial_position(position_status[0]);
   start_epd_kit();
@@ -147,6 +157,7 @@ void close_all_files() {
 void end_of_game_learning() {}
 
 void reset_to_startup_state() {
+  register_new_position_reset(reset_game_for_new_position);
   close_all_files();
   reset_input();
 
