@@ -30,12 +30,12 @@ struct KeyTables {
 };
 
 KeyTables key_tables(int piece) {
-  static const uint64_t* const white[8] = {nullptr,         w_pawn_random, w_knight_random,
-                                           w_king_random,   nullptr,       w_bishop_random,
-                                           w_rook_random,   w_queen_random};
-  static const uint64_t* const black[8] = {nullptr,         b_pawn_random, b_knight_random,
-                                           b_king_random,   nullptr,       b_bishop_random,
-                                           b_rook_random,   b_queen_random};
+  static const uint64_t* const white[8] = {nullptr,       w_pawn_random, w_knight_random,
+                                           w_king_random, nullptr,       w_bishop_random,
+                                           w_rook_random, w_queen_random};
+  static const uint64_t* const black[8] = {nullptr,       b_pawn_random, b_knight_random,
+                                           b_king_random, nullptr,       b_bishop_random,
+                                           b_rook_random, b_queen_random};
   const int type = piece > 0 ? piece : -piece;
   return {piece > 0 ? white[type] : black[type], type == PAWN};
 }
@@ -59,15 +59,15 @@ void validate_position(int ply, Move move, const char* caller) {
   bool bad = false;
   auto fault = [&bad] { bad = true; };
 
-  const Bitboard white = p.w_pawn | p.w_knight | p.w_bishop | p.w_rook | p.w_queen |
-                         set_mask[p.white_king];
+  const Bitboard white =
+      p.w_pawn | p.w_knight | p.w_bishop | p.w_rook | p.w_queen | set_mask[p.white_king];
   if (white != p.w_occupied) {
     console_print(1, "ERROR white occupied squares is bad!\n");
     print_bitboard_pair(white, p.w_occupied);
     fault();
   }
-  const Bitboard black = p.b_pawn | p.b_knight | p.b_bishop | p.b_rook | p.b_queen |
-                         set_mask[p.black_king];
+  const Bitboard black =
+      p.b_pawn | p.b_knight | p.b_bishop | p.b_rook | p.b_queen | set_mask[p.black_king];
   if (black != p.b_occupied) {
     console_print(1, "ERROR black occupied squares is bad!\n");
     print_bitboard_pair(black, p.b_occupied);
@@ -110,9 +110,9 @@ void validate_position(int ply, Move move, const char* caller) {
     fault();
   }
 
-  const Bitboard sets[12] = {p.w_pawn,   p.w_knight, p.w_bishop, p.w_rook,
-                             p.w_queen,  set_mask[p.white_king], p.b_pawn,   p.b_knight,
-                             p.b_bishop, p.b_rook,   p.b_queen,  set_mask[p.black_king]};
+  const Bitboard sets[12] = {
+      p.w_pawn, p.w_knight, p.w_bishop, p.w_rook, p.w_queen, set_mask[p.white_king],
+      p.b_pawn, p.b_knight, p.b_bishop, p.b_rook, p.b_queen, set_mask[p.black_king]};
   Bitboard xor_all = 0, or_all = 0;
   for (Bitboard b : sets) {
     xor_all ^= b;
@@ -164,10 +164,9 @@ void validate_position(int ply, Move move, const char* caller) {
     Bitboard squares;
     int code;
   };
-  const PieceSet piece_sets[10] = {{p.w_pawn, 1},    {p.b_pawn, -1},    {p.w_knight, 2},
-                                   {p.b_knight, -2}, {p.w_bishop, 5},   {p.b_bishop, -5},
-                                   {p.w_rook, 6},    {p.b_rook, -6},    {p.w_queen, 7},
-                                   {p.b_queen, -7}};
+  const PieceSet piece_sets[10] = {
+      {p.w_pawn, 1},    {p.b_pawn, -1}, {p.w_knight, 2}, {p.b_knight, -2}, {p.w_bishop, 5},
+      {p.b_bishop, -5}, {p.w_rook, 6},  {p.b_rook, -6},  {p.w_queen, 7},   {p.b_queen, -7}};
   for (const PieceSet& set : piece_sets) {
     for (Bitboard b = set.squares; b; b &= b - 1) {
       const int s = first_one(b);
@@ -199,8 +198,7 @@ void validate_position(int ply, Move move, const char* caller) {
   const int kings[2][2] = {{p.white_king, 3}, {p.black_king, -3}};
   for (const auto& king : kings) {
     if (king[0] >= 0 && king[0] < 64 && p.board[king[0]] != king[1]) {
-      console_print(1, "ERROR!  board[%d]=%d, should be %d\n", king[0], p.board[king[0]],
-                    king[1]);
+      console_print(1, "ERROR!  board[%d]=%d, should be %d\n", king[0], p.board[king[0]], king[1]);
       fault();
     }
   }
@@ -216,9 +214,9 @@ void validate_position(int ply, Move move, const char* caller) {
   }
 
   // Every piece on the board is in its set.
-  static const char* const names[15] = {"b_queen", "b_rook", "b_bishop", "", "b_king",
-                                        "b_knight", "b_pawn", "", "w_pawn", "w_knight",
-                                        "w_king", "", "w_bishop", "w_rook", "w_queen"};
+  static const char* const names[15] = {"b_queen",  "b_rook", "b_bishop", "",       "b_king",
+                                        "b_knight", "b_pawn", "",         "w_pawn", "w_knight",
+                                        "w_king",   "",       "w_bishop", "w_rook", "w_queen"};
   for (int s = 0; s < 64; s++) {
     const int code = p.board[s];
     if (code == 0 || code == 4 || code == -4 || code < -7 || code > 7) continue;
@@ -249,8 +247,7 @@ void validate_position(int ply, Move move, const char* caller) {
 
   const int total = pop_cnt(p.w_occupied | p.b_occupied);
   if (total != p.TotalPieces) {
-    console_print(1, "ERROR!  TotalPieces is wrong, correct=%d  bad=%d\n", total,
-                  p.TotalPieces);
+    console_print(1, "ERROR!  TotalPieces is wrong, correct=%d  bad=%d\n", total, p.TotalPieces);
     fault();
   }
 

@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
 
   read_startup_file();
 
-  if (xboard_mode)
-    install_interrupt_handler(interrupt_handler);
+  if (xboard_mode) install_interrupt_handler(interrupt_handler);
   greet_front_end();
   new_game(1);
   main_loop();

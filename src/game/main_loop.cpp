@@ -32,8 +32,7 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
     draw_score();
     if (tell_front_end && xboard_mode) console_print(0, "Draw\n");
   } else if (draw == 2) {
-    console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(),
-                  highlight_off());
+    console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(), highlight_off());
     draw_score();
   }
   return draw != 0;

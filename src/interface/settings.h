@@ -3,8 +3,8 @@
 
 #include <string>
 
-extern int verbosity;  // messages above this level are not shown (0..9)
-extern int ansi;       // highlight strings are non-empty when set
+extern int verbosity;     // messages above this level are not shown (0..9)
+extern int ansi;          // highlight strings are non-empty when set
 extern int auto232_link;  // the auto232 printer-port link is open
 
 // Directories of the book and learning files, the logs and game records,

@@ -1,5 +1,7 @@
 // The consistency check: silent on consistent positions, a report and exit
 // status 1 on a corrupted one.
+#include "core/validate.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
-#include "core/validate.h"
 #include "moves/make_move.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(Validate, PositionsReachedByMovesPassSilently) {
   EXPECT_EQ(check_output(0), "");
   // 1.e4 e5 2.Nf3 Nc6 3.Bc4 Bc5 4.O-O: castling leaves White's field at 0
   // with both castling keys in the hash key.
-  const Move game[][2] = {{move(E2, E4, PAWN), 1}, {move(E7, E5, PAWN), 0},
+  const Move game[][2] = {{move(E2, E4, PAWN), 1},   {move(E7, E5, PAWN), 0},
                           {move(G1, F3, KNIGHT), 1}, {move(B8, C6, KNIGHT), 0},
                           {move(F1, C4, BISHOP), 1}, {move(F8, C5, BISHOP), 0},
                           {move(E1, G1, KING), 1}};

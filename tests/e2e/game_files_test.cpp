@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,25 +11,29 @@
 namespace {
 
 // A legal game of twelve full moves, with each move's short algebraic text.
-const std::vector<std::string> kGame = {
-    "e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",   "Ba4",  "Nf6",  "O-O", "Be7", "Re1",  "b5",
-    "Bb3", "d6",   "c3",  "O-O", "h3",  "Nb8",  "d4",   "Nbd7", "c4",  "c6",  "cxb5", "axb5"};
+const std::vector<std::string> kGame = {"e4",  "e5",  "Nf3", "Nc6",  "Bb5", "a6", "Ba4",  "Nf6",
+                                        "O-O", "Be7", "Re1", "b5",   "Bb3", "d6", "c3",   "O-O",
+                                        "h3",  "Nb8", "d4",  "Nbd7", "c4",  "c6", "cxb5", "axb5"};
 
-std::string game_input() {
-  std::string input;
-  for (const std::string& move : kGame) input += move + "\n";
-  return input + "quit\n";
-}
+// The game is played once; its files serve every test of the suite.
+class PlayedGame : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RunSetup setup;
+    for (const std::string& move : kGame) setup.input += move + "\n";
+    setup.input += "quit\n";
+    setup.make_dirs = {"log"};
+    result = std::make_unique<RunResult>();
+    run_vorlan(setup, *result);
+  }
+  static void TearDownTestSuite() { result.reset(); }
+  static std::unique_ptr<RunResult> result;
+};
+std::unique_ptr<RunResult> PlayedGame::result;
 
-TEST(GameFiles, RecordHoldsOneRightAlignedTextPerHalfMove) {
-  RunSetup setup;
-  setup.input = game_input();
-  setup.make_dirs = {"log"};
-  RunResult result;
-  run_vorlan(setup, result);
-  ASSERT_EQ(result.status, 0) << result.output;
-
-  const std::string record = read_work_file(result, "log/001.gam");
+TEST_F(PlayedGame, RecordHoldsOneRightAlignedTextPerHalfMove) {
+  ASSERT_EQ(result->status, 0) << result->output;
+  const std::string record = read_work_file(*result, "log/001.gam");
   ASSERT_EQ(record.size(), 10 * kGame.size());
   for (size_t ply = 0; ply < kGame.size(); ply++) {
     char expected[16];
@@ -39,15 +44,9 @@ TEST(GameFiles, RecordHoldsOneRightAlignedTextPerHalfMove) {
   EXPECT_EQ(record.substr(230, 10), "     axb5\n");
 }
 
-TEST(GameFiles, LogHoldsEveryInputLineWithItsPrompt) {
-  RunSetup setup;
-  setup.input = game_input();
-  setup.make_dirs = {"log"};
-  RunResult result;
-  run_vorlan(setup, result);
-  ASSERT_EQ(result.status, 0) << result.output;
-
-  const std::string log = read_work_file(result, "log/001.log");
+TEST_F(PlayedGame, LogHoldsEveryInputLineWithItsPrompt) {
+  ASSERT_EQ(result->status, 0) << result->output;
+  const std::string log = read_work_file(*result, "log/001.log");
   std::vector<std::string> lines = {"\nVorlan v"};
   for (size_t ply = 0; ply < kGame.size(); ply++) {
     const std::string side = ply % 2 == 0 ? "White" : "Black";
@@ -61,8 +60,8 @@ TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
   RunSetup setup;
   setup.input = "e4\nquit\n";
   setup.make_dirs = {"log"};
-  for (const char* name : {"log/001.log", "log/002.log", "log/003.log", "log/004.log",
-                           "log/005.log"})
+  for (const char* name :
+       {"log/001.log", "log/002.log", "log/003.log", "log/004.log", "log/005.log"})
     setup.files.push_back({name, "old\n"});
   RunResult result;
   run_vorlan(setup, result);
