@@ -7,16 +7,18 @@
 #include <cstdio>
 
 #include "core/tables.h"
+#include "interface/output.h"
 
 uint64_t saved_hash_key[PLY_SLOTS];
 uint64_t saved_pawn_hash_key[PLY_SLOTS];
 
 // The one place that prints the king-capture diagnostic.
 void report_king_capture(int ply, Move move) {
-  std::printf("captured a king\n");
-  std::printf("piece=%d,from=%d,to=%d,captured=%d\n", moving_piece(move), from_square(move),
-              to_square(move), captured_piece(move));
-  std::printf("ply=%d\n", ply);
+  console_print(1, "captured a king\n");
+  console_print(1, "piece=%d,from=%d,to=%d,captured=%d\n", moving_piece(move), from_square(move),
+                to_square(move), captured_piece(move));
+  console_print(1, "ply=%d\n", ply);
+  if (log_file) display_board(log_file, position);
 }
 
 namespace {
@@ -194,7 +196,9 @@ __attribute__((always_inline)) inline void make(int ply, Move move) {
     p.hash_key ^= enpassant_random[next.enpassant_target];
     next.enpassant_target = 0;
   }
-  next.rule_50_moves++;
+  // The 8-bit count stops at its limit instead of wrapping to 0, which would
+  // read as a capture or pawn move.
+  if (next.rule_50_moves < 255) next.rule_50_moves++;
 
   const int from = from_square(move);
   const int to = to_square(move);

@@ -113,3 +113,17 @@ TEST(DrawCheck, FiftyMoveRule) {
   position_status[0].rule_50_moves = 99;
   EXPECT_NE(draw_check(side), 2);
 }
+
+TEST(DrawCheck, FiftyMoveCountStaysAtItsLimitInALongGame) {
+  int side = setup_fen(kShuffle);
+  const Move cycle[4] = {kNf3, kKd8, kNg1, kKe8};
+  // 300 quiet plies: the 8-bit count must neither wrap to 0 (which would
+  // read as a capture and empty the repetition lists) nor stop the draw.
+  for (int ply = 0; ply < 300; ply++) {
+    make_move_root(cycle[ply % 4], side);
+    side = 1 - side;
+  }
+  EXPECT_EQ(position_status[0].rule_50_moves, 255);
+  EXPECT_EQ(draw_check(side), 2);
+  EXPECT_GT(rep_end_wtm, 0);
+}
