@@ -1,6 +1,8 @@
 // Program entry: the command line in two passes around start-up, the
 // start-up command file, and the main loop.
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +55,11 @@ int main(int argc, char** argv) {
     if (strcmp(word, "c") == 0) {
       continue_game = 1;
     } else if (starts_with_digit(word) && i + 1 < argc) {
-      // Moves and minutes of the primary (and secondary) time control.
-      tc_moves = tc_secondary_moves = atoi(word);
-      tc_time = tc_secondary_time = engine_clock = atoi(argv[i + 1]) * 6000;
+      // Moves and minutes of the primary (and secondary) time control; the
+      // numbers are kept in the range the clock arithmetic can hold.
+      tc_moves = tc_secondary_moves = std::clamp(atoi(word), 1, 1000);
+      tc_time = tc_secondary_time = engine_clock =
+          std::clamp(atoi(argv[i + 1]), 0, INT_MAX / 6000) * 6000;
       tc_increment = 0;
       i++;
     } else if (strstr(word, "path")) {
