@@ -4,9 +4,11 @@
 // printed text with an independent computation of the shortest unique form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -580,6 +582,39 @@ TEST_F(NotationSweep, PrintedTextIsShortestUniqueAndReadsBack) {
   for (int f = 0; f < kFormCount; f++) EXPECT_GT(counts.forms[f], 0) << "form " << f;
   EXPECT_GT(counts.checks, 1000);
   EXPECT_GT(counts.mates, 0);
+}
+
+// Arbitrary texts, in the alphabet of move texts and in raw bytes, of every
+// length up to past the working copy: the parser returns no move or a legal
+// one, and never changes the position.
+TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
+  const char* const fens[] = {kStart,
+                              "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+                              "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b"};
+  const std::string alphabet = "abcdefghKQRBNPkqrbnpxX=+#-0Oo12345678 /.!?";
+  std::mt19937 random(20261221);
+  for (const char* fen : fens) {
+    set_position(fen);
+    const int side = setboard_wtm;
+    const std::vector<Move> legal = legal_moves(0, side);
+    const Position before = position;
+    const PositionStatus status_before = position_status[0];
+    CaptureStdout();
+    for (int trial = 0; trial < 20000; trial++) {
+      const int length = int(random() % 140);
+      std::string text;
+      for (int i = 0; i < length; i++) {
+        text += trial % 4 == 0 ? char(1 + random() % 255) : alphabet[random() % alphabet.size()];
+      }
+      const Move move = input_move(text.c_str(), 0, side, 1, 0);
+      if (move) {
+        EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << text;
+      }
+      ASSERT_EQ(std::memcmp(&position, &before, sizeof before), 0) << text;
+      ASSERT_EQ(std::memcmp(&position_status[0], &status_before, sizeof status_before), 0);
+    }
+    EXPECT_EQ(GetCapturedStdout(), "");
+  }
 }
 
 }  // namespace
