@@ -5,14 +5,14 @@
 #
 # usage: bench/perft_vs_stockfish.sh [depth [fen]]
 #   depth: default 6; fen: default the initial position
-# environment: BUILD_DIR (default build-moves, holding bench_perft),
+# environment: BUILD_DIR (default build/test, where ./test.sh builds bench_perft),
 #              STOCKFISH (default /usr/games/stockfish)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 depth=${1:-6}
 fen=${2:-"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}
-bench=${BUILD_DIR:-$here/build-moves}/bench_perft
+bench=${BUILD_DIR:-$here/build/test}/bench_perft
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 
 [ -x "$bench" ] || { echo "no $bench: build the bench_perft target first" >&2; exit 1; }
