@@ -1,5 +1,7 @@
 // setboard: the documented cases, the failure messages, the
 // en-passant check and the game-state resets of step 10.
+#include "core/fen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
+#include "square_helpers.h"
 
 namespace {
 
-int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using namespace square_helpers;
 
 // Runs setboard on the words and returns what it printed.
 std::string run_setboard(std::vector<const char*> words, int from_stored = 0) {
@@ -176,15 +178,17 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
   EXPECT_EQ(status_after.b_castle, 3);
   EXPECT_EQ(status_after.enpassant_target, 0);
   // Each right is checked against its own corner.
-  const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"},  {"4k3/8/8/8/8/8/8/R3K3", "K"},
-                            {"4k2r/8/8/8/8/8/8/4K3", "q"},  {"r3k3/8/8/8/8/8/8/4K3", "k"},
-                            {"4k3/8/8/8/8/8/8/r3K3", "Q"},  {"R3k3/8/8/8/8/8/8/4K3", "q"}};
+  const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"}, {"4k3/8/8/8/8/8/8/R3K3", "K"},
+                            {"4k2r/8/8/8/8/8/8/4K3", "q"}, {"r3k3/8/8/8/8/8/8/4K3", "k"},
+                            {"4k3/8/8/8/8/8/8/r3K3", "Q"}, {"R3k3/8/8/8/8/8/8/4K3", "q"}};
   for (const auto& c : cases)
     EXPECT_EQ(run_setboard({c[0], "w", c[1]}),
               "ERROR-- castling status does not match board position\n")
         << c[0] << " " << c[1];
-  const char* good[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "K"}, {"4k3/8/8/8/8/8/8/R3K3", "Q"},
-                           {"4k2r/8/8/8/8/8/8/4K3", "k"}, {"r3k3/8/8/8/8/8/8/4K3", "q"}};
+  const char* good[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "K"},
+                           {"4k3/8/8/8/8/8/8/R3K3", "Q"},
+                           {"4k2r/8/8/8/8/8/8/4K3", "k"},
+                           {"r3k3/8/8/8/8/8/8/4K3", "q"}};
   for (const auto& c : good) EXPECT_EQ(run_setboard({c[0], "w", c[1]}), "") << c[0];
 }
 
@@ -273,13 +277,13 @@ TEST(Setboard, MaterialNoGameCanReachIsRefused) {
     bool accepted;
   };
   const Case cases[] = {
-      {"QQQQQQQQ/Q7/8/8/8/8/8/K6k", true},         // eight pawns promoted to queens
-      {"QQQQQQQQ/QQ6/8/8/8/8/8/K6k", false},       // one queen too many
-      {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", false},     // a second queen beside eight pawns
-      {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", true},      // seven pawns and one promotion
-      {"4k3/pppppppp/8/8/8/8/8/NNN1K3", true},     // the promotion is White's
-      {"rrr1k3/pppppppp/8/8/8/8/8/4K3", false},    // Black has one rook too many
-      {"kk6/8/8/8/8/8/8/4K3", false},              // two kings
+      {"QQQQQQQQ/Q7/8/8/8/8/8/K6k", true},       // eight pawns promoted to queens
+      {"QQQQQQQQ/QQ6/8/8/8/8/8/K6k", false},     // one queen too many
+      {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", false},   // a second queen beside eight pawns
+      {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", true},    // seven pawns and one promotion
+      {"4k3/pppppppp/8/8/8/8/8/NNN1K3", true},   // the promotion is White's
+      {"rrr1k3/pppppppp/8/8/8/8/8/4K3", false},  // Black has one rook too many
+      {"kk6/8/8/8/8/8/8/4K3", false},            // two kings
   };
   for (const Case& c : cases) {
     run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});

@@ -1,17 +1,19 @@
 // The position record: the initial position, derive_position
 // against the key definitions, castling and en-passant keys, the
 // repetition lists and the reset hooks.
+#include "core/position.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "core/fen.h"
-#include "core/position.h"
 #include "core/tables.h"
+#include "square_helpers.h"
 
 namespace {
 
-Bitboard bit(int s) { return Bitboard(1) << (63 - s); }
+using namespace square_helpers;
 
 struct TestRandom {
   uint64_t state = 0xd1b54a32d192ed03ull;
@@ -25,23 +27,35 @@ struct TestRandom {
 
 const uint64_t* white_keys(int type) {
   switch (type) {
-    case PAWN: return w_pawn_random;
-    case KNIGHT: return w_knight_random;
-    case BISHOP: return w_bishop_random;
-    case ROOK: return w_rook_random;
-    case QUEEN: return w_queen_random;
-    default: return w_king_random;
+    case PAWN:
+      return w_pawn_random;
+    case KNIGHT:
+      return w_knight_random;
+    case BISHOP:
+      return w_bishop_random;
+    case ROOK:
+      return w_rook_random;
+    case QUEEN:
+      return w_queen_random;
+    default:
+      return w_king_random;
   }
 }
 
 const uint64_t* black_keys(int type) {
   switch (type) {
-    case PAWN: return b_pawn_random;
-    case KNIGHT: return b_knight_random;
-    case BISHOP: return b_bishop_random;
-    case ROOK: return b_rook_random;
-    case QUEEN: return b_queen_random;
-    default: return b_king_random;
+    case PAWN:
+      return b_pawn_random;
+    case KNIGHT:
+      return b_knight_random;
+    case BISHOP:
+      return b_bishop_random;
+    case ROOK:
+      return b_rook_random;
+    case QUEEN:
+      return b_queen_random;
+    default:
+      return b_king_random;
   }
 }
 
@@ -260,7 +274,8 @@ TEST(Position, DeriveAgreesWithDefinitionsOnRandomBoards) {
   for (int n = 0; n < 2000; n++) {
     std::memset(position.board, 0, sizeof position.board);
     int wk = int(rng.next() % 64), bk;
-    do bk = int(rng.next() % 64); while (bk == wk);
+    do bk = int(rng.next() % 64);
+    while (bk == wk);
     position.board[wk] = KING;
     position.board[bk] = -KING;
     int extra = int(rng.next() % 31);

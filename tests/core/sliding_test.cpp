@@ -1,5 +1,7 @@
 // Sliding attack lookups against a square-by-square walk, and the
 // constant and built tables behind them.
+#include "core/sliding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,20 +9,12 @@
 #include <vector>
 
 #include "core/position.h"
-#include "core/sliding.h"
 #include "core/tables.h"
+#include "square_helpers.h"
 
 namespace {
 
-int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-Bitboard bit(int s) { return Bitboard(1) << (63 - s); }
-
-Bitboard squares(std::initializer_list<const char*> names) {
-  Bitboard b = 0;
-  for (const char* n : names) b |= bit(sq(n));
-  return b;
-}
+using namespace square_helpers;
 
 struct TestRandom {
   uint64_t state = 0x2545f4914f6cdd1dull;
@@ -236,8 +230,8 @@ TEST(SlidingTables, MobilityTablesCountTheirSets) {
 
 TEST(SlidingLookups, SpecEdgeCases) {
   set_occupancy(0);
-  EXPECT_EQ(bishop_attacks(sq("d4")), squares({"a1", "b2", "c3", "e5", "f6", "g7", "h8", "a7",
-                                                "b6", "c5", "e3", "f2", "g1"}));
+  EXPECT_EQ(bishop_attacks(sq("d4")), squares({"a1", "b2", "c3", "e5", "f6", "g7", "h8", "a7", "b6",
+                                               "c5", "e3", "f2", "g1"}));
   EXPECT_EQ(diag_mobility_r45(sq("d4")) + diag_mobility_l45(sq("d4")), 13);
   EXPECT_TRUE(rook_attacks(sq("a1")) & bit(sq("h1")));
   set_occupancy(squares({"a1", "h1"}));
@@ -268,10 +262,17 @@ TEST(SlidingLookups, RandomOccupancies) {
   for (int n = 0; n < 20000; n++) {
     Bitboard occ = rng.next();
     switch (n % 4) {
-      case 1: occ &= rng.next(); break;                 // about 16 squares
-      case 2: occ &= rng.next() & rng.next(); break;    // sparse
-      case 3: occ |= rng.next() | rng.next(); break;    // dense
-      default: break;
+      case 1:
+        occ &= rng.next();
+        break;  // about 16 squares
+      case 2:
+        occ &= rng.next() & rng.next();
+        break;  // sparse
+      case 3:
+        occ |= rng.next() | rng.next();
+        break;  // dense
+      default:
+        break;
     }
     set_occupancy(occ, rng.next());
     for (int s = 0; s < 64; s++) ASSERT_TRUE(lookups_agree(s, occ));

@@ -1,5 +1,7 @@
 // The start-up tables: masks, rays, attack sets, square pairs,
 // evaluation masks, pawn-race tables, and the rotation maps.
+#include "core/tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,21 +9,11 @@
 #include <set>
 
 #include "core/sliding.h"
-#include "core/tables.h"
+#include "square_helpers.h"
 
 namespace {
 
-int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-Bitboard bit(int s) { return Bitboard(1) << (63 - s); }
-
-Bitboard squares(std::initializer_list<const char*> names) {
-  Bitboard b = 0;
-  for (const char* n : names) b |= bit(sq(n));
-  return b;
-}
-
-bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
+using namespace square_helpers;
 
 // The squares f0..f1 x r0..r1 (inclusive), files and ranks 0-based.
 Bitboard rect(int f0, int r0, int f1, int r1) {
@@ -114,10 +106,10 @@ TEST(Masks, SetAndClearMasks) {
 }
 
 TEST(Masks, EntrySixtyFourIsEmptyEverywhere) {
-  const Bitboard* tables[] = {set_mask,       clear_mask,      set_mask_rl90,  set_mask_rl45,
+  const Bitboard* tables[] = {set_mask,       clear_mask,      set_mask_rl90,   set_mask_rl45,
                               set_mask_rr45,  clear_mask_rl90, clear_mask_rl45, clear_mask_rr45,
-                              ray_north,      ray_south,       ray_east,       ray_west,
-                              ray_north_east, ray_north_west,  ray_south_east, ray_south_west};
+                              ray_north,      ray_south,       ray_east,        ray_west,
+                              ray_north_east, ray_north_west,  ray_south_east,  ray_south_west};
   for (const Bitboard* t : tables) EXPECT_EQ(t[64], 0u);
   EXPECT_EQ(enpassant_random[0], 0u);
   EXPECT_EQ(ray_north[first_one(0)], 0u);
@@ -328,7 +320,8 @@ TEST(Geometry, SquaresBetweenAndDirection) {
 TEST(EvaluationMasks, PerSquareTables) {
   for (int s = 0; s < 64; s++) {
     int f = s % 8, r = s / 8;
-    Bitboard neighbours = (f > 0 ? rect(f - 1, 0, f - 1, 7) : 0) | (f < 7 ? rect(f + 1, 0, f + 1, 7) : 0);
+    Bitboard neighbours =
+        (f > 0 ? rect(f - 1, 0, f - 1, 7) : 0) | (f < 7 ? rect(f + 1, 0, f + 1, 7) : 0);
     Bitboard north = r < 7 ? rect(0, r + 1, 7, 7) : 0;
     Bitboard south = r > 0 ? rect(0, 0, 7, r - 1) : 0;
     bool inner = r >= 1 && r <= 6;
