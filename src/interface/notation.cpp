@@ -329,33 +329,41 @@ const char* output_move(Move move, int ply, int wtm) {
     promotion[0] = '=';
     promotion[1] = kPrintLetters[promoted_piece(move)];
   }
-  char destination[12];
-  snprintf(destination, sizeof destination, "%s%c%c%s%s", captured_piece(move) ? "x" : "",
-           'a' + file_of(to), '1' + rank_of(to), promotion, check_mark(move, ply, wtm));
+  // The mark is left out of every form tried: the parser reads "+" as "must
+  // give check", which could single out one of two pieces that a reader
+  // ignoring the mark would find ambiguous. It is appended to the form chosen.
+  char destination[8];
+  snprintf(destination, sizeof destination, "%s%c%c%s", captured_piece(move) ? "x" : "",
+           'a' + file_of(to), '1' + rank_of(to), promotion);
+  const char* mark = check_mark(move, ply, wtm);
   const char from_file = char('a' + file_of(from));
   const char from_rank = char('1' + rank_of(from));
   const char letter = kPrintLetters[piece];
 
   const Move identity = move_identity(move);
   auto resolves = [&]() { return move_identity(input_move(text, ply, wtm, 1, 0)) == identity; };
+  auto with_mark = [&]() {
+    strncat(text, mark, sizeof text - strlen(text) - 1);
+    return text;
+  };
   if (piece != PAWN) {
     snprintf(text, sizeof text, "%c%s", letter, destination);
-    if (resolves()) return text;
+    if (resolves()) return with_mark();
     snprintf(text, sizeof text, "%c%c%s", letter, from_file, destination);
-    if (resolves()) return text;
+    if (resolves()) return with_mark();
     snprintf(text, sizeof text, "%c%c%s", letter, from_rank, destination);
-    if (resolves()) return text;
+    if (resolves()) return with_mark();
     snprintf(text, sizeof text, "%c%c%c%s", letter, from_file, from_rank, destination);
-    return text;
+    return with_mark();
   }
   if (!captured_piece(move)) {
     snprintf(text, sizeof text, "%s", destination);
-    if (resolves()) return text;
+    if (resolves()) return with_mark();
   }
   snprintf(text, sizeof text, "%c%s", from_file, destination);
-  if (resolves()) return text;
+  if (resolves()) return with_mark();
   snprintf(text, sizeof text, "%c%c%s", from_file, from_rank, destination);
-  return text;
+  return with_mark();
 }
 
 const char* output_move_coordinate(Move move) {

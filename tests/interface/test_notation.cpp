@@ -315,7 +315,7 @@ TEST_F(NotationOutput, Forms) {
       {three_queens, make_move_word(A1, B2, QUEEN), "Qa1b2"},
       {three_queens, make_move_word(A3, B2, QUEEN), "Q3b2"},
       {three_queens, make_move_word(C1, B2, QUEEN), "Qcb2"},
-      {discovered, make_move_word(D2, F3, KNIGHT), "Nf3+"},
+      {discovered, make_move_word(D2, F3, KNIGHT), "Ndf3+"},
       {discovered, kG1F3, "Ngf3"},
   };
   for (const OutputCase& c : cases) {
@@ -324,6 +324,55 @@ TEST_F(NotationOutput, Forms) {
     const Position before = position;
     EXPECT_STREQ(output_move(c.move, 0, setboard_wtm), c.text);
     EXPECT_EQ(memcmp(&before, &position, sizeof position), 0);
+  }
+}
+
+// Two pieces reach the same square and only one of them gives check (always
+// by uncovering a line, since both would check alike from the square). The
+// printed text must tell them apart without the mark, as any reader that
+// ignores "+" and "#" would, and the mark comes last. The engine's older
+// texts, which leaned on "+" to single out the checking piece, still read.
+TEST_F(NotationOutput, MarkDoesNotDisambiguate) {
+  struct Case {
+    const char* fen;
+    const char* play;      // the move, in coordinates
+    const char* printed;   // standard short algebraic text
+    const char* old_text;  // an older text that still reads as the move, or null
+  };
+  // Ne1-f3 uncovers the rook d1 onto the king f1; Ng1-f3 does not.
+  const char* knight_reveals_rook = "7K/8/8/8/8/8/8/3RNkN1 w";
+  // Ne8-d6 uncovers the rook a8 onto the king h8 behind its pawns: mate.
+  const char* knight_reveals_mate = "R3N2k/6pp/8/1N6/8/8/8/4K3 w";
+  // Rd2-d4 uncovers the bishop c1 onto the king h6; Rd7-d4 does not.
+  const char* rook_reveals_bishop = "8/3R4/7k/8/8/8/3R4/K1B5 w";
+  // Three knights reach f3; Ng1-f3 uncovers the rook h1 onto the king f1.
+  const char* three_knights = "K7/8/8/6N1/8/8/8/4NkNR w";
+  const Case cases[] = {
+      {knight_reveals_rook, "e1f3", "Nef3+", "Nf3+"},
+      {knight_reveals_rook, "g1f3", "Ngf3", nullptr},
+      {knight_reveals_mate, "e8d6", "Ned6#", nullptr},
+      {knight_reveals_mate, "b5d6", "Nbd6", nullptr},
+      {rook_reveals_bishop, "d2d4", "R2d4+", "Rd4+"},
+      {rook_reveals_bishop, "d7d4", "R7d4", nullptr},
+      {three_knights, "g1f3", "Ng1f3+", "Nf3+"},
+      {three_knights, "e1f3", "Nef3", nullptr},
+      {three_knights, "g5f3", "N5f3", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " : " + c.play);
+    set_position(c.fen);
+    std::string printed;
+    const Move move = parse(c.play, &printed, 1);
+    ASSERT_NE(move, 0u);
+    const std::string text = output_move(move, 0, setboard_wtm);
+    EXPECT_EQ(text, c.printed);
+    const std::string unmarked = text.substr(0, text.find_first_of("+#"));
+    EXPECT_EQ(move_identity(parse(unmarked.c_str(), &printed, 1)), move_identity(move));
+    EXPECT_EQ(move_identity(parse(text.c_str(), &printed, 1)), move_identity(move));
+    if (c.old_text) {
+      EXPECT_EQ(move_identity(parse(c.old_text, &printed)), move_identity(move));
+      EXPECT_EQ(printed, "");
+    }
   }
 }
 
@@ -470,20 +519,15 @@ std::string square_name(int square) {
   return {char('a' + file_of(square)), char('1' + rank_of(square))};
 }
 
-// The shortest form, worked out from the legal moves alone: a form is
-// unique when one legal move has what it states (piece, destination,
-// promotion, a capture for "x", a check for "+", and its from-file or
-// from-rank). "#" states nothing, and a pawn capture from the b-file, read
-// as bishop-or-pawn, falls to the pawn.
 // Which form the shortest-form rule picks: the destination alone (after the
 // letter), with the from-file, with the from-rank, or the long form.
 enum Form { kShort, kWithFile, kWithRank, kLong, kFormCount };
 
 // The shortest form, worked out from the legal moves alone: a form is
 // unique when one legal move has what it states (piece, destination,
-// promotion, a check for "+", and its from-file or from-rank). "#" states
-// nothing, and a pawn capture from the b-file, read as bishop-or-pawn, falls
-// to the pawn.
+// promotion, and its from-file or from-rank). The check or mate mark states
+// nothing and is appended afterwards; a pawn capture from the b-file, read as
+// bishop-or-pawn, falls to the pawn.
 std::string expected_text(const std::vector<LegalMove>& moves, const LegalMove& m, Form* form) {
   const Move mv = m.move;
   const int from = from_square(mv), to = to_square(mv), piece = moving_piece(mv);
@@ -494,7 +538,7 @@ std::string expected_text(const std::vector<LegalMove>& moves, const LegalMove& 
   std::string destination = captured_piece(mv) ? "x" : "";
   destination += square_name(to);
   if (promoted_piece(mv)) destination += std::string("=") + letters[promoted_piece(mv)];
-  destination += m.mate ? "#" : m.check ? "+" : "";
+  const std::string mark = m.mate ? "#" : m.check ? "+" : "";
   const std::string file(1, char('a' + file_of(from))), rank(1, char('1' + rank_of(from)));
 
   auto unique = [&](Form f) {
@@ -503,7 +547,6 @@ std::string expected_text(const std::vector<LegalMove>& moves, const LegalMove& 
       const Move om = o.move;
       if (moving_piece(om) != piece || to_square(om) != to) continue;
       if (promoted_piece(om) != promoted_piece(mv)) continue;
-      if (!m.mate && m.check && !o.check) continue;
       if (f == kWithFile && file_of(from_square(om)) != file_of(from)) continue;
       if (f == kWithRank && rank_of(from_square(om)) != rank_of(from)) continue;
       count++;
@@ -514,14 +557,14 @@ std::string expected_text(const std::vector<LegalMove>& moves, const LegalMove& 
   *form = kLong;
   if (piece != PAWN) {
     const std::string letter(1, letters[piece]);
-    if (unique(kShort)) return letter + destination;
-    if (unique(kWithFile)) return letter + file + destination;
-    if (unique(kWithRank)) return letter + rank + destination;
-    return letter + file + rank + destination;
+    if (unique(kShort)) return letter + destination + mark;
+    if (unique(kWithFile)) return letter + file + destination + mark;
+    if (unique(kWithRank)) return letter + rank + destination + mark;
+    return letter + file + rank + destination + mark;
   }
-  if (!captured_piece(mv) && unique(kShort)) return destination;
-  if (unique(kWithFile)) return file + destination;
-  return file + rank + destination;
+  if (!captured_piece(mv) && unique(kShort)) return destination + mark;
+  if (unique(kWithFile)) return file + destination + mark;
+  return file + rank + destination + mark;
 }
 
 struct SweepCounts {
@@ -570,6 +613,9 @@ TEST_F(NotationSweep, PrintedTextIsShortestUniqueAndReadsBack) {
       {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ", 2},
       {"N3k2N/8/8/3Q1Q2/8/3Q1Q2/8/N3K2N w", 2},
       {"r1n4k/1P1P4/8/8/8/8/1p1p4/R1N3K1 w", 2},
+      // Pairs of pieces reaching one square where only one uncovers a check.
+      {"8/3R4/7k/8/8/8/3R4/K1B5 w", 2},
+      {"K7/8/8/6N1/8/8/8/4NkNR w", 2},
   };
   SweepCounts counts;
   for (const Root& root : roots) {
