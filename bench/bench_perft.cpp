@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
+#include "support/position_setup.h"
 #include "tools/perft.h"
+
+using test_position::setup_fen;
 
 namespace {
 
@@ -56,21 +58,6 @@ const BenchPosition kPositions[] = {
      5,
      {46, 2079, 89890, 3894594, 164075551}},
 };
-
-// Sets up a standard FEN; "-" fields are left out, as setboard reads the
-// program's own dialect. Returns the side to move.
-int setup_fen(const std::string& fen) {
-  std::istringstream in(fen);
-  std::string placement, side, castling, enpassant;
-  in >> placement >> side >> castling >> enpassant;
-  std::vector<std::string> words = {placement, side};
-  if (!castling.empty() && castling != "-") words.push_back(castling);
-  if (!enpassant.empty() && enpassant != "-") words.push_back(enpassant);
-  std::vector<const char*> args;
-  for (const std::string& w : words) args.push_back(w.c_str());
-  setboard(int(args.size()), args.data(), 0);
-  return setboard_wtm;
-}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "interface/settings.h"
+#include "platform/startup_values.h"
+
+std::string book_path = "./lbook";
+int learning = 3;
 
 FILE* book_file = nullptr;
 FILE* books_file = nullptr;
@@ -13,6 +16,8 @@ FILE* position_file = nullptr;
 FILE* position_lrn_file = nullptr;
 
 namespace {
+
+const StartupValues startup_values(book_path, learning);
 
 FILE* open_in_book_directory(const char* name, const char* mode) {
   const std::string path = book_path + "/" + name;
@@ -67,4 +72,9 @@ void close_book_files() {
   close_file(book_lrn_file);
   close_file(position_file);
   close_file(position_lrn_file);
+}
+
+void reset_book() {
+  close_book_files();
+  startup_values.restore();
 }

@@ -1,7 +1,15 @@
-// The open book and learning files, in the book directory.
+// The book directory and the learning switches, and the open book and
+// learning files in that directory.
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+// Directory of the book and learning files.
+extern std::string book_path;
+
+// Learning switches: bit value 1 book learning, 2 position learning.
+extern int learning;
 
 extern FILE* book_file;          // book.bin, read and updated
 extern FILE* books_file;         // books.bin, read only
@@ -14,3 +22,6 @@ extern FILE* position_lrn_file;  // position.lrn, appended
 void open_book_files(int learning_bits);
 
 void close_book_files();
+
+// Closes the files and puts the settings back to their start-up values.
+void reset_book();

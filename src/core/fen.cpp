@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/display.h"
 #include "core/position.h"
 #include "core/tables.h"
-#include "interface/output.h"
+#include "platform/console.h"
 
 int setboard_wtm = 1;
 

@@ -91,6 +91,14 @@ void set_initial_position(PositionStatus& status) {
   set_standard_position(status);
 }
 
+void reset_core() {
+  initial_position_fen.clear();
+  setboard_wtm = 1;
+  for (PositionStatus& status : position_status) status = {};
+  set_initial_position(position_status[0]);
+  display_position = position;
+}
+
 // ---------------------------------------------------------------------------
 // derive_position: every field but board, rebuilt from board and status.
 

@@ -76,3 +76,7 @@ using ResetHook = void (*)();
 void register_initial_position_reset(ResetHook hook);
 // Step 4 of set_initial_position: runs the registered initial-position resets.
 void reset_evaluation_for_initial_position();
+
+// Back to the start-up state: no stored start position, the standard
+// position in the game and the display, every per-ply status cleared.
+void reset_core();

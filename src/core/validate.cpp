@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "core/display.h"
 #include "core/position.h"
 #include "core/sliding.h"
 #include "core/tables.h"
-#include "interface/output.h"
-#include "search/search_state.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ Bitboard rook_attacks_by_rays(int square) {
          ray_down(ray_south, square, occupied) | ray_down(ray_west, square, occupied);
 }
 
-void validate_position(int ply, Move move, const char* caller) {
+void validate_position(int ply, Move move, const char* caller, uint64_t nodes) {
   const Position& p = position;
   bool bad = false;
   auto fault = [&bad] { bad = true; };
@@ -279,6 +279,6 @@ void validate_position(int ply, Move move, const char* caller) {
   print_move_fields("move=", move);
   display_board(stdout, position);
   console_print(0, "called from %s, ply=%d\n", caller, ply);
-  console_print(0, "node=%llu\n", static_cast<unsigned long long>(nodes_searched));
+  console_print(0, "node=%llu\n", static_cast<unsigned long long>(nodes));
   fatal_exit();
 }

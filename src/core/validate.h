@@ -10,5 +10,6 @@ Bitboard bishop_attacks_by_rays(int square);
 Bitboard rook_attacks_by_rays(int square);
 
 // Returns when the position is consistent; otherwise prints every fault, the
-// move, the board and caller, and ends the program with status 1.
-void validate_position(int ply, Move move, const char* caller);
+// move, the board, the caller and the caller's node count, and ends the
+// program with status 1.
+void validate_position(int ply, Move move, const char* caller, uint64_t nodes);

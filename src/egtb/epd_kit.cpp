@@ -3,7 +3,13 @@
 
 #include <cstdio>
 
-#include "interface/settings.h"
+#include "platform/startup_values.h"
+
+std::string tb_path = "./TB";
+
+namespace {
+const StartupValues startup_values(tb_path);
+}
 
 // No tablebase files are read yet, so none are ever found.
 int count_tablebase_files() { return 0; }
@@ -19,3 +25,5 @@ void start_epd_kit() {
 }
 
 void stop_epd_kit() {}
+
+void reset_egtb() { startup_values.restore(); }

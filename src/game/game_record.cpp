@@ -2,11 +2,18 @@
 #include "game/game_record.h"
 
 #include "interface/notation.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
 
+std::string log_path = "./log";
 FILE* history_file = nullptr;
 int log_number = 1;
 std::string log_filename;
 std::string history_filename;
+
+namespace {
+const StartupValues startup_values(log_path, log_number, log_filename, history_filename);
+}
 
 void write_game_record(Move move, int side, int move_num) {
   if (!history_file) return;
@@ -30,4 +37,15 @@ std::string read_game_record(int ply) {
   if (begin == std::string::npos) return "";
   const size_t end = text.find_last_not_of(" \n\r\t");
   return text.substr(begin, end - begin + 1);
+}
+
+void close_log_files() {
+  if (history_file) fclose(history_file);
+  if (log_file) fclose(log_file);
+  history_file = log_file = nullptr;
+}
+
+void reset_game_record() {
+  close_log_files();
+  startup_values.restore();
 }

@@ -1,5 +1,6 @@
-// The game record file: one 10-byte record per half-move, the move's short
-// algebraic text right-aligned in nine characters and a line feed.
+// The log directory and its numbered files: the log and the game record, one
+// 10-byte record per half-move, the move's short algebraic text right-aligned
+// in nine characters and a line feed.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include "core/types.h"
 
 constexpr int GAME_RECORD_SIZE = 10;
+
+// Directory of the log and game record files.
+extern std::string log_path;
 
 extern FILE* history_file;
 extern int log_number;
@@ -21,3 +25,10 @@ void write_game_record(Move move, int side, int move_num);
 // Reads the text of record index ply (0 = White's first move); empty when the
 // record was never written or the file is missing.
 std::string read_game_record(int ply);
+
+// Closes the log and game record files.
+void close_log_files();
+
+// Closes the log and game record files and puts the names and the log path
+// back to their start-up values.
+void reset_game_record();

@@ -32,3 +32,6 @@ extern char hint_text[16];
 constexpr int PONDER_LIST_SIZE = 220;
 extern Move ponder_moves[PONDER_LIST_SIZE];
 extern int num_ponder_moves;
+
+// Puts every game-control global back to its start-up value.
+void reset_game_state();

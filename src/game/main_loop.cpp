@@ -106,7 +106,7 @@ void main_loop() {
       if (!force_mode) console_print(1, "              time used: %s\n", time_text(used));
       update_clocks(used, 1);
     }
-    validate_position(0, move, "Main(1)");
+    validate_position(0, move, "Main(1)", nodes_searched);
     if (force_mode) continue;
 
     if (!search_available) {

@@ -8,3 +8,6 @@ int ponder(int wtm);
 
 // Set by the input check when the opponent played the predicted move.
 extern int predicted_move_played;
+
+// Puts the pondering state back to its start-up values.
+void reset_ponder();

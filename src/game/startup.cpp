@@ -14,9 +14,12 @@
 #include "game/time_control.h"
 #include "interface/commands.h"
 #include "interface/input.h"
+#include "game/ponder.h"
 #include "interface/output.h"
 #include "interface/settings.h"
 #include "moves/move_list.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
 #include "search/search_state.h"
 
 namespace {
@@ -52,6 +55,7 @@ struct GameSettings {
   int learning;
 };
 GameSettings snapshot;
+const StartupValues startup_values(snapshot);
 
 // What a new position set up by setboard resets in game control and search.
 void reset_game_for_new_position() {
@@ -59,6 +63,12 @@ void reset_game_for_new_position() {
   first_search_pending = 1;
   game::wtm = setboard_wtm;
   clear_search_memory();
+}
+
+// The hooks through which lower subsystems reach game control.
+void connect_subsystems() {
+  register_new_position_reset(reset_game_for_new_position);
+  set_log_copy_rule(log_copy_allowed);
 }
 
 }  // namespace
@@ -70,7 +80,7 @@ void greet_front_end() {
 }
 
 void initialize(int continue_game) {
-  register_new_position_reset(reset_game_for_new_position);
+  connect_subsystems();
   initialize_tables();
   set_initial_position(position_status[0]);
   start_epd_kit();
@@ -149,58 +159,26 @@ void new_game(int first) {
 
 void close_all_files() {
   close_book_files();
-  if (history_file) fclose(history_file);
-  if (log_file) fclose(log_file);
-  history_file = log_file = nullptr;
+  close_log_files();
 }
 
 void end_of_game_learning() {}
 
-void reset_to_startup_state() {
-  register_new_position_reset(reset_game_for_new_position);
-  close_all_files();
+void reset_program_state() {
+  // Files first, from the top down, then each subsystem's globals; the
+  // position comes last, as its set-up runs the registered resets.
+  reset_game_record();
+  reset_game_state();
+  reset_time_control();
+  reset_ponder();
+  startup_values.restore();
   reset_input();
-
-  game::wtm = 1;
-  move_number = 1;
-  ponder_move = 0;
-  force_mode = ics_mode = xboard_mode = 0;
-  thinking = pondering = analyze_mode = 0;
-  game_over = new_game_pending = 0;
-  moves_out_of_book = predicted = 0;
-  first_search_pending = 1;
-  snprintf(hint_text, sizeof hint_text, "none");
-  num_ponder_moves = 0;
-
-  tc_moves = 60;
-  tc_time = 180000;
-  tc_secondary_moves = 30;
-  tc_secondary_time = 90000;
-  tc_increment = tc_sudden_death = 0;
-  tc_moves_to_go = 60;
-  engine_clock = opponent_clock = 180000;
-  use_elapsed_time = 1;
-  operator_time = time_usage_adjust = search_time_limit = tournament_mode = 0;
-  time_limit = 3000;
-
-  verbosity = 9;
-  ansi = auto232_link = 0;
-  learning = 3;
-  book_path = "./lbook";
-  log_path = "./log";
-  tb_path = "./TB";
-
-  last_pv = {};
-  last_mate_score = last_search_value = previous_search_value = 0;
-  root_wtm = 1;
-  nodes_searched = 0;
-  abort_search = time_abort = 0;
-
-  log_number = 1;
-  log_filename.clear();
-  history_filename.clear();
-
-  initial_position_fen.clear();
-  set_initial_position(position_status[0]);
-  display_position = position;
+  reset_interface_settings();
+  reset_book();
+  reset_egtb();
+  reset_search();
+  reset_moves();
+  reset_console();
+  connect_subsystems();
+  reset_core();
 }

@@ -20,6 +20,6 @@ void close_all_files();
 void end_of_game_learning();
 
 // Puts every global of the program back to its start-up value (the tables
-// built by initialize_tables excepted) and closes the program's files; for
-// tests that need a known state.
-void reset_to_startup_state();
+// built by initialize_tables excepted) through each subsystem's reset, and
+// closes the program's files; for tests that need a known state.
+void reset_program_state();

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "interface/output.h"
 #include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
 
 int tc_moves = 60;
 int tc_time = 180000;
@@ -22,6 +23,18 @@ int search_time_limit = 0;
 int tournament_mode = 0;
 // The default control (60 moves in 30 minutes) gives 30 seconds a move.
 int time_limit = 3000;
+
+namespace {
+const StartupValues startup_values(tc_moves, tc_time, tc_secondary_moves, tc_secondary_time,
+                                   tc_increment, tc_sudden_death, tc_moves_to_go, engine_clock,
+                                   opponent_clock, use_elapsed_time, operator_time,
+                                   time_usage_adjust, search_time_limit, tournament_mode,
+                                   time_limit);
+}
+
+void reset_time_control() { startup_values.restore(); }
+
+bool log_copy_allowed() { return time_limit >= 100; }
 
 int read_clock(int) { return elapsed_centiseconds(); }
 

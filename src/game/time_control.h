@@ -18,8 +18,9 @@ extern int search_time_limit;
 extern int tournament_mode;
 
 // Target time for the current move; console output is copied to the log only
-// while it is at least one second.
+// while it is at least one second (log_copy_allowed).
 extern int time_limit;
+bool log_copy_allowed();
 
 // kind 0 = processor time, 1 = elapsed time; both read the elapsed clock,
 // which never runs backwards.
@@ -28,3 +29,6 @@ int read_clock(int kind);
 // Charges the time used by a move: opponent = 1 for the opponent's move,
 // 0 for the engine's.
 void update_clocks(int used, int opponent);
+
+// Puts the time-control settings and the clocks back to their start-up values.
+void reset_time_control();

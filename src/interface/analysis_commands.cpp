@@ -10,15 +10,15 @@
 #include "interface/usage.h"
 #include "tools/perft.h"
 
-int cmd_analyze() { return CMD_DONE; }
+int cmd_analyze() { return not_available(); }
 
 int cmd_annotate() {
-  return print_usage("usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
+  return usage_or_not_available("usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
 }
 
-int cmd_test() { return print_usage("usage:  test <filename> [exitcnt]\n"); }
+int cmd_test() { return usage_or_not_available("usage:  test <filename> [exitcnt]\n"); }
 
-int cmd_edit() { return CMD_DONE; }
+int cmd_edit() { return not_available(); }
 
 int cmd_perft() {
   const int depth = nargs > 1 ? atoi(args[1]) : 0;

@@ -2,8 +2,8 @@
 #include "interface/command_handlers.h"
 #include "interface/usage.h"
 
-int cmd_book() { return print_usage("usage:  book edit/create/off [filename]\n"); }
+int cmd_book() { return usage_or_not_available("usage:  book edit/create/off [filename]\n"); }
 
-int cmd_books() { return print_usage("usage:  book edit/create/off [filename]\n"); }
+int cmd_books() { return usage_or_not_available("usage:  book edit/create/off [filename]\n"); }
 
-int cmd_import() { return print_usage("usage:  import <filename> [clear]\n"); }
+int cmd_import() { return usage_or_not_available("usage:  import <filename> [clear]\n"); }

@@ -180,18 +180,11 @@ bool matches(const MoveText& t, Move m) {
   return true;
 }
 
-// Whether side's king stands attacked. A placement without that king has no
-// meaningful king square; it is never attacked.
-bool king_attacked(int side) {
-  const int king = side ? position.white_king : position.black_king;
-  return king >= 0 && king < 64 && attacked(king, !side);
-}
-
 // Plays m at the scratch ply: legal when it leaves the mover's king safe
 // and, if check was demanded, attacks the opponent's king.
 bool passes_trial(Move m, int wtm, bool must_check) {
   make_move(SCRATCH_PLY, m, wtm);
-  const bool ok = !king_attacked(wtm) && (!must_check || king_attacked(!wtm));
+  const bool ok = !king_in_check(wtm) && (!must_check || king_in_check(!wtm));
   unmake_move(SCRATCH_PLY, m, wtm);
   return ok;
 }
@@ -248,7 +241,7 @@ bool has_legal_evasion(int side) {
   for (const Move* m = evasions; m < end && !found; m++) {
     position_status[SCRATCH_PLY] = status_after;
     make_move(SCRATCH_PLY, *m, side);
-    found = !king_attacked(side);
+    found = !king_in_check(side);
     position = after;
   }
   position_status[SCRATCH_PLY] = status_before;
@@ -263,7 +256,7 @@ const char* check_mark(Move move, int ply, int wtm) {
   position_status[SCRATCH_PLY] = position_status[ply];
   make_move(SCRATCH_PLY, move, wtm);
   const char* mark = "";
-  if (king_attacked(!wtm)) mark = has_legal_evasion(!wtm) ? "+" : "#";
+  if (king_in_check(!wtm)) mark = has_legal_evasion(!wtm) ? "+" : "#";
   position = before;
   return mark;
 }

@@ -3,31 +3,10 @@
 #include "interface/output.h"
 
 #include <climits>
-#include <cstdarg>
-#include <cstdlib>
 #include <thread>
 
-#include "game/time_control.h"
 #include "interface/settings.h"
 #include "platform/clock.h"
-
-FILE* log_file = nullptr;
-
-void console_print(int level, const char* format, ...) {
-  va_list arguments;
-  if (level <= verbosity) {
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-  }
-  fflush(stdout);
-  if (time_limit >= 100 && log_file != nullptr) {
-    va_start(arguments, format);
-    vfprintf(log_file, format, arguments);
-    va_end(arguments);
-    fflush(log_file);
-  }
-}
 
 namespace {
 
@@ -155,31 +134,6 @@ int parse_time_text(const char* text) {
   return static_cast<int>(minutes > limit ? limit : minutes);
 }
 
-namespace {
-
-// Piece texts by signed piece code + 7.
-constexpr const char* piece_text[15] = {"*Q", "*R", "*B", "  ", "*K", "*N", "*P", "  ",
-                                        "P ", "N ", "K ", "  ", "B ", "R ", "Q "};
-constexpr char board_rule[] = "       +---+---+---+---+---+---+---+---+\n";
-
-bool square_set(Bitboard b, int square) { return (b >> (63 - square)) & 1; }
-
-}  // namespace
-
-void display_board(FILE* stream, Position p) {
-  fprintf(stream, "\n%s", board_rule);
-  for (int rank = 7; rank >= 0; rank--) {
-    fprintf(stream, "   %2d  ", rank + 1);
-    for (int file = 0; file < 8; file++) {
-      const int piece = p.board[make_square(file, rank)];
-      fprintf(stream, "| %s", piece >= -7 && piece <= 7 ? piece_text[piece + 7] : "??");
-    }
-    fprintf(stream, "|\n%s", board_rule);
-  }
-  fprintf(stream, "         a   b   c   d   e   f   g   h\n\n");
-  fflush(stream);
-}
-
 void print_square_tables(const int* white_table, const int* black_table) {
   printf("                 white                      ");
   printf("                 black\n");
@@ -192,25 +146,6 @@ void print_square_tables(const int* white_table, const int* black_table) {
   fflush(stdout);
 }
 
-void print_bitboard_pair(Bitboard good, Bitboard bad) {
-  printf("          good                     bad\n");
-  for (int rank = 7; rank >= 0; rank--) {
-    const int label = make_square(0, rank);
-    printf("  %2d ", label);
-    for (int file = 0; file < 8; file++) printf(square_set(good, label + file) ? "X " : "- ");
-    printf("     %2d ", label);
-    for (int file = 0; file < 8; file++) printf(square_set(bad, label + file) ? "X " : "- ");
-    printf("\n");
-  }
-  fflush(stdout);
-}
-
-void print_move_fields(const char* label, Move move) {
-  console_print(0, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", label,
-                moving_piece(move), from_square(move), to_square(move), captured_piece(move),
-                promoted_piece(move));
-}
-
 const char* highlight_on() { return ansi ? "\033[7;47;33m" : ""; }
 
 const char* highlight_off() { return ansi ? "\033[1;44;37m" : ""; }
@@ -219,10 +154,4 @@ void delay(int milliseconds) {
   const int start = elapsed_centiseconds();
   while (elapsed_centiseconds() - start < milliseconds / 10)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void fatal_exit() {
-  fflush(stdout);
-  if (log_file != nullptr) fflush(log_file);
-  std::exit(1);
 }

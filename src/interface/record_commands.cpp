@@ -86,18 +86,18 @@ int cmd_remove() {
   return execute_command_text(line);
 }
 
-int cmd_load() { return print_usage("usage:  input <filename> title\n"); }
+int cmd_load() { return usage_or_not_available("usage:  input <filename> title\n"); }
 
-int cmd_log() { return print_usage("usage:  log on|off|n [filename]\n"); }
+int cmd_log() { return usage_or_not_available("usage:  log on|off|n [filename]\n"); }
 
-int cmd_pgn() { return print_usage("usage:  pgn <tag> <value>\n"); }
+int cmd_pgn() { return usage_or_not_available("usage:  pgn <tag> <value>\n"); }
 
-int cmd_read() { return CMD_DONE; }
+int cmd_read() { return not_available(); }
 
-int cmd_savegame() { return CMD_DONE; }
+int cmd_savegame() { return not_available(); }
 
-int cmd_savepos() { return CMD_DONE; }
+int cmd_savepos() { return not_available(); }
 
-int cmd_setboard() { return CMD_DONE; }
+int cmd_setboard() { return not_available(); }
 
-int cmd_wild() { return print_usage("usage:  wild <value>\n"); }
+int cmd_wild() { return usage_or_not_available("usage:  wild <value>\n"); }

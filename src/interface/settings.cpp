@@ -1,12 +1,13 @@
-// Process-wide settings of the command interface.
+// Settings of the command interface.
 #include "interface/settings.h"
 
-int verbosity = 9;
+#include "platform/startup_values.h"
+
 int ansi = 0;
 int auto232_link = 0;
 
-std::string book_path = "./lbook";
-std::string log_path = "./log";
-std::string tb_path = "./TB";
+namespace {
+const StartupValues startup_values(ansi, auto232_link);
+}
 
-int learning = 3;
+void reset_interface_settings() { startup_values.restore(); }

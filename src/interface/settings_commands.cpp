@@ -2,48 +2,51 @@
 #include <cstdio>
 #include <cstring>
 
+#include "book/book_files.h"
 #include "core/position.h"
+#include "egtb/epd_kit.h"
+#include "game/game_record.h"
 #include "interface/command_handlers.h"
 #include "interface/input.h"
 #include "interface/output.h"
-#include "interface/settings.h"
 #include "interface/usage.h"
 
-int cmd_wp() { return print_usage("usage:  wp <n>\n"); }
+int cmd_wp() { return usage_or_not_available("usage:  wp <n>\n"); }
 
-int cmd_alarm() { return print_usage("usage:  alarm on|off\n"); }
+int cmd_alarm() { return usage_or_not_available("usage:  alarm on|off\n"); }
 
-int cmd_ansi() { return print_usage("usage:  ansi on|off\n"); }
+int cmd_ansi() { return usage_or_not_available("usage:  ansi on|off\n"); }
 
-int cmd_clock() { return CMD_DONE; }
+int cmd_clock() { return not_available(); }
 
+// The board; the piece and pawn tables are not available yet.
 int cmd_display() {
-  if (nargs < 2) display_board(stdout, display_position);
-  fflush(stdout);
+  if (nargs > 1) return not_available();
+  display_board(stdout, display_position);
   return CMD_DONE;
 }
 
-int cmd_depth() { return print_usage("usage:  depth <n>\n"); }
+int cmd_depth() { return usage_or_not_available("usage:  depth <n>\n"); }
 
-int cmd_drawscore() { return print_usage("usage:  drawscore <n>\n"); }
+int cmd_drawscore() { return usage_or_not_available("usage:  drawscore <n>\n"); }
 
-int cmd_hash() { return CMD_DONE; }
+int cmd_hash() { return not_available(); }
 
-int cmd_hashp() { return CMD_DONE; }
+int cmd_hashp() { return not_available(); }
 
-int cmd_info() { return CMD_DONE; }
+int cmd_info() { return not_available(); }
 
-int cmd_learn() { return print_usage("usage:  learn <types>\n"); }
+int cmd_learn() { return usage_or_not_available("usage:  learn <types>\n"); }
 
-int cmd_level() { return print_usage("usage:  level <nmoves> <stime> <inc>\n"); }
+int cmd_level() { return usage_or_not_available("usage:  level <nmoves> <stime> <inc>\n"); }
 
-int cmd_mode() { return print_usage("usage:  mode normal|tournament\n"); }
+int cmd_mode() { return usage_or_not_available("usage:  mode normal|tournament\n"); }
 
-int cmd_noise() { return print_usage("usage:  noise <n>\n"); }
+int cmd_noise() { return usage_or_not_available("usage:  noise <n>\n"); }
 
-int cmd_operator() { return print_usage("usage:  operator <minutes>\n"); }
+int cmd_operator() { return usage_or_not_available("usage:  operator <minutes>\n"); }
 
-int cmd_otime() { return print_usage("usage:  otime <time(unit=.01 secs))>\n"); }
+int cmd_otime() { return usage_or_not_available("usage:  otime <time(unit=.01 secs))>\n"); }
 
 // bookpath, logpath and tbpath: only before a log file is open, that is on
 // the command line. The word is matched by what it contains.
@@ -63,27 +66,27 @@ int cmd_paths() {
   return CMD_DONE;
 }
 
-int cmd_ponder() { return print_usage("usage:  ponder off|on|<move>\n"); }
+int cmd_ponder() { return usage_or_not_available("usage:  ponder off|on|<move>\n"); }
 
-int cmd_post() { return CMD_DONE; }
+int cmd_post() { return not_available(); }
 
-int cmd_resign() { return print_usage("usage:  resign <value>\n"); }
+int cmd_resign() { return usage_or_not_available("usage:  resign <value>\n"); }
 
-int cmd_search() { return print_usage("usage:  search <move>\n"); }
+int cmd_search() { return usage_or_not_available("usage:  search <move>\n"); }
 
-int cmd_settc() { return print_usage("usage:  settc <moves> <ctime> <otime>\n"); }
+int cmd_settc() { return usage_or_not_available("usage:  settc <moves> <ctime> <otime>\n"); }
 
-int cmd_score() { return CMD_DONE; }
+int cmd_score() { return not_available(); }
 
-int cmd_sd() { return print_usage("usage:  sd <depth>\n"); }
+int cmd_sd() { return usage_or_not_available("usage:  sd <depth>\n"); }
 
-int cmd_show() { return print_usage("usage:  show book\n"); }
+int cmd_show() { return usage_or_not_available("usage:  show book\n"); }
 
-int cmd_st() { return print_usage("usage:  st <time>\n"); }
+int cmd_st() { return usage_or_not_available("usage:  st <time>\n"); }
 
-int cmd_time() { return print_usage("usage:  time cpu|elapsed|<controls>\n"); }
+int cmd_time() { return usage_or_not_available("usage:  time cpu|elapsed|<controls>\n"); }
 
-int cmd_timeleft() { return print_usage("usage:  timeleft <wtime> <btime>\n"); }
+int cmd_timeleft() { return usage_or_not_available("usage:  timeleft <wtime> <btime>\n"); }
 
 int cmd_trace() {
   printf("Sorry, but I can't display traces when compiled with -DFAST\n");
@@ -91,6 +94,6 @@ int cmd_trace() {
   return CMD_DONE;
 }
 
-int cmd_usage() { return print_usage("usage:  usage <percentage>\n"); }
+int cmd_usage() { return usage_or_not_available("usage:  usage <percentage>\n"); }
 
-int cmd_verbose() { return print_usage("usage:  verbose <level>\n"); }
+int cmd_verbose() { return usage_or_not_available("usage:  verbose <level>\n"); }

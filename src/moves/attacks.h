@@ -65,6 +65,11 @@ inline int attacked(int square, int side) {
   return (king_attacks[square] & set_mask[p.black_king]) != 0;
 }
 
+// 1 when the king of side (1 = White) stands attacked by the other side.
+inline int king_in_check(int side) {
+  return attacked(side ? position.white_king : position.black_king, 1 - side);
+}
+
 // Expected material gain for side wtm when its piece on from captures on to
 // and both sides go on recapturing there while it pays.
 int swap(int from, int to, int wtm);

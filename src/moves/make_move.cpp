@@ -6,8 +6,9 @@
 
 #include <cstdio>
 
+#include "core/display.h"
 #include "core/tables.h"
-#include "interface/output.h"
+#include "platform/console.h"
 
 uint64_t saved_hash_key[PLY_SLOTS];
 uint64_t saved_pawn_hash_key[PLY_SLOTS];

@@ -23,3 +23,6 @@ constexpr int MOVE_LIST_SIZE = MAXPLY * MAX_MOVES_PER_POSITION;
 extern Move move_list[MOVE_LIST_SIZE];
 // move_list_end[0] is the start of move_list.
 extern Move* move_list_end[PLY_SLOTS];
+
+// The move stack starts empty at ply 0.
+void reset_moves();

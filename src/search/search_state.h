@@ -32,3 +32,6 @@ extern uint64_t nodes_searched;
 // Set to stop a running search; every node unwinds when abort_search is set.
 extern int abort_search;
 extern int time_abort;
+
+// Puts the search state back to its start-up values.
+void reset_search();

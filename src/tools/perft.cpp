@@ -4,13 +4,13 @@
 #include "tools/perft.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "core/position.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ uint64_t count(int ply, int depth, int wtm) {
   uint64_t total = 0;
   for (Move* m = begin; m < end; m++) {
     make_move(ply, *m, wtm);
-    if (!attacked(wtm ? position.white_king : position.black_king, 1 - wtm)) {
+    if (!king_in_check(wtm)) {
       if (depth > 1) {
         total += count<Leaves>(ply + 1, depth - 1, 1 - wtm);
         if constexpr (!Leaves) total++;
@@ -43,8 +43,6 @@ uint64_t walk(int depth, int wtm) {
   move_list_end[0] = move_list;
   return count<Leaves>(1, depth, wtm);
 }
-
-long long cpu_milliseconds() { return (long long)std::clock() * 1000 / CLOCKS_PER_SEC; }
 
 // Waits for the clock to tick so that a measurement starts on a tick.
 long long next_tick() {

@@ -10,20 +10,11 @@
 #include "core/fen.h"
 #include "core/tables.h"
 #include "square_helpers.h"
+#include "support/test_random.h"
 
 namespace {
 
 using namespace square_helpers;
-
-struct TestRandom {
-  uint64_t state = 0xd1b54a32d192ed03ull;
-  uint64_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-};
 
 const uint64_t* white_keys(int type) {
   switch (type) {
@@ -269,7 +260,7 @@ TEST(Position, PawnKeyWithoutPawnsIsZero) {
 }
 
 TEST(Position, DeriveAgreesWithDefinitionsOnRandomBoards) {
-  TestRandom rng;
+  TestRandom rng(0xd1b54a32d192ed03ull);
   const int codes[10] = {1, 2, 5, 6, 7, -1, -2, -5, -6, -7};
   for (int n = 0; n < 2000; n++) {
     std::memset(position.board, 0, sizeof position.board);

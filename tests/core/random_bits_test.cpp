@@ -6,21 +6,7 @@
 #include <vector>
 
 #include "core/tables.h"
-
-namespace {
-
-// An independent generator for test bitboards (xorshift64).
-struct TestRandom {
-  uint64_t state = 0x9e3779b97f4a7c15ull;
-  uint64_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-};
-
-}  // namespace
+#include "support/test_random.h"
 
 TEST(Random, FirstDrawsAfterReset) {
   reset_random();
@@ -173,7 +159,7 @@ TEST(BitScan, HardwareAgreesWithTablesOnStructuredSets) {
 }
 
 TEST(BitScan, HardwareAgreesWithTablesOnRandomSets) {
-  TestRandom rng;
+  TestRandom rng(0x9e3779b97f4a7c15ull);
   for (int n = 0; n < 200000; n++) {
     Bitboard b = rng.next();
     if (n % 3 == 1) b &= rng.next() & rng.next();  // sparse
@@ -185,7 +171,7 @@ TEST(BitScan, HardwareAgreesWithTablesOnRandomSets) {
 }
 
 TEST(BitScan, ScansByDefinition) {
-  TestRandom rng;
+  TestRandom rng(0x9e3779b97f4a7c15ull);
   for (int n = 0; n < 2000; n++) {
     Bitboard b = rng.next() & rng.next() & rng.next();
     int first = 64, last = 64, count = 0;

@@ -11,20 +11,11 @@
 #include "core/position.h"
 #include "core/tables.h"
 #include "square_helpers.h"
+#include "support/test_random.h"
 
 namespace {
 
 using namespace square_helpers;
-
-struct TestRandom {
-  uint64_t state = 0x2545f4914f6cdd1dull;
-  uint64_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  }
-};
 
 // Puts occ into the global position: split into White and Black at random,
 // with the rotated bitboards built from the rotated set masks.
@@ -192,7 +183,7 @@ TEST(SlidingTables, DiagInfoFields) {
 // The inline lookups shift the whole 64-bit word; the documented rule reads one
 // 32-bit half. Both give the same pattern for every square and occupancy.
 TEST(SlidingTables, HalfWordRuleGivesTheSamePattern) {
-  TestRandom rng;
+  TestRandom rng(0x2545f4914f6cdd1dull);
   for (int n = 0; n < 2000; n++) {
     Bitboard occ = rng.next();
     if (n & 1) occ &= rng.next();
@@ -258,7 +249,7 @@ TEST(SlidingLookups, EmptyAndFullBoards) {
 }
 
 TEST(SlidingLookups, RandomOccupancies) {
-  TestRandom rng;
+  TestRandom rng(0x2545f4914f6cdd1dull);
   for (int n = 0; n < 20000; n++) {
     Bitboard occ = rng.next();
     switch (n % 4) {
@@ -283,7 +274,7 @@ TEST(SlidingLookups, EverySubsetOfEveryLine) {
   // For every square and each of its four lines, every subset of the line's
   // squares (the slider's own square and the ends included), with random
   // noise on the rest of the board.
-  TestRandom rng;
+  TestRandom rng(0x2545f4914f6cdd1dull);
   for (int s = 0; s < 64; s++) {
     for (const std::vector<int>& line : lines_through(s)) {
       int n = int(line.size());
@@ -305,7 +296,7 @@ TEST(SlidingLookups, EverySubsetOfEveryLine) {
 }
 
 TEST(SlidingLookups, ColourOfTheBlockerDoesNotMatter) {
-  TestRandom rng;
+  TestRandom rng(0x2545f4914f6cdd1dull);
   for (int n = 0; n < 500; n++) {
     Bitboard occ = rng.next() & rng.next();
     set_occupancy(occ, 0);

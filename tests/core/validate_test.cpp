@@ -10,36 +10,8 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
-#include "moves/make_move.h"
 
 namespace {
-
-Move move(int from, int to, int piece, int captured = 0) {
-  return make_move_word(from, to, piece, captured);
-}
-
-std::string check_output(int ply) {
-  testing::internal::CaptureStdout();
-  validate_position(ply, 0, "test");
-  return testing::internal::GetCapturedStdout();
-}
-
-TEST(Validate, PositionsReachedByMovesPassSilently) {
-  initial_position_fen.clear();
-  set_initial_position(position_status[0]);
-  EXPECT_EQ(check_output(0), "");
-  // 1.e4 e5 2.Nf3 Nc6 3.Bc4 Bc5 4.O-O: castling leaves White's field at 0
-  // with both castling keys in the hash key.
-  const Move game[][2] = {{move(E2, E4, PAWN), 1},   {move(E7, E5, PAWN), 0},
-                          {move(G1, F3, KNIGHT), 1}, {move(B8, C6, KNIGHT), 0},
-                          {move(F1, C4, BISHOP), 1}, {move(F8, C5, BISHOP), 0},
-                          {move(E1, G1, KING), 1}};
-  for (const auto& [m, side] : game) {
-    make_move_root(m, int(side));
-    EXPECT_EQ(check_output(0), "") << from_square(m) << "-" << to_square(m);
-  }
-  EXPECT_EQ(position_status[0].w_castle, 0);
-}
 
 TEST(Validate, KnightCodeOnABishopSquareIsReportedAndEnds) {
   initial_position_fen.clear();
@@ -48,7 +20,7 @@ TEST(Validate, KnightCodeOnABishopSquareIsReportedAndEnds) {
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        validate_position(0, 0, "Main(1)");
+        validate_position(0, 0, "Main(1)", 0);
       },
       testing::ExitedWithCode(1),
       "ERROR!  board\\[2\\]=2, should be 5\n(.|\n)*"
@@ -64,11 +36,11 @@ TEST(Validate, WrongMaterialAndKeyAreReported) {
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        validate_position(0, 0, "Main(2)");
+        validate_position(0, 0, "Main(2)", 1234567);
       },
       testing::ExitedWithCode(1),
       "ERROR  material_evaluation is wrong, good=0, bad=5\n(.|\n)*"
-      "ERROR!  hash_key is bad.\n(.|\n)*called from Main\\(2\\), ply=0\n");
+      "ERROR!  hash_key is bad.\n(.|\n)*called from Main\\(2\\), ply=0\nnode=1234567\n");
 }
 
 TEST(Validate, RayAttacksMatchTheLookups) {

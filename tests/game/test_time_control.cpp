@@ -3,16 +3,13 @@
 
 #include <string>
 
-#include "game/startup.h"
 #include "game/time_control.h"
+#include "platform/console.h"
+#include "support/clean_state.h"
 
 namespace {
 
-class Clocks : public testing::Test {
- protected:
-  void SetUp() override { reset_to_startup_state(); }
-  void TearDown() override { reset_to_startup_state(); }
-};
+using Clocks = CleanState;
 
 TEST_F(Clocks, OpponentMoveIsChargedToTheOpponentWithIncrement) {
   tc_increment = 500;
@@ -48,6 +45,31 @@ TEST_F(Clocks, ReachingTheControlAddsTheSecondaryTimeToBothClocks) {
   EXPECT_EQ(engine_clock, 180000 - 6000 + 90000 + 100);
   EXPECT_EQ(opponent_clock, 180000 + 90000);
   EXPECT_EQ(tc_sudden_death, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Console output reaches the log only while the move's time limit is at
+// least one second.
+TEST_F(Clocks, LogCopyFollowsTheTimeLimit) {
+  struct Case {
+    int time_limit;
+    bool logged;
+  };
+  for (const Case c : {Case{100, true}, Case{99, false}, Case{12000, true}, Case{0, false}}) {
+    FILE* log = tmpfile();
+    ASSERT_NE(log, nullptr);
+    log_file = log;
+    time_limit = c.time_limit;
+    testing::internal::CaptureStdout();
+    console_print(9, "seen\n");
+    testing::internal::GetCapturedStdout();
+    log_file = nullptr;
+    EXPECT_EQ(ftell(log) > 0, c.logged) << c.time_limit;
+    fclose(log);
+  }
 }
 
 }  // namespace

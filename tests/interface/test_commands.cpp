@@ -7,16 +7,13 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "game/startup.h"
 #include "interface/commands.h"
+#include "support/clean_state.h"
 
 namespace {
 
-class Commands : public testing::Test {
+class Commands : public CleanState {
  protected:
-  void SetUp() override { reset_to_startup_state(); }
-  void TearDown() override { reset_to_startup_state(); }
-
   static int run(const char* line, std::string* output = nullptr) {
     testing::internal::CaptureStdout();
     const int code = execute_command_text(line);
@@ -152,7 +149,7 @@ TEST_F(Commands, BusyRuleRefusesOnlyMarkedRows) {
       {"hint", 1, 0, 0, CMD_DONE},     {"echo hello", 1, 1, 0, CMD_DONE},
   };
   for (const Case& c : cases) {
-    reset_to_startup_state();
+    reset_linked_state();
     thinking = c.thinking;
     pondering = c.pondering;
     xboard_mode = c.xboard;
@@ -196,6 +193,35 @@ TEST_F(Commands, MessagesOfTheGameFlowCommands) {
       {"draw", ""},
       {"title some text", ""},
       {"eot", ""},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    EXPECT_EQ(run(c.line, &output), CMD_DONE) << c.line;
+    EXPECT_EQ(output, c.output) << c.line;
+  }
+}
+
+// Commands whose subsystems are not built yet: the usage line only when the
+// arguments are missing, otherwise one line naming the command (by its word
+// in the table, whatever was typed). A row leaves this table when its
+// command is built.
+TEST_F(Commands, CommandsNotBuiltYetSaySo) {
+  struct Case {
+    const char* line;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"verbose", "usage:  verbose <level>\n"},
+      {"verbose 5", "verbose: not available yet.\n"},
+      {"resign 3", "resign: not available yet.\n"},
+      {"resi", "usage:  resign <value>\n"},
+      {"sd 8", "sd: not available yet.\n"},
+      {"SR game.pgn", "SR: not available yet.\n"},
+      {"DR", "DR: not available yet.\n"},
+      {"xb", "xboard: not available yet.\n"},
+      {"nopost", "nopost: not available yet.\n"},
+      {"display pawn", "display: not available yet.\n"},
+      {"hashp 1M", "hashp: not available yet.\n"},
   };
   for (const Case& c : cases) {
     std::string output;

@@ -22,6 +22,8 @@
 #include "moves/make_move.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
 
 namespace {
 
@@ -30,32 +32,13 @@ using testing::internal::GetCapturedStdout;
 
 constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
 
-// Sets up a position from words separated by blanks: placement, side,
-// castling or en-passant square, en-passant square.
-void set_position(const char* fen) {
-  std::istringstream in(fen);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  std::vector<const char*> pointers;
-  for (const std::string& w : words) pointers.push_back(w.c_str());
-  setboard(int(pointers.size()), pointers.data(), 0);
-}
+using test_position::legal_moves;
+using test_position::setup_fen;
 
-// Settings that notation reads, put back after each test.
-class NotationTest : public testing::Test {
+// Notation reads the auto232 setting and the ponder list: each test starts
+// from the start-up state.
+class NotationTest : public CleanState {
  protected:
-  void SetUp() override {
-    saved_auto232 = auto232_link;
-    saved_verbosity = verbosity;
-    auto232_link = 0;
-    verbosity = 9;
-    num_ponder_moves = 0;
-  }
-  void TearDown() override {
-    auto232_link = saved_auto232;
-    verbosity = saved_verbosity;
-    num_ponder_moves = 0;
-  }
 
   // input_move at the game position, with what it printed.
   static Move parse(const char* text, std::string* printed, int silent = 0, int prepared = 0) {
@@ -64,9 +47,6 @@ class NotationTest : public testing::Test {
     *printed = GetCapturedStdout();
     return move;
   }
-
-  int saved_auto232 = 0;
-  int saved_verbosity = 0;
 };
 
 using NotationInput = NotationTest;
@@ -197,7 +177,7 @@ TEST_F(NotationInput, TextForms) {
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + std::string(c.text).substr(0, 20));
-    set_position(c.fen);
+    setup_fen(c.fen);
     auto232_link = c.auto232;
     const Position before = position;
     const PositionStatus status = position_status[0];
@@ -223,7 +203,7 @@ TEST_F(NotationInput, SilentFlagPrintsNothing) {
       {"4k3/8/8/8/8/8/8/B3B1K1 w", "bzc3"},   // unrecognizable
   };
   for (const Case& c : cases) {
-    set_position(c.fen);
+    setup_fen(c.fen);
     std::string printed;
     EXPECT_EQ(parse(c.text, &printed, 1), 0u) << c.text;
     EXPECT_EQ(printed, "") << c.text;
@@ -233,7 +213,7 @@ TEST_F(NotationInput, SilentFlagPrintsNothing) {
 // The status of the named ply, not of the game position, decides: an
 // en-passant target that exists only after a move made at ply 0.
 TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
-  set_position("4k3/3p4/8/4P3/8/8/8/4K3 b");
+  setup_fen("4k3/3p4/8/4P3/8/8/8/4K3 b");
   make_move(0, make_move_word(D7, D5, PAWN), BLACK);
   const Move ep = make_move_word(E5, D6, PAWN, PAWN);
   EXPECT_EQ(move_identity(input_move("exd6", 1, WHITE, 1, 0)), ep);
@@ -246,7 +226,7 @@ TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
 // The prepared list stands for a position other than the board's: its moves
 // are matched as text only, never tried on the board.
 TEST_F(NotationInput, PreparedListIsMatchedWithoutTrials) {
-  set_position(kStart);
+  setup_fen(kStart);
   const Move king_e2 = make_move_word(E1, E2, KING);  // illegal on this board
   ponder_moves[0] = kE2E4;
   ponder_moves[1] = kG1F3;
@@ -320,7 +300,7 @@ TEST_F(NotationOutput, Forms) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.text);
-    set_position(c.fen);
+    setup_fen(c.fen);
     const Position before = position;
     EXPECT_STREQ(output_move(c.move, 0, setboard_wtm), c.text);
     EXPECT_EQ(memcmp(&before, &position, sizeof position), 0);
@@ -360,7 +340,7 @@ TEST_F(NotationOutput, MarkDoesNotDisambiguate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.play);
-    set_position(c.fen);
+    setup_fen(c.fen);
     std::string printed;
     const Move move = parse(c.play, &printed, 1);
     ASSERT_NE(move, 0u);
@@ -399,7 +379,7 @@ struct TextFile {
 };
 
 TEST_F(NotationGameText, ReadsMovesPastNumbers) {
-  set_position(kStart);
+  setup_fen(kStart);
   TextFile text("1. e4 e5 2. Nf3\n");
   const Move expected[] = {kE2E4, make_move_word(E7, E5, PAWN), kG1F3};
   int side = WHITE;
@@ -413,7 +393,7 @@ TEST_F(NotationGameText, ReadsMovesPastNumbers) {
 }
 
 TEST_F(NotationGameText, SkipsResultsCommentsAndLongTokens) {
-  set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
+  setup_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
   const Move nc6 = make_move_word(B8, C6, KNIGHT);
   {
     TextFile text("12...Nc6");
@@ -443,7 +423,7 @@ TEST_F(NotationGameText, SkipsResultsCommentsAndLongTokens) {
 }
 
 TEST_F(NotationGameText, CastlingWithZeros) {
-  set_position("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
+  setup_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
   TextFile text("14. 0-0 0-0-0");
   EXPECT_EQ(read_game_move(text.file, WHITE, 0), int(make_move_word(E1, G1, KING)));
   EXPECT_EQ(read_game_move(text.file, WHITE, 0), int(make_move_word(E1, C1, KING)));
@@ -472,7 +452,7 @@ TEST_F(NotationGameText, ParseGameMove) {
       {castles, "7.O-O-O", int(make_move_word(E1, C1, KING))},
   };
   for (const Case& c : cases) {
-    set_position(c.fen);
+    setup_fen(c.fen);
     CaptureStdout();
     EXPECT_EQ(parse_game_move(c.token, 0, setboard_wtm), c.expected) << c.token;
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
@@ -487,27 +467,12 @@ struct LegalMove {
   bool mate;
 };
 
-bool own_king_attacked(int side) {
-  return attacked(side ? position.white_king : position.black_king, !side);
-}
-
-std::vector<Move> legal_moves(int ply, int side) {
-  Move list[MAX_MOVES_PER_POSITION];
-  const Move* end = generate_noncaptures(ply, side, generate_captures(ply, side, list));
-  std::vector<Move> legal;
-  for (const Move* m = list; m < end; m++) {
-    make_move(ply, *m, side);
-    if (!own_king_attacked(side)) legal.push_back(*m);
-    unmake_move(ply, *m, side);
-  }
-  return legal;
-}
 
 std::vector<LegalMove> classified_moves(int ply, int side) {
   std::vector<LegalMove> moves;
   for (Move m : legal_moves(ply, side)) {
     make_move(ply, m, side);
-    const bool check = own_king_attacked(!side);
+    const bool check = king_in_check(!side);
     const bool mate = check && legal_moves(ply + 1, !side).empty();
     unmake_move(ply, m, side);
     moves.push_back({m, check, mate});
@@ -620,7 +585,7 @@ TEST_F(NotationSweep, PrintedTextIsShortestUniqueAndReadsBack) {
   SweepCounts counts;
   for (const Root& root : roots) {
     SCOPED_TRACE(root.fen);
-    set_position(root.fen);
+    setup_fen(root.fen);
     sweep(0, setboard_wtm, root.depth, &counts);
     if (HasFatalFailure()) return;
   }
@@ -640,7 +605,7 @@ TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
   const std::string alphabet = "abcdefghKQRBNPkqrbnpxX=+#-0Oo12345678 /.!?";
   std::mt19937 random(20261221);
   for (const char* fen : fens) {
-    set_position(fen);
+    setup_fen(fen);
     const int side = setboard_wtm;
     const std::vector<Move> legal = legal_moves(0, side);
     const Position before = position;

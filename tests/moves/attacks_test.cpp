@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_position.h"
+#include "support/test_position.h"
 
 using namespace test_position;
 

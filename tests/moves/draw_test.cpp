@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_position.h"
+#include "support/test_position.h"
 
 using namespace test_position;
 
@@ -35,16 +35,14 @@ TEST(RepetitionCheck, InsufficientMaterial) {
       {"knn5/8/8/8/8/8/8/KB6 b - - 0 1", 1},  // the same for Black
   };
   for (const Case& c : cases) {
-    int wtm = setup_fen(c.fen);
-    position_status[1] = position_status[0];
+    int wtm = setup_fen_at_ply_1(c.fen);
     EXPECT_EQ(repetition_check(1, wtm), c.expected) << c.fen;
   }
 }
 
 // As the search does: ply 1 enters the root, every node checks itself.
 TEST(RepetitionCheck, OneRepetitionInsideTheSearchIsADraw) {
-  int wtm = setup_fen(kShuffle);
-  position_status[1] = position_status[0];
+  int wtm = setup_fen_at_ply_1(kShuffle);
   repetition_check(1, wtm);
   const Move line[4] = {kNf3, kKd8, kNg1, kKe8};
   for (int ply = 1; ply <= 4; ply++) {

@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "core/tables.h"
-#include "test_position.h"
+#include "core/validate.h"
+#include "support/test_position.h"
 
 using namespace test_position;
 
@@ -26,10 +27,14 @@ Snapshot snapshot() {
   return s;
 }
 
-int set_up_at_ply_1(const std::string& fen) {
-  int wtm = setup_fen(fen);
-  position_status[1] = position_status[0];
-  return wtm;
+std::string check_output(int ply) {
+  testing::internal::CaptureStdout();
+  validate_position(ply, 0, "test", 0);
+  return testing::internal::GetCapturedStdout();
+}
+
+Move move(int from, int to, int piece, int captured = 0) {
+  return make_move_word(from, to, piece, captured);
 }
 
 }  // namespace
@@ -129,7 +134,7 @@ TEST(MakeMove, SpecialMovesChangeExactlyTheirKeys) {
        -1},
   };
   for (const Case& c : cases) {
-    int wtm = set_up_at_ply_1(c.fen);
+    int wtm = setup_fen_at_ply_1(c.fen);
     const Snapshot before = snapshot();
     make_move(1, c.move, wtm);
     const Position& p = position;
@@ -203,7 +208,7 @@ TEST(MakeMove, GamePartOfRepetitionListsStaysBounded) {
 // Only an illegal position lets a king be taken: make_move and unmake_move
 // each print the diagnostic and the position comes back unchanged.
 TEST(MakeMove, KingCaptureIsReportedAndUndone) {
-  int wtm = set_up_at_ply_1("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1");
+  int wtm = setup_fen_at_ply_1("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1");
   const Snapshot before = snapshot();
   const Move capture = make_move_word(E1, E8, ROOK, KING);
   testing::internal::CaptureStdout();
@@ -212,4 +217,21 @@ TEST(MakeMove, KingCaptureIsReportedAndUndone) {
   const std::string lines = "captured a king\npiece=6,from=4,to=60,captured=3\nply=1\n";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), lines + lines);
   EXPECT_EQ(std::memcmp(&before.position, &position, sizeof position), 0);
+}
+
+TEST(MakeMoveRoot, PositionsReachedByMovesPassSilently) {
+  initial_position_fen.clear();
+  set_initial_position(position_status[0]);
+  EXPECT_EQ(check_output(0), "");
+  // 1.e4 e5 2.Nf3 Nc6 3.Bc4 Bc5 4.O-O: castling leaves White's field at 0
+  // with both castling keys in the hash key.
+  const Move game[][2] = {{move(E2, E4, PAWN), 1},   {move(E7, E5, PAWN), 0},
+                          {move(G1, F3, KNIGHT), 1}, {move(B8, C6, KNIGHT), 0},
+                          {move(F1, C4, BISHOP), 1}, {move(F8, C5, BISHOP), 0},
+                          {move(E1, G1, KING), 1}};
+  for (const auto& [m, side] : game) {
+    make_move_root(m, int(side));
+    EXPECT_EQ(check_output(0), "") << from_square(m) << "-" << to_square(m);
+  }
+  EXPECT_EQ(position_status[0].w_castle, 0);
 }

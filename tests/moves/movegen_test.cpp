@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "test_position.h"
+#include "support/test_position.h"
 
 using namespace test_position;
 
@@ -41,16 +41,6 @@ std::vector<std::string> split(const std::string& s) {
   return out;
 }
 
-int set_up_at_ply_1(const std::string& fen) {
-  int wtm = setup_fen(fen);
-  position_status[1] = position_status[0];
-  return wtm;
-}
-
-bool in_check(int wtm) {
-  return attacked(wtm ? position.white_king : position.black_king, 1 - wtm);
-}
-
 }  // namespace
 
 TEST(MoveOrder, InitialPositionForBothSides) {
@@ -66,7 +56,7 @@ TEST(MoveOrder, InitialPositionForBothSides) {
        "a7a6 b7b6 c7c6 d7d6 e7e6 f7f6 g7g6 h7h6"},
   };
   for (const Case& c : cases) {
-    int wtm = set_up_at_ply_1(c.fen);
+    int wtm = setup_fen_at_ply_1(c.fen);
     EXPECT_TRUE(captures_at(1, wtm).empty()) << c.fen;
     EXPECT_EQ(texts(noncaptures_at(1, wtm)), split(c.noncaptures)) << c.fen;
   }
@@ -75,12 +65,12 @@ TEST(MoveOrder, InitialPositionForBothSides) {
 TEST(MoveOrder, CapturesByPieceTypeThenPawns) {
   // Knight, bishop, rook, queen and king each capture, then the promotion
   // advance, then pawn captures towards the a-file before the h-file.
-  int wtm = set_up_at_ply_1("6k1/P3n2p/5p1p/3pN2Q/2pnpb2/3BP3/3p4/3RK3 w - - 0 1");
+  int wtm = setup_fen_at_ply_1("6k1/P3n2p/5p1p/3pN2Q/2pnpb2/3BP3/3p4/3RK3 w - - 0 1");
   EXPECT_EQ(texts(captures_at(1, wtm)), split("e5c4 d3e4 d3c4 d1d2 h5h6 e1d2 a7a8q e3d4 e3f4"));
 }
 
 TEST(MoveOrder, Promotions) {
-  int wtm = set_up_at_ply_1("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+  int wtm = setup_fen_at_ply_1("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(texts(captures_at(1, wtm)), split("b7b8q b7a8q"));
   std::vector<Move> captures = captures_at(1, wtm);
   ASSERT_EQ(captures.size(), 2u);
@@ -96,7 +86,7 @@ TEST(MoveOrder, Promotions) {
 }
 
 TEST(MoveOrder, EnPassantAfterDoubleAdvance) {
-  int wtm = set_up_at_ply_1("rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2");
+  int wtm = setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2");
   ASSERT_EQ(wtm, 0);
   make_move(1, make_move_word(D7, D5, PAWN), 0);
   ASSERT_EQ(position_status[2].enpassant_target, D6);
@@ -124,14 +114,14 @@ TEST(Castling, ConditionsOfBothWings) {
       {"r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1", "e1c1"},
   };
   for (const Case& c : cases) {
-    int wtm = set_up_at_ply_1(c.fen);
+    int wtm = setup_fen_at_ply_1(c.fen);
     std::vector<Move> castles;
     for (Move m : noncaptures_at(1, wtm)) {
       int d = to_square(m) - from_square(m);
       if (moving_piece(m) == KING && (d == 2 || d == -2)) castles.push_back(m);
     }
     EXPECT_EQ(texts(castles), split(c.castles)) << c.fen;
-    if (in_check(wtm)) {
+    if (king_in_check(wtm)) {
       for (Move m : evasions_at(1, wtm)) {
         int d = to_square(m) - from_square(m);
         EXPECT_FALSE(moving_piece(m) == KING && (d == 2 || d == -2)) << c.fen;
@@ -165,7 +155,7 @@ TEST(Generators, AgreeWithNaiveWalkOverManyPositions) {
 
 TEST(Generators, RichestKnownPositionFitsTheBound) {
   // The public position with 218 legal moves.
-  int wtm = set_up_at_ply_1("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+  int wtm = setup_fen_at_ply_1("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
   EXPECT_EQ(legal_moves(1, wtm).size(), 218u);
   size_t pseudo = captures_at(1, wtm).size() + noncaptures_at(1, wtm).size();
   EXPECT_LE(pseudo, size_t(MAX_MOVES_PER_POSITION));
@@ -176,7 +166,7 @@ TEST(Evasions, EqualLegalMovesOverManyPositions) {
   int checks = 0;
   for (const ReferencePosition& ref : reference_positions()) {
     walk_fen(ref.fen, depth_within(ref, 1000000), [&](int ply, int wtm) {
-      if (!in_check(wtm)) return;
+      if (!king_in_check(wtm)) return;
       checks++;
       std::vector<Move> evasions = evasions_at(ply, wtm);
       ASSERT_EQ(sorted(evasions), sorted(legal_moves(ply, wtm))) << ref.fen << " ply " << ply;
@@ -209,8 +199,8 @@ TEST(Evasions, HandPickedChecks) {
       {"7k/8/8/8/8/8/6p1/K6R b - - 0 1", "g2h1q g2h1r g2h1b g2h1n h8g7", "g2g1q", false},
   };
   for (const Case& c : cases) {
-    int wtm = set_up_at_ply_1(c.fen);
-    ASSERT_TRUE(in_check(wtm)) << c.fen;
+    int wtm = setup_fen_at_ply_1(c.fen);
+    ASSERT_TRUE(king_in_check(wtm)) << c.fen;
     std::vector<Move> evasions = evasions_at(1, wtm);
     EXPECT_EQ(sorted(evasions), sorted(legal_moves(1, wtm))) << c.fen;
     std::vector<std::string> found = texts(evasions);
@@ -225,7 +215,7 @@ TEST(Evasions, HandPickedChecks) {
 }
 
 TEST(Evasions, EnPassantCaptureIsCaptured) {
-  int wtm = set_up_at_ply_1("7k/8/8/3pP3/4K3/8/8/8 w - d6 0 1");
+  int wtm = setup_fen_at_ply_1("7k/8/8/3pP3/4K3/8/8/8 w - d6 0 1");
   std::vector<Move> evasions = evasions_at(1, wtm);
   EXPECT_NE(std::find(evasions.begin(), evasions.end(), make_move_word(E5, D6, PAWN, PAWN)),
             evasions.end());
@@ -234,7 +224,7 @@ TEST(Evasions, EnPassantCaptureIsCaptured) {
 TEST(Evasions, PromotionOrderWhenBlocking) {
   // Black rook a8 checks the king on h8 along the rank; b7-b8 blocks with
   // queen, rook, bishop, knight in that order.
-  int wtm = set_up_at_ply_1("r6K/1P6/8/8/8/8/8/k7 w - - 0 1");
+  int wtm = setup_fen_at_ply_1("r6K/1P6/8/8/8/8/8/k7 w - - 0 1");
   std::vector<Move> pawn_moves;
   for (Move m : evasions_at(1, wtm))
     if (moving_piece(m) == PAWN) pawn_moves.push_back(m);
@@ -242,7 +232,7 @@ TEST(Evasions, PromotionOrderWhenBlocking) {
 }
 
 TEST(Pins, PinnedAndInterpose) {
-  set_up_at_ply_1("4r2k/8/8/b7/8/8/3B1N2/4K3 w - - 0 1");
+  setup_fen_at_ply_1("4r2k/8/8/b7/8/8/3B1N2/4K3 w - - 0 1");
   EXPECT_EQ(pinned(1, D2), 1);  // bishop a5 behind it
   EXPECT_EQ(pinned(1, F2), 0);  // no slider behind
   EXPECT_EQ(interpose_squares(direction[E8][E1], E1, E8), set_mask[E2] | set_mask[E3] |

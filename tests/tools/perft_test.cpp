@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "moves/test_position.h"
+#include "support/test_position.h"
 
 using namespace test_position;
 

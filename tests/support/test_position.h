@@ -1,6 +1,7 @@
-// Test helpers for the move machinery: setting up standard FEN texts, and a
-// naive square-by-square model of attacks and pseudo-legal moves that reads
-// only the board array, as an independent check of the bitboard code.
+// Test helpers for the move machinery: a naive square-by-square model of
+// attacks and pseudo-legal moves that reads only the board array, as an
+// independent check of the bitboard code, the public perft positions, and a
+// walk over the legal tree.
 #pragma once
 
 #include <algorithm>
@@ -10,31 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/fen.h"
 #include "core/position.h"
 #include "core/types.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
+#include "support/position_setup.h"
 
 namespace test_position {
-
-// Sets up a standard FEN (four to six fields) through setboard, leaving out
-// the castling and en-passant fields when they are "-", as setboard reads
-// the program's own dialect. Returns the side to move.
-inline int setup_fen(const std::string& fen) {
-  std::istringstream in(fen);
-  std::string placement, side, castling, enpassant;
-  in >> placement >> side >> castling >> enpassant;
-  std::vector<std::string> words = {placement, side};
-  if (!castling.empty() && castling != "-") words.push_back(castling);
-  if (!enpassant.empty() && enpassant != "-") words.push_back(enpassant);
-  std::vector<const char*> args;
-  for (const std::string& w : words) args.push_back(w.c_str());
-  setboard(int(args.size()), args.data(), 0);
-  return setboard_wtm;
-}
 
 inline int piece_at(int square) { return position.board[square]; }
 inline bool on_board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
@@ -238,11 +223,6 @@ inline std::vector<ReferencePosition> reference_positions() {
   return positions;
 }
 
-// The side's king is not attacked after its move.
-inline bool king_safe(int wtm) {
-  return !attacked(wtm ? position.white_king : position.black_king, 1 - wtm);
-}
-
 // Calls visit(ply, wtm) at every node of the legal tree to depth below the
 // current position, which stands at ply with wtm to move.
 template <typename Visit>
@@ -253,7 +233,7 @@ void walk_tree(int ply, int depth, int wtm, Visit&& visit) {
   Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves));
   for (Move* m = moves; m < end; m++) {
     make_move(ply, *m, wtm);
-    if (king_safe(wtm)) walk_tree(ply + 1, depth - 1, 1 - wtm, visit);
+    if (!king_in_check(wtm)) walk_tree(ply + 1, depth - 1, 1 - wtm, visit);
     unmake_move(ply, *m, wtm);
   }
 }
@@ -264,20 +244,6 @@ void walk_fen(const std::string& fen, int depth, Visit&& visit) {
   int wtm = setup_fen(fen);
   position_status[1] = position_status[0];
   walk_tree(1, depth, wtm, visit);
-}
-
-// The legal moves of the position at ply: the pseudo-legal moves of both
-// generators whose maker's king is safe afterwards.
-inline std::vector<Move> legal_moves(int ply, int wtm) {
-  Move moves[MAX_MOVES_PER_POSITION];
-  Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves));
-  std::vector<Move> legal;
-  for (Move* m = moves; m < end; m++) {
-    make_move(ply, *m, wtm);
-    if (king_safe(wtm)) legal.push_back(*m);
-    unmake_move(ply, *m, wtm);
-  }
-  return legal;
 }
 
 }  // namespace test_position

@@ -1,0 +1,47 @@
+// The resets behind CleanState. A program that links game control has the
+// one function that resets everything; lower test programs call the resets
+// of the subsystems they link, from the top down.
+#include "clean_state.h"
+
+#include "platform/console.h"
+#ifdef VORLAN_LINKS_CORE
+#include "core/position.h"
+#endif
+#ifdef VORLAN_LINKS_MOVES
+#include "moves/move_list.h"
+#endif
+#ifdef VORLAN_LINKS_SEARCH
+#include "search/search_state.h"
+#endif
+#ifdef VORLAN_LINKS_EGTB
+#include "egtb/epd_kit.h"
+#endif
+#ifdef VORLAN_LINKS_BOOK
+#include "book/book_files.h"
+#endif
+#ifdef VORLAN_LINKS_GAME
+#include "game/startup.h"
+#endif
+
+void reset_linked_state() {
+#ifdef VORLAN_LINKS_GAME
+  reset_program_state();
+#else
+#ifdef VORLAN_LINKS_BOOK
+  reset_book();
+#endif
+#ifdef VORLAN_LINKS_EGTB
+  reset_egtb();
+#endif
+#ifdef VORLAN_LINKS_SEARCH
+  reset_search();
+#endif
+#ifdef VORLAN_LINKS_MOVES
+  reset_moves();
+#endif
+  reset_console();
+#ifdef VORLAN_LINKS_CORE
+  reset_core();
+#endif
+#endif
+}

@@ -1,0 +1,56 @@
+// Setting up positions from standard FEN texts, and the legal moves of a
+// position, for tests and benchmarks.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fen.h"
+#include "core/position.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/move_list.h"
+#include "moves/movegen.h"
+
+namespace test_position {
+
+// Sets up a standard FEN (four to six fields) through setboard, leaving out
+// the castling and en-passant fields when they are "-", as setboard reads
+// the program's own dialect. Returns the side to move.
+inline int setup_fen(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string placement, side, castling, enpassant;
+  in >> placement >> side >> castling >> enpassant;
+  std::vector<std::string> words = {placement, side};
+  if (!castling.empty() && castling != "-") words.push_back(castling);
+  if (!enpassant.empty() && enpassant != "-") words.push_back(enpassant);
+  std::vector<const char*> args;
+  for (const std::string& w : words) args.push_back(w.c_str());
+  setboard(int(args.size()), args.data(), 0);
+  return setboard_wtm;
+}
+
+// setup_fen, with ply 1 holding the game position's status, as the search
+// and perft start from there. Returns the side to move.
+inline int setup_fen_at_ply_1(const std::string& fen) {
+  const int wtm = setup_fen(fen);
+  position_status[1] = position_status[0];
+  return wtm;
+}
+
+// The legal moves of the position at ply: the pseudo-legal moves of both
+// generators whose maker's king is safe afterwards.
+inline std::vector<Move> legal_moves(int ply, int wtm) {
+  Move moves[MAX_MOVES_PER_POSITION];
+  Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves));
+  std::vector<Move> legal;
+  for (Move* m = moves; m < end; m++) {
+    make_move(ply, *m, wtm);
+    if (!king_in_check(wtm)) legal.push_back(*m);
+    unmake_move(ply, *m, wtm);
+  }
+  return legal;
+}
+
+}  // namespace test_position
