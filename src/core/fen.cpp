@@ -7,6 +7,7 @@
 #include "core/display.h"
 #include "core/position.h"
 #include "core/tables.h"
+#include "core/validate.h"
 #include "platform/console.h"
 
 int setboard_wtm = 1;
@@ -74,6 +75,39 @@ bool material_reachable(const int8_t* board) {
   return true;
 }
 
+// Whether the side (1 = White) has a piece on board that attacks square. It
+// reads the board array alone, so that a placement can be judged before it
+// becomes the game position.
+bool attacked_on_board(const int8_t* board, int square, int side) {
+  Bitboard occupied = 0;
+  for (int s = 0; s < 64; s++)
+    if (board[s]) occupied |= set_mask[s];
+  const int sign = side ? 1 : -1;
+  for (int s = 0; s < 64; s++) {
+    Bitboard reach = 0;
+    switch (board[s] * sign) {
+      case PAWN: reach = side ? w_pawn_attacks[s] : b_pawn_attacks[s]; break;
+      case KNIGHT: reach = knight_attacks[s]; break;
+      case KING: reach = king_attacks[s]; break;
+      case BISHOP: reach = bishop_attacks_by_rays(s, occupied); break;
+      case ROOK: reach = rook_attacks_by_rays(s, occupied); break;
+      case QUEEN:
+        reach = bishop_attacks_by_rays(s, occupied) | rook_attacks_by_rays(s, occupied);
+        break;
+      default: break;
+    }
+    if (reach & set_mask[square]) return true;
+  }
+  return false;
+}
+
+// The square of the side's king on board, or -1 when it has none.
+int king_square(const int8_t* board, int side) {
+  for (int s = 0; s < 64; s++)
+    if (board[s] == (side ? KING : -KING)) return s;
+  return -1;
+}
+
 }  // namespace
 
 void register_new_position_reset(ResetHook hook) {
@@ -123,6 +157,15 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     setboard_message("too many pieces for one side\n");
     return;
   }
+  // Every move needs both kings on the board.
+  if (king_square(work, 1) < 0) {
+    setboard_message("White has no king\n");
+    return;
+  }
+  if (king_square(work, 0) < 0) {
+    setboard_message("Black has no king\n");
+    return;
+  }
 
   // 3. Side to move.
   int wtm = 0;
@@ -131,6 +174,11 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     wtm = 1;
   } else if (std::strcmp(side, "b") != 0) {
     setboard_message("side to move is bad\n");
+  }
+  // The side to move could capture a king that stands in check.
+  if (attacked_on_board(work, king_square(work, !wtm), wtm)) {
+    setboard_message("side not to move is in check\n");
+    return;
   }
 
   // 4-5. Castling rights or en-passant square, then en-passant square.

@@ -86,9 +86,12 @@ void set_initial_position(PositionStatus& status) {
     for (size_t i = 0; i < text.size(); i++)
       if (text[i] != '\0' && (i == 0 || text[i - 1] == '\0')) words.push_back(&text[i]);
     setboard(int(words.size()), words.data(), 1);
-    return;
+  } else {
+    set_standard_position(status);
   }
-  set_standard_position(status);
+  // The start position is the first occurrence of itself.
+  if (&status == &position_status[0])
+    append_repetition_key(initial_position_fen.empty() ? 1 : setboard_wtm, position.hash_key);
 }
 
 void reset_core() {

@@ -42,16 +42,22 @@ KeyTables key_tables(int piece) {
 
 }  // namespace
 
-Bitboard bishop_attacks_by_rays(int square) {
-  const Bitboard occupied = occupied_squares();
+Bitboard bishop_attacks_by_rays(int square, Bitboard occupied) {
   return ray_up(ray_north_east, square, occupied) | ray_up(ray_north_west, square, occupied) |
          ray_down(ray_south_east, square, occupied) | ray_down(ray_south_west, square, occupied);
 }
 
-Bitboard rook_attacks_by_rays(int square) {
-  const Bitboard occupied = occupied_squares();
+Bitboard rook_attacks_by_rays(int square, Bitboard occupied) {
   return ray_up(ray_north, square, occupied) | ray_up(ray_east, square, occupied) |
          ray_down(ray_south, square, occupied) | ray_down(ray_west, square, occupied);
+}
+
+Bitboard bishop_attacks_by_rays(int square) {
+  return bishop_attacks_by_rays(square, occupied_squares());
+}
+
+Bitboard rook_attacks_by_rays(int square) {
+  return rook_attacks_by_rays(square, occupied_squares());
 }
 
 void validate_position(int ply, Move move, const char* caller, uint64_t nodes) {
@@ -168,7 +174,7 @@ void validate_position(int ply, Move move, const char* caller, uint64_t nodes) {
       {p.w_pawn, 1},    {p.b_pawn, -1}, {p.w_knight, 2}, {p.b_knight, -2}, {p.w_bishop, 5},
       {p.b_bishop, -5}, {p.w_rook, 6},  {p.b_rook, -6},  {p.w_queen, 7},   {p.b_queen, -7}};
   for (const PieceSet& set : piece_sets) {
-    for (Bitboard b = set.squares; b; b &= b - 1) {
+    for (Bitboard b = set.squares; b; b &= ~set_mask[first_one(b)]) {
       const int s = first_one(b);
       if (p.board[s] != set.code) {
         console_print(1, "ERROR!  board[%d]=%d, should be %d\n", s, p.board[s], set.code);

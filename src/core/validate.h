@@ -5,7 +5,9 @@
 #include "core/types.h"
 
 // Attack sets computed from the rays alone, independently of the rotated
-// lookups.
+// lookups: on the given occupancy, or on the occupancy of the position.
+Bitboard bishop_attacks_by_rays(int square, Bitboard occupied);
+Bitboard rook_attacks_by_rays(int square, Bitboard occupied);
 Bitboard bishop_attacks_by_rays(int square);
 Bitboard rook_attacks_by_rays(int square);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/position.h"
+#include "core/tables.h"
 #include "egtb/epd_kit.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
@@ -14,6 +15,8 @@
 #include "interface/input.h"
 #include "interface/notation.h"
 #include "interface/output.h"
+#include "interface/take_back.h"
+#include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "search/search_state.h"
 
@@ -28,8 +31,21 @@ int cmd_go() { return thinking ? CMD_BUSY : CMD_THINK; }
 namespace {
 
 int set_side_to_move(int side) {
+  // The side that would not be to move must not stand in check: its king
+  // could be captured.
+  if (king_in_check(!side)) {
+    printf("cannot switch sides: %s is in check.\n", side ? "Black" : "White");
+    fflush(stdout);
+    return CMD_DONE;
+  }
   ponder_move = 0;
   clear_ponder_variation();
+  if (side != game::wtm) {
+    // The en-passant capture belonged to the side that was to move.
+    PositionStatus& status = position_status[0];
+    if (status.enpassant_target) position.hash_key ^= enpassant_random[status.enpassant_target];
+    status.enpassant_target = 0;
+  }
   game::wtm = side;
   force_mode = 0;
   return CMD_DONE;
@@ -50,8 +66,11 @@ int cmd_force() {
     printf("usage:  force <move>\n");
     return CMD_DONE;
   }
+  if (!can_take_back(1)) return CMD_DONE;
   char text[TOKEN_SIZE];
   snprintf(text, sizeof text, "%s", args[1]);
+  // A refused move leaves the game as it was, the replaced move included.
+  const GameSnapshot before = save_game();
   const int saved_move_number = move_number;
   ponder_move = 0;
   clear_ponder_variation();
@@ -61,13 +80,14 @@ int cmd_force() {
   snprintf(line, sizeof line, "reset %d", n);
   execute_command_text(line);
   const Move move = input_move(text, 0, game::wtm, 0, 0);
-  if (move) {
-    if (input_from_file()) printf("%s\n", output_move(move, 0, game::wtm));
-    write_game_record(move, game::wtm, move_number);
-    make_move_root(move, game::wtm);
-  } else if (!input_from_file()) {
-    printf("illegal move.\n");
+  if (!move) {
+    if (!input_from_file()) printf("illegal move.\n");
+    restore_game(before);
+    return CMD_DONE;
   }
+  if (input_from_file()) printf("%s\n", output_move(move, 0, game::wtm));
+  write_game_record(move, game::wtm, move_number);
+  make_move_root(move, game::wtm);
   move_number = saved_move_number;
   game::wtm ^= 1;
   return CMD_DONE;

@@ -206,7 +206,8 @@ Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
   int survivors = 0, pawn_survivors = 0;
   Move survivor = 0, pawn_survivor = 0;
   for (const Move* m = begin; m < end; m++) {
-    if (!matches(t, *m)) continue;
+    // Capturing a king is never a legal move.
+    if (captured_piece(*m) == KING || !matches(t, *m)) continue;
     if (!prepared && !passes_trial(*m, wtm, t.check)) continue;
     if (!survivors++) survivor = *m;
     if (moving_piece(*m) == PAWN && !pawn_survivors++) pawn_survivor = *m;

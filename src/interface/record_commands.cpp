@@ -1,6 +1,7 @@
 // Commands that show, replay and take back the game.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/position.h"
@@ -11,6 +12,7 @@
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/notation.h"
+#include "interface/take_back.h"
 #include "interface/usage.h"
 #include "moves/make_move.h"
 #include "search/search_state.h"
@@ -28,26 +30,102 @@ int cmd_history() {
   return CMD_DONE;
 }
 
+int played_plies() {
+  const int plies = 2 * move_number - game::wtm - 1;
+  return plies > 0 && read_game_record(0).empty() ? plies - 1 : plies;
+}
+
+bool can_take_back(int plies) {
+  if (!history_file) {
+    printf("take-backs are disabled: the game record could not be written.\n");
+  } else if (played_plies() < plies) {
+    printf("not enough moves to take back.\n");
+  } else {
+    return true;
+  }
+  fflush(stdout);
+  return false;
+}
+
+GameSnapshot save_game() {
+  GameSnapshot s;
+  s.position = position;
+  s.status = position_status[0];
+  std::memcpy(s.rep_list_wtm, rep_list_wtm, sizeof rep_list_wtm);
+  std::memcpy(s.rep_list_btm, rep_list_btm, sizeof rep_list_btm);
+  s.rep_end_wtm = rep_end_wtm;
+  s.rep_end_btm = rep_end_btm;
+  s.wtm = game::wtm;
+  s.move_number = move_number;
+  s.tc_moves_to_go = tc_moves_to_go;
+  s.moves_out_of_book = moves_out_of_book;
+  s.root_wtm = root_wtm;
+  s.game_over = game_over;
+  s.last_mate_score = last_mate_score;
+  return s;
+}
+
+void restore_game(const GameSnapshot& s) {
+  position = s.position;
+  position_status[0] = s.status;
+  std::memcpy(rep_list_wtm, s.rep_list_wtm, sizeof rep_list_wtm);
+  std::memcpy(rep_list_btm, s.rep_list_btm, sizeof rep_list_btm);
+  rep_end_wtm = s.rep_end_wtm;
+  rep_end_btm = s.rep_end_btm;
+  game::wtm = s.wtm;
+  move_number = s.move_number;
+  tc_moves_to_go = s.tc_moves_to_go;
+  moves_out_of_book = s.moves_out_of_book;
+  root_wtm = s.root_wtm;
+  game_over = s.game_over;
+  last_mate_score = s.last_mate_score;
+}
+
+namespace {
+
+// Move numbers beyond this are beyond any game (and keep 2 * n in range).
+constexpr long MAX_MOVE_NUMBER = 100000;
+
+// Whether the game record holds the first plies half-moves of the game. The
+// first record is empty in a game set up with Black to move.
+bool record_holds(int plies) {
+  for (int p = 1; p < plies; p++)
+    if (read_game_record(p).empty()) return false;
+  return true;
+}
+
+}  // namespace
+
 // Sets the game back to move n of the side to move by replaying the game
 // record from the start position.
 int cmd_reset() {
   if (nargs < 2) return print_usage("usage:  reset <movenumber>\n");
+  char* end = nullptr;
+  const long n = std::strtol(args[1], &end, 10);
+  if (end == args[1] || n < 0) return print_usage("usage:  reset <movenumber>\n");
+  const int side = game::wtm;
+  if (n > MAX_MOVE_NUMBER || (n > 0 && (!history_file || !record_holds(int(2 * n - side - 1))))) {
+    if (!history_file)
+      can_take_back(0);
+    else
+      printf("move %ld is beyond the end of the game.\n", n);
+    fflush(stdout);
+    return CMD_DONE;
+  }
   ponder_move = 0;
   clear_ponder_variation();
   last_mate_score = 0;
   game_over = 0;
-  const int n = atoi(args[1]);
-  move_number = n;
+  move_number = int(n);
   if (n == 0) {
     move_number = 1;
     return CMD_DONE;
   }
-  const int side = game::wtm;
   root_wtm = side ^ 1;
   set_initial_position(position_status[0]);
   game::wtm = 1;
   move_number = 1;
-  const int plies = 2 * n - side - 1;
+  const int plies = int(2 * n - side - 1);
   for (int p = 0; p < plies; p++) {
     const std::string text = read_game_record(p);
     if (text.empty() && p == 0) {
@@ -72,6 +150,7 @@ int cmd_reset() {
 }
 
 int cmd_undo() {
+  if (!can_take_back(1)) return CMD_DONE;
   game::wtm ^= 1;
   if (!game::wtm) move_number--;
   char line[32];
@@ -80,6 +159,7 @@ int cmd_undo() {
 }
 
 int cmd_remove() {
+  if (!can_take_back(2)) return CMD_DONE;
   move_number--;
   char line[32];
   snprintf(line, sizeof line, "reset %d", move_number);

@@ -180,7 +180,7 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
   // Each right is checked against its own corner.
   const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"}, {"4k3/8/8/8/8/8/8/R3K3", "K"},
                             {"4k2r/8/8/8/8/8/8/4K3", "q"}, {"r3k3/8/8/8/8/8/8/4K3", "k"},
-                            {"4k3/8/8/8/8/8/8/r3K3", "Q"}, {"R3k3/8/8/8/8/8/8/4K3", "q"}};
+                            {"4k3/8/8/8/8/8/8/r2PK3", "Q"}, {"R2pk3/8/8/8/8/8/8/4K3", "q"}};
   for (const auto& c : cases)
     EXPECT_EQ(run_setboard({c[0], "w", c[1]}),
               "ERROR-- castling status does not match board position\n")
@@ -231,13 +231,13 @@ TEST(Setboard, MessagesInOrder) {
 
 TEST(Setboard, PlacementParsing) {
   // Ranks not given stay empty; another character ends the word.
-  EXPECT_EQ(run_setboard({"k7/1K6", "w"}), "");
+  EXPECT_EQ(run_setboard({"k7/2K5", "w"}), "");
   EXPECT_EQ(position.board[A8], -KING);
-  EXPECT_EQ(position.board[B7], KING);
+  EXPECT_EQ(position.board[C7], KING);
   EXPECT_EQ(position.TotalPieces, 2);
-  EXPECT_EQ(run_setboard({"k7/1K6 junk Q/Q", "w"}), "");
+  EXPECT_EQ(run_setboard({"k7/2K5 junk Q/Q", "w"}), "");
   EXPECT_EQ(position.TotalPieces, 2);
-  EXPECT_EQ(run_setboard({"k7/1K6x/QQ", "w"}), "");
+  EXPECT_EQ(run_setboard({"k7/2K5x/QQ", "w"}), "");
   EXPECT_EQ(position.TotalPieces, 2);
   // A '/' after rank 1 ends the word.
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3/QQQQ", "w"}), "");
@@ -260,13 +260,42 @@ TEST(Setboard, PlacementParsing) {
   EXPECT_EQ(position.black_king, F8);
 }
 
-TEST(Setboard, PlacementsWithoutOneKingPerSideAreAccepted) {
-  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/8", "w"}), "");
-  EXPECT_EQ(position.TotalPieces, 0);
-  EXPECT_EQ(position.w_occupied | position.b_occupied, 0u);
-  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/R7", "w"}), "");
-  EXPECT_EQ(position.w_occupied, set_mask[A1]);
-  EXPECT_EQ(position.TotalPieces, 2);
+// Every move of the search and of the move reader needs both kings on the
+// board and the side not to move out of check (else its king could be
+// captured): such placements are refused with the position unchanged.
+TEST(Setboard, PlacementsNoMoveCanFollowAreRefused) {
+  struct Case {
+    const char* placement;
+    const char* side;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"8/8/8/8/8/8/8/8", "w", "White has no king\n"},
+      {"4k3/8/8/8/8/8/8/R7", "w", "White has no king\n"},
+      {"4K3/8/8/8/8/8/8/r7", "b", "Black has no king\n"},
+      {"4k3/8/8/8/8/8/8/4R1K1", "w", "side not to move is in check\n"},  // rook on the file
+      {"4k3/3P4/8/8/8/8/8/6K1", "w", "side not to move is in check\n"},  // pawn
+      {"4k3/8/5N2/8/8/8/8/6K1", "w", "side not to move is in check\n"},  // knight
+      {"4k3/8/8/8/B7/8/8/6K1", "w", "side not to move is in check\n"},   // bishop from afar
+      {"k7/1K6/8/8/8/8/8/8", "b", "side not to move is in check\n"},    // touching kings
+      {"6k1/8/8/8/8/8/5p2/6K1", "b", "side not to move is in check\n"},  // black pawn
+  };
+  for (const Case& c : cases) {
+    run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});
+    const Position before = position;
+    EXPECT_EQ(run_setboard({c.placement, c.side}), c.message) << c.placement << " " << c.side;
+    EXPECT_TRUE(positions_equal(position, before)) << c.placement;
+  }
+  // A line blocked by a piece of either colour, or a check on the side to
+  // move, is fine.
+  const Case fine[] = {
+      {"4k3/8/8/8/4p3/8/8/4R1K1", "w", ""},
+      {"4k3/4N3/8/8/8/8/8/4R1K1", "w", ""},
+      {"4k3/8/8/8/8/8/8/4R1K1", "b", ""},
+      {"4k3/3p4/8/8/B7/8/8/6K1", "w", ""},
+  };
+  for (const Case& c : fine)
+    EXPECT_EQ(run_setboard({c.placement, c.side}), "") << c.placement << " " << c.side;
 }
 
 // The search's move stack holds the moves of any position a game can reach,
@@ -277,7 +306,7 @@ TEST(Setboard, MaterialNoGameCanReachIsRefused) {
     bool accepted;
   };
   const Case cases[] = {
-      {"QQQQQQQQ/Q7/8/8/8/8/8/K6k", true},       // eight pawns promoted to queens
+      {"QQQQQQQQ/Q7/8/8/8/pppppppp/7k/K7", true},  // eight pawns promoted to queens
       {"QQQQQQQQ/QQ6/8/8/8/8/8/K6k", false},     // one queen too many
       {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", false},   // a second queen beside eight pawns
       {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", true},    // seven pawns and one promotion

@@ -292,17 +292,20 @@ TEST(Position, DeriveAgreesWithDefinitionsOnRandomBoards) {
 TEST(Position, RepetitionListsResetOnlyForTheGamePosition) {
   initial_position_fen.clear();
   set_initial_position(position_status[0]);
+  // The start position is its own first occurrence.
+  EXPECT_EQ(rep_end_wtm, 1);
+  EXPECT_EQ(rep_list_wtm[0], position.hash_key);
   append_repetition_key(1, 11);
   append_repetition_key(0, 22);
-  EXPECT_EQ(rep_end_wtm, 1);
+  EXPECT_EQ(rep_end_wtm, 2);
   EXPECT_EQ(rep_end_btm, 1);
   position_status[3] = position_status[0];
   derive_position(position_status[3]);  // not the game position
-  EXPECT_EQ(rep_end_wtm, 1);
+  EXPECT_EQ(rep_end_wtm, 2);
   EXPECT_EQ(rep_end_btm, 1);
   PositionStatus copy = position_status[0];
   derive_position(copy);  // equal contents, other object
-  EXPECT_EQ(rep_end_wtm, 1);
+  EXPECT_EQ(rep_end_wtm, 2);
   derive_position(position_status[0]);
   EXPECT_EQ(rep_end_wtm, 0);
   EXPECT_EQ(rep_end_btm, 0);

@@ -263,10 +263,10 @@ TEST_F(NotationOutput, Forms) {
   const char* bishop_and_pawn = "4k3/8/8/8/8/2n5/1P6/4B1K1 w";
   const char* three_queens = "4k3/8/8/8/8/Q7/8/Q1Q1K3 w";
   const char* discovered = "8/8/7k/8/8/8/3N4/2B1K1N1 w";
-  // Black's d7-d5 checks; the only evasion the evasion generator lists,
-  // e5xd6 en passant, uncovers the bishop on b7 (a set-up position that no
-  // game reaches), so d5 mates.
-  const char* false_evasion = "k4r2/1b1p4/8/2p1P3/4K3/r7/8/8 b";
+  // Black's d7-d5 checks; the capture e5xd6 en passant would take the
+  // checking pawn but uncovers the rook on e8, and every king move is
+  // covered, so d5 mates.
+  const char* false_evasion = "k3rr2/3p4/1n6/2p1P3/4K3/r7/8/8 b";
   const OutputCase cases[] = {
       {kStart, kE2E4, "e4"},
       {kStart, kG1F3, "Nf3"},

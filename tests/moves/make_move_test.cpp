@@ -205,10 +205,12 @@ TEST(MakeMove, GamePartOfRepetitionListsStaysBounded) {
   EXPECT_EQ(rep_list_wtm[rep_end_wtm - 1], position.hash_key);
 }
 
-// Only an illegal position lets a king be taken: make_move and unmake_move
-// each print the diagnostic and the position comes back unchanged.
+// Only an illegal position lets a king be taken (here Black is in check but
+// White moves): make_move and unmake_move each print the diagnostic and the
+// position comes back unchanged.
 TEST(MakeMove, KingCaptureIsReportedAndUndone) {
-  int wtm = setup_fen_at_ply_1("4k3/8/8/8/8/8/8/4R1K1 w - - 0 1");
+  setup_fen_at_ply_1("4k3/8/8/8/8/8/8/4R1K1 b - - 0 1");
+  const int wtm = 1;
   const Snapshot before = snapshot();
   const Move capture = make_move_word(E1, E8, ROOK, KING);
   testing::internal::CaptureStdout();
