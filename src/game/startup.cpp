@@ -2,6 +2,7 @@
 #include "game/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "book/book_files.h"
@@ -87,6 +88,9 @@ void initialize(int continue_game) {
   move_list_end[0] = move_list;
   open_book_files(learning);
 
+  // A missing log directory is created, so that the game record can be kept.
+  std::error_code ignored;
+  std::filesystem::create_directories(log_path, ignored);
   int n = 1;
   for (; n < LAST_LOG_NUMBER; n++) {
     name_log_files(n);
@@ -116,6 +120,10 @@ void initialize(int continue_game) {
   } else {
     create_log_files();
   }
+  // Take-backs replay the game record: without it they are refused.
+  if (!history_file)
+    printf("unable to create game record file [%s], take-backs are disabled.\n",
+           history_filename.c_str());
 }
 
 void new_game(int first) {
@@ -145,7 +153,7 @@ void new_game(int first) {
   if (history_file) fclose(history_file);
   log_file = history_file = nullptr;
   if (had_log) {
-    log_number++;
+    if (log_number < LAST_LOG_NUMBER) log_number++;
     name_log_files(log_number);
     log_file = fopen(log_filename.c_str(), "w+");
   }

@@ -3,6 +3,7 @@
 #include "core/validate.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -41,6 +42,57 @@ TEST(Validate, WrongMaterialAndKeyAreReported) {
       testing::ExitedWithCode(1),
       "ERROR  material_evaluation is wrong, good=0, bad=5\n(.|\n)*"
       "ERROR!  hash_key is bad.\n(.|\n)*called from Main\\(2\\), ply=0\nnode=1234567\n");
+}
+
+// The report of validate_position, run in a child process (it ends with
+// exit status 1 on a fault).
+std::string report_of_corruption(void (*corrupt)()) {
+  char path[] = "/tmp/vorlan-validate-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return "mkstemp failed";
+  fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fd, 1);
+    initial_position_fen.clear();
+    set_initial_position(position_status[0]);
+    corrupt();
+    validate_position(0, 0, "test", 0);
+    _exit(0);
+  }
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  std::string text;
+  char buffer[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(got));
+  close(fd);
+  unlink(path);
+  return text;
+}
+
+size_t occurrences(const std::string& text, const std::string& line) {
+  size_t count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) count++;
+  return count;
+}
+
+// Every square of a piece set is visited, not only its lowest one: a
+// corrupted second bishop or rook is reported, once.
+TEST(Validate, EveryPieceOfASetIsChecked) {
+  struct Case {
+    void (*corrupt)();
+    const char* line;
+  };
+  const Case cases[] = {
+      {[] { position.board[F1] = KNIGHT; }, "ERROR!  board[5]=2, should be 5\n"},
+      {[] { position.board[H1] = EMPTY; }, "ERROR!  board[7]=0, should be 6\n"},
+      {[] { position.board[G8] = -BISHOP; }, "ERROR!  board[62]=-5, should be -2\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string report = report_of_corruption(c.corrupt);
+    EXPECT_EQ(occurrences(report, c.line), 1u) << c.line << report;
+  }
 }
 
 TEST(Validate, RayAttacksMatchTheLookups) {

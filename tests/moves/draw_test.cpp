@@ -125,3 +125,29 @@ TEST(DrawCheck, FiftyMoveCountStaysAtItsLimitInALongGame) {
   EXPECT_EQ(draw_check(side), 2);
   EXPECT_GT(rep_end_wtm, 0);
 }
+
+// A new game's start position, standard or stored, is its own first
+// occurrence: the knights' round trip twice over repeats it a third time.
+TEST(DrawCheck, StartPositionCountsAsTheFirstOccurrence) {
+  struct Case {
+    const char* stored;  // "" for the standard position
+    Move cycle[4];
+  };
+  const Case cases[] = {
+      {"", {kNf3, make_move_word(G8, F6, KNIGHT), kNg1, make_move_word(F6, G8, KNIGHT)}},
+      {"4k3/p7/8/8/8/8/P7/4K1N1 w", {kNf3, kKd8, kNg1, kKe8}},
+  };
+  for (const Case& c : cases) {
+    initial_position_fen = c.stored;
+    set_initial_position(position_status[0]);
+    int side = 1;
+    for (int ply = 0; ply < 8; ply++) {
+      EXPECT_EQ(draw_check(side), 0) << c.stored << " ply " << ply;
+      make_move_root(c.cycle[ply % 4], side);
+      side = 1 - side;
+    }
+    EXPECT_EQ(draw_check(side), 1) << c.stored;
+  }
+  initial_position_fen.clear();
+  set_initial_position(position_status[0]);
+}
