@@ -1,18 +1,13 @@
-// The input reader and the tokenizer. Input is read with read(2) from the
-// current stream's descriptor into pending_input and handed out one line at a
-// time, so that the search can poll it without blocking.
+// The input reader and the tokenizer. Input is read from the current
+// stream's descriptor into pending_input and handed out one line at a time,
+// so that the search can poll it without blocking.
 #include "interface/input.h"
-
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
 #include "interface/output.h"
 #include "platform/input_poll.h"
+#include "platform/input_stream.h"
 
 char pending_input[LINE_SIZE + 1];
 char command_line[LINE_SIZE];
@@ -69,30 +64,14 @@ void hand_out_line(char* line) {
   }
 }
 
-// Blocks until fd is readable; for a descriptor left in non-blocking mode.
-void wait_until_readable(int fd) {
-  pollfd request{};
-  request.fd = fd;
-  request.events = POLLIN;
-  poll(&request, 1, -1);
-}
-
 }  // namespace
 
 bool read_input_chunk() {
   const size_t length = std::strlen(pending_input);
   const size_t room = LINE_SIZE - length;
   if (room == 0) return true;  // full: the reader hands out a cut line first
-  const int fd = current_fd();
-  ssize_t got;
-  for (;;) {
-    got = read(fd, pending_input + length, room);
-    if (got >= 0) break;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_readable(fd);
-      continue;
-    }
+  const long got = read_input_stream(current_fd(), pending_input + length, room);
+  if (got < 0) {
     console_print(0, "ERROR!  input I/O stream is unreadable, exiting.\n");
     fatal_exit();
   }
@@ -164,15 +143,10 @@ int check_input() {
 }
 
 bool open_input_file(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = open_input_stream(path);
   if (fd < 0) return false;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return false;
-  }
   if (file_fd >= 0) {
-    close(file_fd);
+    close_input_stream(file_fd);
   } else {
     std::memcpy(stdin_pending, pending_input, sizeof stdin_pending);
   }
@@ -185,7 +159,7 @@ int input_from_file() { return file_fd >= 0 ? 1 : 0; }
 
 void close_input_file() {
   if (file_fd < 0) return;
-  close(file_fd);
+  close_input_stream(file_fd);
   file_fd = -1;
   // A fragment the file left without a line feed is completed by what
   // standard input delivered next.
