@@ -36,7 +36,7 @@ void interrupt_handler(int) {
 
 void read_startup_file() {
   display_position = position;
-  if (!open_input_file("vorlan.rc")) return;
+  if (open_input_file("vorlan.rc") != InputFileOpen::opened) return;
   while (input_from_file()) {
     if (read_input_line(1, command_line) < 0) break;
     if (execute_command() == CMD_NOT_COMMAND)
