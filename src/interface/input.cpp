@@ -147,6 +147,14 @@ int read_input_line(int wait, char* line) {
   return 1;
 }
 
+bool take_final_fragment(char* line) {
+  line[0] = 0;
+  if (pending_input[0] == 0 || std::strchr(pending_input, '\n') != nullptr) return false;
+  const size_t length = std::strlen(pending_input);
+  move_out(line, length, length);
+  return true;
+}
+
 void clear_pending_input() {
   pending_input[0] = 0;
   skip_tail = false;

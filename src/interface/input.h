@@ -50,6 +50,12 @@ int read_input_line(int wait, char* line);
 // unreadable stream ends the program.
 bool read_input_chunk();
 
+// Right after a command file has ended (read_input_line returned -1), moves
+// the fragment it left without a line feed into line (LINE_SIZE chars) as a
+// complete line: true if there was one. For a file whose last line counts
+// even without its line feed.
+bool take_final_fragment(char* line);
+
 // Discards everything pending on the current stream (while standard input is
 // current, that includes standard input set aside for a command file).
 void clear_pending_input();

@@ -138,6 +138,29 @@ TEST_F(InputTest, CommandFileThenStandardInput) {
   EXPECT_STREQ(line, "fragfrom-stdin");
 }
 
+// The start-up file's last line is taken whole even without a line feed;
+// a file without such a fragment leaves nothing to take.
+TEST_F(InputTest, FinalFragmentOfAFileTakenAsALine) {
+  send("e4\n");
+  const std::string path = make_file("white\nblack\r");
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "white");
+  EXPECT_EQ(read_line(1), -1);
+  std::strcpy(line, "stale");
+  ASSERT_TRUE(take_final_fragment(line));
+  EXPECT_STREQ(line, "black");
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "e4");
+
+  const std::string whole = make_file("white\n");
+  ASSERT_EQ(open_input_file(whole.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_EQ(read_line(1), -1);
+  EXPECT_FALSE(take_final_fragment(line));
+  EXPECT_STREQ(line, "");
+}
+
 TEST_F(InputTest, OpeningAFileReplacesTheCurrentOne) {
   const std::string first = make_file("first-1\nfirst-2\n");
   const std::string second = make_file("second-1\n");
