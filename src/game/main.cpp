@@ -36,9 +36,10 @@ void interrupt_handler(int) {
 
 void read_startup_file() {
   display_position = position;
-  if (!open_input_file("vorlan.rc")) return;
+  if (open_input_file("vorlan.rc") != InputFileOpen::opened) return;
   while (input_from_file()) {
-    if (read_input_line(1, command_line) < 0) break;
+    // The last line of the start-up file counts even without a line feed.
+    if (read_input_line(1, command_line) < 0 && !take_final_fragment(command_line)) break;
     if (execute_command() == CMD_NOT_COMMAND)
       printf("ERROR \"%s\" is unknown rc-file option\n", command_line);
   }

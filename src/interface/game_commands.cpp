@@ -118,7 +118,23 @@ int cmd_input() {
     printf("usage:  input <filename>\n");
     return CMD_DONE;
   }
-  if (!open_input_file(args[1])) printf("file does not exist.\n");
+  switch (open_input_file(args[1])) {
+    case InputFileOpen::opened:
+      break;
+    case InputFileOpen::missing:
+      printf("file does not exist.\n");
+      break;
+    case InputFileOpen::being_read:
+      printf("command file %s is already being read.\n", args[1]);
+      break;
+    case InputFileOpen::own_output:
+      printf("command file %s is the program's own output.\n", args[1]);
+      break;
+    case InputFileOpen::too_deep:
+      printf("command file %s not read: more than %d command files read one from another.\n",
+             args[1], MAX_FILE_CHAIN);
+      break;
+  }
   return CMD_DONE;
 }
 

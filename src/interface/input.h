@@ -45,11 +45,19 @@ int read_input_line(int wait, char* line);
 
 // Reads once from the current input stream and appends to pending_input.
 // False at the end of the stream (a command file is then closed and standard
-// input becomes current again), true otherwise. An unreadable stream ends the
-// program.
+// input becomes current again), true otherwise. Standard input set aside
+// for a command file is taken before standard input itself is read again. An
+// unreadable stream ends the program.
 bool read_input_chunk();
 
-// Discards everything pending.
+// Right after a command file has ended (read_input_line returned -1), moves
+// the fragment it left without a line feed into line (LINE_SIZE chars) as a
+// complete line: true if there was one. For a file whose last line counts
+// even without its line feed.
+bool take_final_fragment(char* line);
+
+// Discards everything pending on the current stream (while standard input is
+// current, that includes standard input set aside for a command file).
 void clear_pending_input();
 
 // Cuts a copy of line (at most LINE_SIZE - 1 chars) into tokens separated by
@@ -61,23 +69,42 @@ int parse_tokens(const char* line, char slots[][TOKEN_SIZE], const char* delimit
 // parse_tokens into args; sets nargs and returns it.
 int tokenize(const char* line, const char* delimiters);
 
-// Nonzero when input is waiting: a complete line is pending, or the current
-// stream has bytes waiting (or has ended). Never blocks.
+// Nonzero when input is waiting: a complete line is pending, standard input
+// set aside for a command file is waiting, or the current stream has bytes
+// waiting (or has ended). Never blocks.
 int check_input();
+
+// At most this many command files are read one from another (each opened
+// while the previous one was current) before standard input is current again.
+constexpr int MAX_FILE_CHAIN = 16;
+
+// What open_input_file did: opened the file, or refused it and changed
+// nothing. A file already in the chain, or one the program writes its output
+// or its log to, would be read for ever.
+enum class InputFileOpen {
+  opened,
+  missing,     // cannot be opened, or is a directory
+  being_read,  // already read in the current chain of command files
+  own_output,  // the file the program's output goes to
+  too_deep,    // the chain already holds MAX_FILE_CHAIN files
+};
 
 // Makes the file at path the current input stream, closing a command file
 // that was current (its unread lines are dropped). Standard input already
-// read is set aside and becomes pending again when the file is closed, so the
-// file's lines come first. False (and nothing changed) when it cannot be
-// opened or is a directory.
-bool open_input_file(const char* path);
+// read is set aside, however much there is, and becomes pending again once
+// the file is closed, so the file's lines come first. Files are told apart by
+// identity, not by name.
+InputFileOpen open_input_file(const char* path);
 
 // 1 while a command file is the current input stream.
 int input_from_file();
 
-// Closes the current command file, if any; standard input becomes current.
-// What the file left pending stays, followed by the standard input that was
-// set aside when the file was opened.
+// Closes the current command file, if any; standard input becomes current
+// and the chain of command files is forgotten. What the file left pending
+// stays, followed by the standard input that was set aside when the file was
+// opened. The rest of an over-long line ends with its stream: a cut line of
+// the file does not reach into standard input, nor one of standard input into
+// the file.
 void close_input_file();
 
 // The descriptor that serves as standard input (normally 0); tests use a pipe.

@@ -1,5 +1,6 @@
 // Tests of the input reader and the tokenizer. Standard input is replaced by
 // a pipe that the test writes to; command files are temporary files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,12 @@
 #include <vector>
 
 #include "interface/input.h"
+#include "interface/output.h"
+
+void PrintTo(InputFileOpen result, std::ostream* out) {
+  static const char* const names[] = {"opened", "missing", "being_read", "own_output", "too_deep"};
+  *out << names[static_cast<int>(result)];
+}
 
 namespace {
 
@@ -115,7 +122,7 @@ TEST_F(InputTest, EmptyLinesAndEndOfStandardInput) {
 TEST_F(InputTest, CommandFileThenStandardInput) {
   send("from-stdin\n");
   const std::string path = make_file("sd 5\nst 1\nfrag");
-  ASSERT_TRUE(open_input_file(path.c_str()));
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
   EXPECT_EQ(input_from_file(), 1);
   ASSERT_EQ(read_line(1), 1);
   EXPECT_STREQ(line, "sd 5");
@@ -131,23 +138,194 @@ TEST_F(InputTest, CommandFileThenStandardInput) {
   EXPECT_STREQ(line, "fragfrom-stdin");
 }
 
+// The start-up file's last line is taken whole even without a line feed;
+// a file without such a fragment leaves nothing to take.
+TEST_F(InputTest, FinalFragmentOfAFileTakenAsALine) {
+  send("e4\n");
+  const std::string path = make_file("white\nblack\r");
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "white");
+  EXPECT_EQ(read_line(1), -1);
+  std::strcpy(line, "stale");
+  ASSERT_TRUE(take_final_fragment(line));
+  EXPECT_STREQ(line, "black");
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "e4");
+
+  const std::string whole = make_file("white\n");
+  ASSERT_EQ(open_input_file(whole.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_EQ(read_line(1), -1);
+  EXPECT_FALSE(take_final_fragment(line));
+  EXPECT_STREQ(line, "");
+}
+
 TEST_F(InputTest, OpeningAFileReplacesTheCurrentOne) {
   const std::string first = make_file("first-1\nfirst-2\n");
   const std::string second = make_file("second-1\n");
-  ASSERT_TRUE(open_input_file(first.c_str()));
+  ASSERT_EQ(open_input_file(first.c_str()), InputFileOpen::opened);
   ASSERT_EQ(read_line(1), 1);
   EXPECT_STREQ(line, "first-1");
   clear_pending_input();  // "first-2" was read with the first line
-  ASSERT_TRUE(open_input_file(second.c_str()));
+  ASSERT_EQ(open_input_file(second.c_str()), InputFileOpen::opened);
   ASSERT_EQ(read_line(1), 1);
   EXPECT_STREQ(line, "second-1");
   EXPECT_EQ(read_line(1), -1);
   EXPECT_EQ(input_from_file(), 0);
 }
 
+// Files opened one from another form a chain until standard input is current
+// again; a file that is already in it would be read for ever.
+TEST_F(InputTest, CommandFileAlreadyBeingReadIsRefused) {
+  end_input();
+  const std::string a = make_file("input a\n");
+  const std::string b = make_file("input a\nafter\n");
+  ASSERT_EQ(open_input_file(a.c_str()), InputFileOpen::opened);
+  EXPECT_EQ(open_input_file(a.c_str()), InputFileOpen::being_read);  // reads itself
+  const std::string other_name = "/tmp/./" + a.substr(5);
+  EXPECT_EQ(open_input_file(other_name.c_str()), InputFileOpen::being_read);
+  ASSERT_EQ(open_input_file(b.c_str()), InputFileOpen::opened);      // a is closed
+  EXPECT_EQ(open_input_file(a.c_str()), InputFileOpen::being_read);  // b reads a again
+  // The refusal left b current, unread.
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "input a");
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "after");
+  EXPECT_EQ(read_line(1), -1);
+  // Standard input was current again: the chain starts afresh.
+  ASSERT_EQ(open_input_file(a.c_str()), InputFileOpen::opened);
+  close_input_file();
+  ASSERT_EQ(open_input_file(a.c_str()), InputFileOpen::opened);
+}
+
+TEST_F(InputTest, ChainOfCommandFilesIsBounded) {
+  end_input();
+  std::vector<std::string> chain;
+  for (int i = 0; i < 17; i++) chain.push_back(make_file("next " + std::to_string(i) + "\n"));
+  for (int i = 0; i < 16; i++)
+    ASSERT_EQ(open_input_file(chain[i].c_str()), InputFileOpen::opened) << i;
+  EXPECT_EQ(open_input_file(chain[16].c_str()), InputFileOpen::too_deep);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "next 15");
+  EXPECT_EQ(read_line(1), -1);
+  EXPECT_EQ(open_input_file(chain[16].c_str()), InputFileOpen::opened);
+}
+
+// Reading the file that the program writes to would never reach its end.
+TEST_F(InputTest, ProgramsOwnOutputIsRefused) {
+  const std::string output = make_file("e4\n");
+  const std::string log = make_file("e4\n");
+  const std::string plain = make_file("e4\n");
+
+  fflush(stdout);
+  const int saved_stdout = dup(1);
+  const int redirected = open(output.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(redirected, 0);
+  dup2(redirected, 1);
+  close(redirected);
+  const InputFileOpen to_stdout = open_input_file(output.c_str());
+  dup2(saved_stdout, 1);
+  close(saved_stdout);
+  EXPECT_EQ(to_stdout, InputFileOpen::own_output);
+
+  log_file = fopen(log.c_str(), "a");
+  ASSERT_NE(log_file, nullptr);
+  const InputFileOpen to_log = open_input_file(log.c_str());
+  const InputFileOpen elsewhere = open_input_file(plain.c_str());
+  fclose(log_file);
+  log_file = nullptr;
+  EXPECT_EQ(to_log, InputFileOpen::own_output);
+  EXPECT_EQ(elsewhere, InputFileOpen::opened);
+}
+
+// A file that ends inside an over-long line: the rest of that line ends with
+// the file, and standard input is read whole.
+TEST_F(InputTest, CutLineAtTheEndOfAFileLeavesStandardInputAlone) {
+  const std::string path = make_file(std::string(600, 'x'));
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_EQ(std::string(line), std::string(LINE_SIZE - 1, 'x'));
+  EXPECT_EQ(read_line(1), -1);
+  send("typed\nnext\n");
+  end_input();
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "typed");
+}
+
+// An over-long line on standard input whose rest is still unread when a
+// command file opens: the rest is dropped from standard input, not from the
+// file.
+TEST_F(InputTest, CutLineOnStandardInputLeavesTheFileAlone) {
+  // The first read takes LINE_SIZE bytes: the rest of the long line waits.
+  send(std::string(600, 'y') + "\nafter\n");
+  end_input();
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_EQ(std::string(line), std::string(LINE_SIZE - 1, 'y'));
+  const std::string path = make_file("f1\nf2\nfrag");
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "f1");
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "f2");
+  EXPECT_EQ(read_line(1), -1);
+  // The file's fragment is completed by the line after the cut one.
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "fragafter");
+}
+
+// Standard input read ahead of a command file comes back whole after the
+// file's end, even when the file leaves a fragment that fills much of the
+// buffer; it is handed out without another read of standard input.
+TEST_F(InputTest, StandardInputReadAheadOfAFileIsKept) {
+  std::vector<std::string> typed;
+  std::string text = "input\n";
+  for (int i = 0; text.size() < LINE_SIZE - 20; i++) {
+    typed.push_back("line " + std::to_string(i));
+    text += typed.back() + "\n";
+  }
+  send(text);
+  ASSERT_EQ(read_line(1), 1);  // reads all of it
+  EXPECT_STREQ(line, "input");
+  const std::string fragment(300, 'f');
+  const std::string path = make_file("sd 5\n" + fragment);
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "sd 5");
+  EXPECT_EQ(read_line(1), -1);
+
+  EXPECT_EQ(check_input(), 1);  // the pipe is empty; the kept input waits
+  ASSERT_EQ(read_line(0), 1);
+  EXPECT_EQ(std::string(line), fragment + typed[0]);
+  for (size_t i = 1; i < typed.size(); i++) {
+    ASSERT_EQ(read_line(0), 1) << i;
+    EXPECT_EQ(std::string(line), typed[i]);
+  }
+  EXPECT_EQ(check_input(), 0);
+  EXPECT_EQ(read_line(0), 0);
+  send("later\n");
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "later");
+}
+
+// Kept standard input is pending input like any other.
+TEST_F(InputTest, ClearPendingInputDropsKeptStandardInput) {
+  send("input\none\ntwo\n");
+  ASSERT_EQ(read_line(1), 1);
+  const std::string path = make_file("");
+  ASSERT_EQ(open_input_file(path.c_str()), InputFileOpen::opened);
+  clear_pending_input();  // while the file is current: standard input stays
+  EXPECT_EQ(read_line(1), -1);
+  ASSERT_EQ(read_line(1), 1);
+  EXPECT_STREQ(line, "one");
+  clear_pending_input();
+  EXPECT_EQ(check_input(), 0);
+  EXPECT_EQ(read_line(0), 0);
+}
+
 TEST_F(InputTest, UnopenableFilesChangeNothing) {
-  EXPECT_FALSE(open_input_file("/nonexistent/vorlan/commands"));
-  EXPECT_FALSE(open_input_file("/tmp"));  // a directory
+  EXPECT_EQ(open_input_file("/nonexistent/vorlan/commands"), InputFileOpen::missing);
+  EXPECT_EQ(open_input_file("/tmp"), InputFileOpen::missing);  // a directory
   EXPECT_EQ(input_from_file(), 0);
   send("still-stdin\n");
   ASSERT_EQ(read_line(1), 1);

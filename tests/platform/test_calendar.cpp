@@ -1,33 +1,60 @@
-// Tests of the local calendar date against the system's date command.
+// Tests of the local calendar date against the C library's local time for
+// the same instant.
 #include <gtest/gtest.h>
+#include <time.h>
 
-#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/calendar.h"
 
 namespace {
 
-TEST(LocalDate, MatchesTheSystemDate) {
+// The local date of t as yyyymmdd.
+int library_date(time_t t) {
+  tm local{};
+  EXPECT_NE(localtime_r(&t, &local), nullptr);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int date_now() {
   int year = 0, month = 0, day = 0;
   local_date(&year, &month, &day);
-  EXPECT_GE(year, 2024);
-  EXPECT_GE(month, 1);
-  EXPECT_LE(month, 12);
-  EXPECT_GE(day, 1);
-  EXPECT_LE(day, 31);
+  EXPECT_TRUE(month >= 1 && month <= 12) << month;
+  EXPECT_TRUE(day >= 1 && day <= 31) << day;
+  return year * 10000 + month * 100 + day;
+}
 
-  FILE* date = popen("date +%Y%m%d", "r");
-  ASSERT_NE(date, nullptr);
-  int expected = 0;
-  const int fields = fscanf(date, "%d", &expected);
-  pclose(date);
-  if (fields != 1) GTEST_SKIP() << "date command not available";
-  int year2 = 0, month2 = 0, day2 = 0;
-  local_date(&year2, &month2, &day2);
-  // Either reading may fall on each side of midnight.
-  const int first = year * 10000 + month * 100 + day;
-  const int second = year2 * 10000 + month2 * 100 + day2;
-  EXPECT_TRUE(expected == first || expected == second) << expected;
+// The date read between two instants is the local date of one of them (a
+// midnight may fall between the readings).
+void expect_date_of_now() {
+  const time_t before = time(nullptr);
+  const int date = date_now();
+  const time_t after = time(nullptr);
+  EXPECT_TRUE(date == library_date(before) || date == library_date(after))
+      << date << " " << library_date(before) << " " << library_date(after);
+}
+
+TEST(LocalDate, IsTheLocalDateOfNow) { expect_date_of_now(); }
+
+// Two zones 26 hours apart never share a date: the date must follow the zone.
+TEST(LocalDate, FollowsTheTimeZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string saved_zone = saved ? saved : "";
+  int dates[2];
+  const char* zones[2] = {"WEST12", "EAST-14"};
+  for (int i = 0; i < 2; i++) {
+    setenv("TZ", zones[i], 1);
+    tzset();
+    expect_date_of_now();
+    dates[i] = date_now();
+  }
+  if (saved)
+    setenv("TZ", saved_zone.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  EXPECT_NE(dates[0], dates[1]);
 }
 
 }  // namespace
