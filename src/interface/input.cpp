@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "interface/output.h"
+#include "platform/console.h"
 #include "platform/input_poll.h"
 #include "platform/input_stream.h"
 

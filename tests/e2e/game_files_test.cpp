@@ -117,3 +117,53 @@ TEST(DamagedInput, NeitherCrashesNorCorruptsTheNextLine) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
+// Without a log directory the engine creates it, so that the game record is
+// kept and moves can be taken back.
+TEST(GameFiles, MissingLogDirectoryIsCreated) {
+  RunSetup setup;
+  setup.input = "e4\nundo\nd4\nquit\n";
+  RunResult result;
+  run_vorlan(setup, result);
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(read_work_file(result, "log/001.gam"), "       d4\n");
+  EXPECT_NE(read_work_file(result, "log/001.log").find("Black(1): undo\n"), std::string::npos);
+  EXPECT_EQ(find_in_order(result.output, {"Black(1): NOTICE: 60 moves to next time control\n",
+                                          "White(1): ", "Black(1): "}),
+            "");
+}
+
+// When the game record cannot be written (the log path names a file), the
+// start-up says so once and every take-back is refused with the game kept.
+TEST(GameFiles, UnwritableGameRecordRefusesTakeBacks) {
+  RunSetup setup;
+  setup.files = {{"blocked", "not a directory\n"}};
+  setup.args = {"logpath=blocked"};
+  setup.input = "e4\nundo\nremove\nreset 1\nforce d4\nd5\nexd5\nquit\n";
+  RunResult result;
+  run_vorlan(setup, result);
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(count_of(result.output,
+                     "unable to create game record file [blocked/001.gam], take-backs are "
+                     "disabled.\n"),
+            1u)
+      << result.output;
+  const std::string refused = "take-backs are disabled: the game record could not be written.\n";
+  EXPECT_EQ(count_of(result.output, refused), 4u) << result.output;
+  // e4 stands: Black answers d5 and White takes on d5.
+  EXPECT_EQ(find_in_order(result.output, {"Black(1): " + refused, "Black(1): ", "White(2): ",
+                                          "Black(2): execution complete.\n"}),
+            "")
+      << result.output;
+  EXPECT_EQ(read_work_file(result, "blocked"), "not a directory\n");
+}
+
+}  // namespace

@@ -210,6 +210,20 @@ TEST_F(NotationInput, SilentFlagPrintsNothing) {
   }
 }
 
+// Capturing a king is never legal, even in a position where the side to
+// move could reach it (Black in check, White moving).
+TEST_F(NotationInput, KingCaptureIsIllegal) {
+  setup_fen("4k3/8/8/8/8/8/8/4R1K1 b");
+  std::string printed;
+  EXPECT_EQ(input_move("Rxe8", 0, WHITE, 1, 0), 0u);
+  CaptureStdout();
+  EXPECT_EQ(input_move("e1e8", 0, WHITE, 0, 0), 0u);
+  printed = GetCapturedStdout();
+  EXPECT_EQ(printed, "illegal move.\n");
+  // The moves that do not take the king stay legal.
+  EXPECT_NE(input_move("Re7", 0, WHITE, 1, 0), 0u);
+}
+
 // The status of the named ply, not of the game position, decides: an
 // en-passant target that exists only after a move made at ply 0.
 TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {

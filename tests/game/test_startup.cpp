@@ -1,0 +1,46 @@
+// New games: the log number advances with each game and keeps to the three
+// digits of the log names.
+#include "game/startup.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/game_record.h"
+#include "platform/console.h"
+#include "support/clean_state.h"
+
+namespace {
+
+class NewGame : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    char pattern[] = "/tmp/vorlan-logs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    log_path = dir;
+  }
+  void TearDown() override {
+    CleanState::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+};
+
+TEST_F(NewGame, LogNumberStopsAt999) {
+  log_number = 998;
+  log_file = fopen((dir + "/998.log").c_str(), "w");
+  ASSERT_NE(log_file, nullptr);
+  for (const int expected : {999, 999, 999}) {
+    new_game(0);
+    EXPECT_EQ(log_number, expected);
+    EXPECT_EQ(log_filename, dir + "/" + std::to_string(expected) + ".log");
+    EXPECT_EQ(history_filename, dir + "/" + std::to_string(expected) + ".gam");
+    ASSERT_NE(log_file, nullptr);
+  }
+}
+
+}  // namespace
