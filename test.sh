@@ -1,10 +1,12 @@
 #!/bin/sh
-# Builds everything and runs every test. With --sanitize the same tests run
-# in a build with the address and undefined-behaviour sanitizers.
+# Builds everything and runs every test, after checking the formatting of the
+# sources. With --sanitize the same tests run in a build with the address and
+# undefined-behaviour sanitizers.
 set -e
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
-ensure_packages g++ cmake $(build_tool_package) libgtest-dev
+ensure_packages g++ cmake $(build_tool_package) libgtest-dev clang-format
+scripts/check_format.sh
 dir=build/test
 flags="-DCMAKE_BUILD_TYPE=Release"
 if [ "${1:-}" = "--sanitize" ]; then

@@ -33,11 +33,13 @@ std::vector<Occupancy> make_occupancies(int count) {
   uint64_t state = 0x9e3779b97f4a7c15ull;
   for (int i = 0; i < count; i++) {
     Bitboard occ = xorshift(state);
+    // clang-format off
     switch (i % 3) {
       case 0: occ &= xorshift(state) & xorshift(state); break;  // about 8 squares
       case 1: occ &= xorshift(state); break;                    // about 16
       default: break;                                           // about 32
     }
+    // clang-format on
     Occupancy o{};
     Bitboard split = xorshift(state);
     o.w_occupied = occ & split;

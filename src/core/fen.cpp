@@ -29,6 +29,7 @@ bool is_square_name(const char* word) {
 int square_from_name(const char* word) { return make_square(word[0] - 'a', word[1] - '1'); }
 
 int piece_code(char c) {
+  // clang-format off
   switch (c) {
     case 'P': return PAWN;
     case 'N': return KNIGHT;
@@ -44,6 +45,7 @@ int piece_code(char c) {
     case 'k': return -KING;
     default: return 0;
   }
+  // clang-format on
 }
 
 // True when the pawn that has just advanced two squares past target stands
@@ -68,8 +70,7 @@ bool material_reachable(const int8_t* board) {
     auto beyond = [&count](int type, int initial) {
       return count[type] > initial ? count[type] - initial : 0;
     };
-    const int promoted =
-        beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2);
+    const int promoted = beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2);
     if (count[KING] > 1 || count[PAWN] + promoted > 8) return false;
   }
   return true;
@@ -85,6 +86,7 @@ bool attacked_on_board(const int8_t* board, int square, int side) {
   const int sign = side ? 1 : -1;
   for (int s = 0; s < 64; s++) {
     Bitboard reach = 0;
+    // clang-format off
     switch (board[s] * sign) {
       case PAWN: reach = side ? w_pawn_attacks[s] : b_pawn_attacks[s]; break;
       case KNIGHT: reach = knight_attacks[s]; break;
@@ -96,6 +98,7 @@ bool attacked_on_board(const int8_t* board, int square, int side) {
         break;
       default: break;
     }
+    // clang-format on
     if (reach & set_mask[square]) return true;
   }
   return false;
@@ -188,6 +191,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
       enpassant_target = square_from_name(words[2]);
     } else {
       for (const char* c = words[2]; *c; c++) {
+        // clang-format off
         switch (*c) {
           case 'K': w_castle |= 1; break;
           case 'Q': w_castle |= 2; break;
@@ -195,6 +199,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
           case 'q': b_castle |= 2; break;
           default: setboard_message("castling status is bad.\n"); break;
         }
+        // clang-format on
       }
     }
   }

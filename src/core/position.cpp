@@ -206,12 +206,11 @@ int derive_position(const PositionStatus& status) {
                           5 * pop_cnt(p.w_rook) + 9 * pop_cnt(p.w_queen));
   p.black_pieces = int8_t(2 * pop_cnt(p.b_knight) + 3 * pop_cnt(p.b_bishop) +
                           5 * pop_cnt(p.b_rook) + 9 * pop_cnt(p.b_queen));
-  p.material_evaluation =
-      PAWN_VALUE * (pop_cnt(p.w_pawn) - pop_cnt(p.b_pawn)) +
-      KNIGHT_VALUE * (pop_cnt(p.w_knight) - pop_cnt(p.b_knight)) +
-      BISHOP_VALUE * (pop_cnt(p.w_bishop) - pop_cnt(p.b_bishop)) +
-      ROOK_VALUE * (pop_cnt(p.w_rook) - pop_cnt(p.b_rook)) +
-      QUEEN_VALUE * (pop_cnt(p.w_queen) - pop_cnt(p.b_queen));
+  p.material_evaluation = PAWN_VALUE * (pop_cnt(p.w_pawn) - pop_cnt(p.b_pawn)) +
+                          KNIGHT_VALUE * (pop_cnt(p.w_knight) - pop_cnt(p.b_knight)) +
+                          BISHOP_VALUE * (pop_cnt(p.w_bishop) - pop_cnt(p.b_bishop)) +
+                          ROOK_VALUE * (pop_cnt(p.w_rook) - pop_cnt(p.b_rook)) +
+                          QUEEN_VALUE * (pop_cnt(p.w_queen) - pop_cnt(p.b_queen));
 
   p.TotalPieces = int8_t(pop_cnt(p.w_occupied | p.b_occupied));
 

@@ -4,6 +4,7 @@
 #include "core/tables.h"
 
 // 8 x file + rank: every file is a contiguous run of 8 bits, rank 1 first.
+// clang-format off
 const int rotate_l90[64] = {
      0,  8, 16, 24, 32, 40, 48, 56,
      1,  9, 17, 25, 33, 41, 49, 57,
@@ -14,8 +15,10 @@ const int rotate_l90[64] = {
      6, 14, 22, 30, 38, 46, 54, 62,
      7, 15, 23, 31, 39, 47, 55, 63,
 };
+// clang-format on
 
 // Diagonals of constant file + rank (a8-h1 direction), rank-lowest square first.
+// clang-format off
 const int rotate_l45[64] = {
      4,  5,  7, 10, 14, 19, 25, 56,
      6,  8, 11, 15, 20, 26, 57, 49,
@@ -26,8 +29,10 @@ const int rotate_l45[64] = {
     31, 62, 54, 47, 41,  2, 36, 33,
     63, 55, 48, 42,  3, 37, 34, 32,
 };
+// clang-format on
 
 // Diagonals of constant file - rank (a1-h8 direction), rank-lowest square first.
+// clang-format off
 const int rotate_r45[64] = {
     56, 49, 43, 38,  0, 35, 33, 32,
     25, 57, 50, 44, 39,  1, 36, 34,
@@ -38,3 +43,4 @@ const int rotate_r45[64] = {
      5,  8, 12, 17, 23, 30, 62, 55,
      4,  6,  9, 13, 18, 24, 31, 63,
 };
+// clang-format on

@@ -10,25 +10,28 @@ uint8_t reverse_6[64];
 uint8_t rank_attack_bytes[8][12];
 Bitboard file_attack_sets[8][12];
 uint8_t mobility_8[8][12];
-uint8_t mobility_1[1], mobility_2[2], mobility_3[5], mobility_4[10], mobility_5[18],
-    mobility_6[30], mobility_7[47];
+uint8_t mobility_1[1], mobility_2[2], mobility_3[5], mobility_4[10], mobility_5[18], mobility_6[30],
+    mobility_7[47];
 Bitboard diag_attacks_r45_table[296];
 Bitboard diag_attacks_l45_table[296];
 DiagInfo diag_info[64];
 
 // Distinct attack sets of a slider at position p of a line of length n:
 // (choices to the west) x (choices to the east).
+// clang-format off
 const int pattern_count[9][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},   {1, 0, 0, 0, 0, 0, 0, 0},     {1, 1, 0, 0, 0, 0, 0, 0},
     {2, 1, 2, 0, 0, 0, 0, 0},   {3, 2, 2, 3, 0, 0, 0, 0},     {4, 3, 4, 3, 4, 0, 0, 0},
     {5, 4, 6, 6, 4, 5, 0, 0},   {6, 5, 8, 9, 8, 5, 6, 0},     {7, 6, 10, 12, 12, 10, 6, 7},
 };
+// clang-format on
 
 const int pattern_total[8] = {0, 1, 2, 5, 10, 18, 30, 47};
 
 // Lowest bit of the square's diagonal in occupied_rl45 (constant file + rank)
 // and occupied_rr45 (constant file - rank): 63 minus the largest map index on
 // that diagonal. Rows are ranks 1..8.
+// clang-format off
 const int diag_base_l45[64] = {
     59, 57, 54, 50, 45, 39, 32,  0,
     57, 54, 50, 45, 39, 32,  0,  8,
@@ -39,7 +42,9 @@ const int diag_base_l45[64] = {
     32,  0,  8, 15, 21, 60, 26, 29,
      0,  8, 15, 21, 60, 26, 29, 31,
 };
+// clang-format on
 
+// clang-format off
 const int diag_base_r45[64] = {
      0,  8, 15, 21, 60, 26, 29, 31,
     32,  0,  8, 15, 21, 60, 26, 29,
@@ -50,6 +55,7 @@ const int diag_base_r45[64] = {
     57, 54, 50, 45, 39, 32,  0,  8,
     59, 57, 54, 50, 45, 39, 32,  0,
 };
+// clang-format on
 
 namespace {
 
@@ -166,9 +172,7 @@ void initialize_sliding_tables() {
     int pair_west[12], pair_east[12];
     int pairs = 0;
     for (int v = 0; v < 64; v++) {
-      auto occupied = [v](int q) {
-        return q >= 1 && q <= 6 && (v & (1 << (q - 1)));
-      };
+      auto occupied = [v](int q) { return q >= 1 && q <= 6 && (v & (1 << (q - 1))); };
       int west = 0;
       for (int q = p - 1; q >= 0; q--) {
         west++;

@@ -6,9 +6,9 @@
 #include "core/tables.h"
 
 struct DiagInfo {
-  const Bitboard* r45_attacks;   // first attack set of the square, a1-h8 diagonal
-  const uint8_t* r45_mobility;   // first mobility count
-  const uint8_t* r45_index;      // occupancy_index row of the square's position
+  const Bitboard* r45_attacks;  // first attack set of the square, a1-h8 diagonal
+  const uint8_t* r45_mobility;  // first mobility count
+  const uint8_t* r45_index;     // occupancy_index row of the square's position
   uint8_t r45_shift;
   uint8_t r45_mask;
   uint8_t l45_shift;

@@ -83,14 +83,15 @@ Bitboard mask_kingside, mask_queenside, mask_not_a_file, mask_not_h_file, mask_b
     mask_a6c6, mask_f3h3, mask_f6h6, mask_b2b3, mask_b6b7, mask_g2g3, mask_g6g7, mask_a1c1b2,
     mask_f1h1g2, mask_b7a8c8, mask_g7f8h8, mask_a4b4c4, mask_a5b5c5, mask_f4g4h4, mask_f5g5h5,
     mask_d4e4f4, mask_d5e5f5, mask_a1_c3, mask_a1_c4, mask_f1_h3, mask_f1_h4, mask_a6_c8,
-    mask_a5_c8, mask_f6_h8, mask_f5_h8, mask_a1a2b1b2, mask_g1h1g2h2, mask_a7b7a8b8,
-    mask_g7h7g8h8, mask_d2e2, mask_d7e7, mask_b1c1f1g1, mask_b8c8f8g8;
+    mask_a5_c8, mask_f6_h8, mask_f5_h8, mask_a1a2b1b2, mask_g1h1g2h2, mask_a7b7a8b8, mask_g7h7g8h8,
+    mask_d2e2, mask_d7e7, mask_b1c1f1g1, mask_b8c8f8g8;
 
 // ---------------------------------------------------------------------------
 // Random number generator: additive lagged generator over 55 words.
 
 namespace {
 
+// clang-format off
 const uint32_t seed_table[55] = {
     1410651636u, 3012776752u, 3497475623u, 2892145026u, 1571949714u, 3253082284u,
     3489895018u, 387949491u,  2597396737u, 1981903553u, 3160251843u, 129444464u,
@@ -102,6 +103,7 @@ const uint32_t seed_table[55] = {
     2262661702u, 65478801u,   2527208841u, 1960622036u, 315685891u,  1196037864u,
     804614524u,  1421733266u, 2017105031u, 3882325900u, 810735053u,  384606609u,
     2393861397u};
+// clang-format on
 
 uint32_t rng_state[55];
 int rng_j = 23;
@@ -329,11 +331,13 @@ struct RayDef {
   int df, dr;
 };
 
+// clang-format off
 const RayDef ray_defs[8] = {
     {ray_north, 0, 1},      {ray_south, 0, -1},     {ray_east, 1, 0},
     {ray_west, -1, 0},      {ray_north_east, 1, 1}, {ray_north_west, -1, 1},
     {ray_south_east, 1, -1}, {ray_south_west, -1, -1},
 };
+// clang-format on
 
 void build_geometry() {
   for (int s = 0; s < 64; s++) {
@@ -413,8 +417,7 @@ void build_evaluation_masks() {
     b_passed_mask[s] = (neighbour_files | file_mask[f]) & south;
     pawn_neighbours[s] = adjacent_files_north[s] = adjacent_files_south[s] = 0;
     if (r >= 1 && r <= 6) {
-      pawn_neighbours[s] =
-          neighbour_files & (rank_mask[r - 1] | rank_mask[r] | rank_mask[r + 1]);
+      pawn_neighbours[s] = neighbour_files & (rank_mask[r - 1] | rank_mask[r] | rank_mask[r + 1]);
       adjacent_files_north[s] = neighbour_files & north;
       adjacent_files_south[s] = neighbour_files & south;
     }

@@ -8,6 +8,7 @@ using Bitboard = uint64_t;
 using Move = uint32_t;
 
 // Squares: a1 = 0 .. h8 = 63; square s is bit (63 - s) of a Bitboard.
+// clang-format off
 enum Square : int {
   A1, B1, C1, D1, E1, F1, G1, H1,
   A2, B2, C2, D2, E2, F2, G2, H2,
@@ -18,6 +19,7 @@ enum Square : int {
   A7, B7, C7, D7, E7, F7, G7, H7,
   A8, B8, C8, D8, E8, F8, G8, H8
 };
+// clang-format on
 
 inline constexpr int rank_of(int square) { return square >> 3; }
 inline constexpr int file_of(int square) { return square & 7; }

@@ -13,7 +13,8 @@
 int cmd_analyze() { return not_available(); }
 
 int cmd_annotate() {
-  return usage_or_not_available("usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
+  return usage_or_not_available(
+      "usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
 }
 
 int cmd_test() { return usage_or_not_available("usage:  test <filename> [exitcnt]\n"); }

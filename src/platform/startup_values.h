@@ -18,7 +18,8 @@ class StartupValues {
   }
 
   void restore() const {
-    for (const Plain& saved : plain_) std::memcpy(saved.address, saved.bytes.data(), saved.bytes.size());
+    for (const Plain& saved : plain_)
+      std::memcpy(saved.address, saved.bytes.data(), saved.bytes.size());
     for (const Text& saved : texts_) *saved.address = saved.value;
   }
 

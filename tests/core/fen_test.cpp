@@ -178,8 +178,8 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
   EXPECT_EQ(status_after.b_castle, 3);
   EXPECT_EQ(status_after.enpassant_target, 0);
   // Each right is checked against its own corner.
-  const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"}, {"4k3/8/8/8/8/8/8/R3K3", "K"},
-                            {"4k2r/8/8/8/8/8/8/4K3", "q"}, {"r3k3/8/8/8/8/8/8/4K3", "k"},
+  const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"},  {"4k3/8/8/8/8/8/8/R3K3", "K"},
+                            {"4k2r/8/8/8/8/8/8/4K3", "q"},  {"r3k3/8/8/8/8/8/8/4K3", "k"},
                             {"4k3/8/8/8/8/8/8/r2PK3", "Q"}, {"R2pk3/8/8/8/8/8/8/4K3", "q"}};
   for (const auto& c : cases)
     EXPECT_EQ(run_setboard({c[0], "w", c[1]}),
@@ -277,7 +277,7 @@ TEST(Setboard, PlacementsNoMoveCanFollowAreRefused) {
       {"4k3/3P4/8/8/8/8/8/6K1", "w", "side not to move is in check\n"},  // pawn
       {"4k3/8/5N2/8/8/8/8/6K1", "w", "side not to move is in check\n"},  // knight
       {"4k3/8/8/8/B7/8/8/6K1", "w", "side not to move is in check\n"},   // bishop from afar
-      {"k7/1K6/8/8/8/8/8/8", "b", "side not to move is in check\n"},    // touching kings
+      {"k7/1K6/8/8/8/8/8/8", "b", "side not to move is in check\n"},     // touching kings
       {"6k1/8/8/8/8/8/5p2/6K1", "b", "side not to move is in check\n"},  // black pawn
   };
   for (const Case& c : cases) {
@@ -307,12 +307,12 @@ TEST(Setboard, MaterialNoGameCanReachIsRefused) {
   };
   const Case cases[] = {
       {"QQQQQQQQ/Q7/8/8/8/pppppppp/7k/K7", true},  // eight pawns promoted to queens
-      {"QQQQQQQQ/QQ6/8/8/8/8/8/K6k", false},     // one queen too many
-      {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", false},   // a second queen beside eight pawns
-      {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", true},    // seven pawns and one promotion
-      {"4k3/pppppppp/8/8/8/8/8/NNN1K3", true},   // the promotion is White's
-      {"rrr1k3/pppppppp/8/8/8/8/8/4K3", false},  // Black has one rook too many
-      {"kk6/8/8/8/8/8/8/4K3", false},            // two kings
+      {"QQQQQQQQ/QQ6/8/8/8/8/8/K6k", false},       // one queen too many
+      {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", false},     // a second queen beside eight pawns
+      {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", true},      // seven pawns and one promotion
+      {"4k3/pppppppp/8/8/8/8/8/NNN1K3", true},     // the promotion is White's
+      {"rrr1k3/pppppppp/8/8/8/8/8/4K3", false},    // Black has one rook too many
+      {"kk6/8/8/8/8/8/8/4K3", false},              // two kings
   };
   for (const Case& c : cases) {
     run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});

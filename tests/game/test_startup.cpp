@@ -1,7 +1,5 @@
 // New games: the log number advances with each game and keeps to the three
 // digits of the log names.
-#include "game/startup.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "game/game_record.h"
+#include "game/startup.h"
 #include "platform/console.h"
 #include "support/clean_state.h"
 

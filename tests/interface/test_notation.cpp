@@ -39,7 +39,6 @@ using test_position::setup_fen;
 // from the start-up state.
 class NotationTest : public CleanState {
  protected:
-
   // input_move at the game position, with what it printed.
   static Move parse(const char* text, std::string* printed, int silent = 0, int prepared = 0) {
     CaptureStdout();
@@ -480,7 +479,6 @@ struct LegalMove {
   bool check;
   bool mate;
 };
-
 
 std::vector<LegalMove> classified_moves(int ply, int side) {
   std::vector<LegalMove> moves;

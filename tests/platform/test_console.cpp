@@ -1,13 +1,12 @@
 // The console: console_print with its verbosity level, its copy to the log
 // under the registered rule, its flushing, and the fatal exit.
-#include "platform/console.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/console.h"
 #include "support/clean_state.h"
 
 namespace {
