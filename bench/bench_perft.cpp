@@ -22,6 +22,7 @@
 #include "tools/perft.h"
 
 using test_position::setup_fen;
+using test_position::setup_fen_at_ply_1;
 
 namespace {
 
@@ -77,8 +78,7 @@ PerftRun timed_perft(int depth, int wtm) {
 // Generation alone, then generation with every move made and unmade, on
 // one position for about the given time.
 void throughput(const BenchPosition& p, double budget) {
-  int wtm = setup_fen(p.fen);
-  position_status[1] = position_status[0];
+  int wtm = setup_fen_at_ply_1(p.fen);
   Move list[MAX_MOVES_PER_POSITION];
   uint64_t generated = 0, made = 0;
   long passes = 0;

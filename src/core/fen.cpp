@@ -9,10 +9,13 @@
 #include "core/tables.h"
 #include "core/validate.h"
 #include "platform/console.h"
+#include "platform/startup_values.h"
 
 int setboard_wtm = 1;
 
 namespace {
+
+const StartupValues startup_values(setboard_wtm);
 
 constexpr int MAX_RESET_HOOKS = 16;
 ResetHook new_position_resets[MAX_RESET_HOOKS];
@@ -112,6 +115,8 @@ int king_square(const int8_t* board, int side) {
 }
 
 }  // namespace
+
+void reset_setboard() { startup_values.restore(); }
 
 void register_new_position_reset(ResetHook hook) {
   for (int i = 0; i < new_position_reset_count; i++)

@@ -11,6 +11,9 @@ void setboard(int nargs, const char* const* words, int from_stored);
 // Side to move read by the last setboard (1 = White, 0 = Black).
 extern int setboard_wtm;
 
+// Puts setboard_wtm back to its start-up value.
+void reset_setboard();
+
 // Puts the game state that depends on the position back to a fresh start
 // after a new position is set up (step 10 of setboard); later subsystems add
 // their resets here.

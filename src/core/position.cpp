@@ -96,7 +96,7 @@ void set_initial_position(PositionStatus& status) {
 
 void reset_core() {
   initial_position_fen.clear();
-  setboard_wtm = 1;
+  reset_setboard();
   for (PositionStatus& status : position_status) status = {};
   set_initial_position(position_status[0]);
   display_position = position;

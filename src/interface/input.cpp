@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/input_poll.h"
 #include "platform/input_stream.h"
+#include "platform/startup_values.h"
 
 char pending_input[LINE_SIZE + 1];
 char command_line[LINE_SIZE];
@@ -27,10 +28,7 @@ bool skip_tail = false;  // drop the current stream's text up to its next line f
 // Standard input already read that is not in pending_input: what was pending
 // when a command file became current, so that the file's lines come first.
 // Once standard input is current again it is fed back before standard input
-// is read, as much at a time as pending_input has room for. (A vector rather
-// than a string: a unit that uses std::string defines string members of its
-// own, and a test program that links this library after GoogleTest would
-// then take those, and the whole reader with them, from here.)
+// is read, as much at a time as pending_input has room for.
 std::vector<char> stdin_kept;
 bool stdin_skip_tail = false;  // skip_tail of standard input while a file is current
 
@@ -38,6 +36,8 @@ bool stdin_skip_tail = false;  // skip_tail of standard input while a file is cu
 // current, the current one last.
 FileIdentity file_chain[MAX_FILE_CHAIN];
 int chain_length = 0;
+
+const StartupValues startup_values(nargs, poll_non_terminal_input, standard_fd);
 
 int current_fd() { return file_fd >= 0 ? file_fd : standard_fd; }
 
@@ -238,10 +238,8 @@ void set_input_fd_for_testing(int fd) { standard_fd = fd; }
 
 void reset_input() {
   close_input_file();
-  standard_fd = 0;
+  startup_values.restore();
   clear_pending_input();
   command_line[0] = 0;
   for (auto& slot : args) slot[0] = 0;
-  nargs = 0;
-  poll_non_terminal_input = true;
 }
