@@ -7,8 +7,10 @@
 
 #include "core/fen.h"
 #include "core/tables.h"
+#include "platform/startup_values.h"
 
 Position position;
+int move_number = 1;
 Position display_position;
 PositionStatus position_status[PLY_SLOTS];
 
@@ -94,7 +96,12 @@ void set_initial_position(PositionStatus& status) {
     append_repetition_key(initial_position_fen.empty() ? 1 : setboard_wtm, position.hash_key);
 }
 
+namespace {
+const StartupValues startup_values(move_number);
+}
+
 void reset_core() {
+  startup_values.restore();
   initial_position_fen.clear();
   reset_setboard();
   for (PositionStatus& status : position_status) status = {};

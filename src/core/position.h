@@ -37,6 +37,8 @@ struct PositionStatus {
 };
 
 extern Position position;
+// Number of the current full move of the game.
+extern int move_number;
 extern Position display_position;
 extern PositionStatus position_status[PLY_SLOTS];
 

@@ -6,7 +6,6 @@
 namespace game {
 int wtm = 1;
 }
-int move_number = 1;
 Move ponder_move = 0;
 int force_mode = 0;
 int ics_mode = 0;
@@ -25,7 +24,7 @@ Move ponder_moves[PONDER_LIST_SIZE];
 int num_ponder_moves = 0;
 
 namespace {
-const StartupValues startup_values(game::wtm, move_number, ponder_move, force_mode, ics_mode,
+const StartupValues startup_values(game::wtm, ponder_move, force_mode, ics_mode,
                                    xboard_mode, thinking, pondering, analyze_mode, game_over,
                                    new_game_pending, moves_out_of_book, predicted,
                                    first_search_pending, hint_text, ponder_moves, num_ponder_moves);

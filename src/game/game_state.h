@@ -2,6 +2,7 @@
 // the flags that tell whether a search is running.
 #pragma once
 
+#include "core/position.h"
 #include "core/types.h"
 
 // The side to move in the game (1 = White, 0 = Black). It lives in a
@@ -10,7 +11,6 @@
 namespace game {
 extern int wtm;
 }
-extern int move_number;  // number of the current full move
 extern Move ponder_move;
 extern int force_mode;
 extern int ics_mode;

@@ -10,6 +10,8 @@
 #include "core/position.h"
 #include "core/tables.h"
 #include "egtb/epd_kit.h"
+#include "eval/eval_state.h"
+#include "eval/pawn_hash.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
@@ -68,6 +70,8 @@ void reset_game_for_new_position() {
 
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
+  register_initial_position_reset(reset_evaluation_for_new_game);
+  register_new_position_reset(reset_evaluation_for_new_position);
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
 }
@@ -185,6 +189,8 @@ void reset_program_state() {
   reset_book();
   reset_egtb();
   reset_search();
+  reset_pawn_hash();
+  reset_evaluation();
   reset_moves();
   reset_console();
   connect_subsystems();

@@ -7,7 +7,6 @@ PvLine last_pv = {};
 int last_mate_score = 0;
 int last_search_value = 0;
 int previous_search_value = 0;
-int root_wtm = 1;
 
 void clear_ponder_variation() {
   last_pv.length = 0;
@@ -25,7 +24,7 @@ int time_abort = 0;
 
 namespace {
 const StartupValues startup_values(last_pv, last_mate_score, last_search_value,
-                                   previous_search_value, root_wtm, nodes_searched, abort_search,
+                                   previous_search_value, nodes_searched, abort_search,
                                    time_abort);
 }
 

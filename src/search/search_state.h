@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "eval/eval_state.h"
 
 // Principal variation kept between searches (for pondering).
 struct PvLine {
@@ -14,7 +15,6 @@ extern PvLine last_pv;
 extern int last_mate_score;
 extern int last_search_value;
 extern int previous_search_value;
-extern int root_wtm;
 
 // Whether the search driver exists yet; until it does, the engine's turn
 // reports that it cannot think and play goes on.

@@ -10,6 +10,10 @@
 #ifdef VORLAN_LINKS_MOVES
 #include "moves/move_list.h"
 #endif
+#ifdef VORLAN_LINKS_EVAL
+#include "eval/eval_state.h"
+#include "eval/pawn_hash.h"
+#endif
 #ifdef VORLAN_LINKS_SEARCH
 #include "search/search_state.h"
 #endif
@@ -35,6 +39,10 @@ void reset_linked_state() {
 #endif
 #ifdef VORLAN_LINKS_SEARCH
   reset_search();
+#endif
+#ifdef VORLAN_LINKS_EVAL
+  reset_pawn_hash();
+  reset_evaluation();
 #endif
 #ifdef VORLAN_LINKS_MOVES
   reset_moves();

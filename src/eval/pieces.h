@@ -1,0 +1,17 @@
+// Terms that depend on pieces and kings: trapped bishops, king safety,
+// development in the opening, and the piece terms of kings, knights,
+// bishops, the bishop pair, rooks and queens. All White-relative.
+#pragma once
+
+// Bishops on a7/h7 (a2/h2) shut in by a pawn: 1500 each.
+int evaluate_trapped_bishops();
+
+// Sets king_danger_w and king_danger_b and returns the combined king-safety
+// term; run only when both piece weights exceed 13.
+int evaluate_king_safety();
+
+// Development, castling and centre pawns at the node of ply (opening only).
+int evaluate_development(int ply);
+
+// Kings, knights, bishops, bishop pair, rooks and queens, in that order.
+int evaluate_pieces();
