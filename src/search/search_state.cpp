@@ -24,8 +24,7 @@ int time_abort = 0;
 
 namespace {
 const StartupValues startup_values(last_pv, last_mate_score, last_search_value,
-                                   previous_search_value, nodes_searched, abort_search,
-                                   time_abort);
+                                   previous_search_value, nodes_searched, abort_search, time_abort);
 }
 
 void reset_search() { startup_values.restore(); }
