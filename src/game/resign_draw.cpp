@@ -1,4 +1,6 @@
-// Draw scores and the decisions to resign or offer a draw.
+// Resignation and draw offers.
 #include "game/resign_draw.h"
 
-int draw_score() { return 0; }
+#include "game/time_control.h"
+
+DrawClock game_draw_clock() { return {tc_increment, opponent_clock, tournament_mode}; }

@@ -1,5 +1,9 @@
-// Draw scores and the decisions to resign or offer a draw.
+// Resignation and draw offers after the engine's moves. The draw value
+// itself belongs to the evaluation (eval/draw_score.h); game control
+// supplies the clocks it reads.
 #pragma once
 
-// The score of a drawn position from the engine's point of view.
-int draw_score();
+#include "eval/draw_score.h"
+
+// The clocks that the draw value's contempt reads.
+DrawClock game_draw_clock();

@@ -10,11 +10,14 @@
 #include "core/position.h"
 #include "core/tables.h"
 #include "egtb/epd_kit.h"
+#include "eval/draw_score.h"
 #include "eval/eval_state.h"
+#include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
+#include "game/resign_draw.h"
 #include "game/time_control.h"
 #include "interface/commands.h"
 #include "interface/input.h"
@@ -74,6 +77,7 @@ void connect_subsystems() {
   register_new_position_reset(reset_evaluation_for_new_position);
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
+  set_draw_clock_source(game_draw_clock);
 }
 
 }  // namespace
@@ -191,6 +195,8 @@ void reset_program_state() {
   reset_search();
   reset_pawn_hash();
   reset_evaluation();
+  reset_pre_evaluate();
+  reset_draw_score();
   reset_moves();
   reset_console();
   connect_subsystems();

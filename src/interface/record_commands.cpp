@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/fen.h"
 #include "core/position.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
@@ -176,8 +177,81 @@ int cmd_read() { return not_available(); }
 
 int cmd_savegame() { return not_available(); }
 
-int cmd_savepos() { return not_available(); }
+namespace {
 
-int cmd_setboard() { return not_available(); }
+// The position in the notation setboard reads: ranks 8 to 1, each ending in
+// "/" with trailing empty squares left out, the side to move, the castling
+// letters and the en-passant square. The square always follows a blank, so
+// that setboard reads it as a square and not as castling letters.
+std::string position_notation() {
+  static const char letters[] = "qrb?knp PNK?BRQ";  // by piece code + 7
+  std::string text;
+  for (int rank = 7; rank >= 0; rank--) {
+    int empty = 0;
+    for (int file = 0; file < 8; file++) {
+      const int piece = position.board[make_square(file, rank)];
+      if (piece == 0) {
+        empty++;
+        continue;
+      }
+      if (empty) text += char('0' + empty);
+      empty = 0;
+      text += letters[piece + 7];
+    }
+    text += '/';
+  }
+  text += game::wtm ? " w " : " b ";
+  const PositionStatus& status = position_status[0];
+  if (status.w_castle > 0 && (status.w_castle & 1)) text += 'K';
+  if (status.w_castle > 0 && (status.w_castle & 2)) text += 'Q';
+  if (status.b_castle > 0 && (status.b_castle & 1)) text += 'k';
+  if (status.b_castle > 0 && (status.b_castle & 2)) text += 'q';
+  if (status.enpassant_target) {
+    text += ' ';
+    text += char('a' + file_of(status.enpassant_target));
+    text += char('1' + rank_of(status.enpassant_target));
+  }
+  return text;
+}
+
+}  // namespace
+
+int cmd_savepos() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs > 1 && std::strcmp(args[1], "*") == 0) {
+    initial_position_fen = position_notation();
+    return CMD_DONE;
+  }
+  FILE* file = stdout;
+  if (nargs > 1) {
+    file = fopen(args[1], "w");
+    if (!file) {
+      printf("unable to open %s for write.\n", args[1]);
+      fflush(stdout);
+      return CMD_DONE;
+    }
+  }
+  fprintf(file, "setboard %s\n", position_notation().c_str());
+  if (file != stdout) {
+    fprintf(file, "exit\n");
+    fclose(file);
+  }
+  printf("FEN save complete.\n");
+  fflush(stdout);
+  return CMD_DONE;
+}
+
+// The position text keeps its slashes: the line is cut again without "/".
+int cmd_setboard() {
+  tokenize(command_line, DELIM_SETBOARD);
+  const char* words[TOKEN_SLOTS];
+  for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
+  setboard(nargs - 1, words, 0);
+  ponder_move = 0;
+  clear_ponder_variation();
+  game_over = 0;
+  execute_command_text("savepos *");
+  return CMD_DONE;
+}
 
 int cmd_wild() { return usage_or_not_available("usage:  wild <value>\n"); }

@@ -5,7 +5,13 @@
 #include "book/book_files.h"
 #include "core/position.h"
 #include "egtb/epd_kit.h"
+#include "eval/eval_state.h"
+#include "eval/evaluate.h"
+#include "eval/passed_pawns.h"
+#include "eval/pawns.h"
+#include "eval/pieces.h"
 #include "game/game_record.h"
+#include "game/game_state.h"
 #include "interface/command_handlers.h"
 #include "interface/input.h"
 #include "interface/output.h"
@@ -76,7 +82,48 @@ int cmd_search() { return usage_or_not_available("usage:  search <move>\n"); }
 
 int cmd_settc() { return usage_or_not_available("usage:  settc <moves> <ctime> <otime>\n"); }
 
-int cmd_score() { return not_available(); }
+// The evaluation of the game position term by term, from White's side; the
+// piece evaluation is what the total holds beyond the terms printed before.
+int cmd_score() {
+  const Position& p = position;
+  const int wtm = game::wtm;
+  root_wtm = wtm ^ 1;
+  pre_evaluate(wtm);
+  position_status[1] = position_status[0];
+  const int total = evaluate(1, 1, -99999, 99999);
+
+  const int m = p.material_evaluation;
+  auto trade_weight = [](int pieces) { return pieces == 0 || (pieces >= 4 && pieces <= 19); };
+  int trade = 0;
+  if (m >= 2000 && trade_weight(p.black_pieces))
+    trade = 40 * (3 * p.black_pawns - p.black_pieces) + 800;
+  else if (m <= -2000 && trade_weight(p.white_pieces))
+    trade = 40 * (p.white_pieces - 3 * p.white_pawns) - 800;
+  const int development = opening ? evaluate_development(1) : 0;
+  int pawns = 0, passed = 0, race = 0, outside = 0;
+  if (p.w_pawn | p.b_pawn) {
+    pawns = evaluate_pawns();
+    if (w_passed_files || b_passed_files) {
+      passed = evaluate_passed_pawns();
+      if ((p.white_pieces == 0 && b_passed_files) || (p.black_pieces == 0 && w_passed_files))
+        race = evaluate_pawn_race(wtm);
+      outside = evaluate_outside_passed();
+    }
+  }
+  const int pieces = total - m - trade - development - pawns - passed - race - outside;
+
+  console_print(1, "note: scores are for the white side\n");
+  console_print(1, "material evaluation.................%s\n", score_text(m));
+  console_print(1, "trade bonus/penalty.................%s\n", score_text(trade));
+  console_print(1, "development.........................%s\n", score_text(development));
+  console_print(1, "pawn evaluation.....................%s\n", score_text(pawns));
+  console_print(1, "passed pawn evaluation..............%s\n", score_text(passed));
+  console_print(1, "passed pawn race evaluation.........%s\n", score_text(race));
+  console_print(1, "outside passed pawn evaluation......%s\n", score_text(outside));
+  console_print(1, "piece evaluation....................%s\n", score_text(pieces));
+  console_print(1, "total evaluation....................%s\n", score_text(total));
+  return CMD_DONE;
+}
 
 int cmd_sd() { return usage_or_not_available("usage:  sd <depth>\n"); }
 

@@ -11,7 +11,9 @@
 #include "moves/move_list.h"
 #endif
 #ifdef VORLAN_LINKS_EVAL
+#include "eval/draw_score.h"
 #include "eval/eval_state.h"
+#include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #endif
 #ifdef VORLAN_LINKS_SEARCH
@@ -43,6 +45,8 @@ void reset_linked_state() {
 #ifdef VORLAN_LINKS_EVAL
   reset_pawn_hash();
   reset_evaluation();
+  reset_pre_evaluate();
+  reset_draw_score();
 #endif
 #ifdef VORLAN_LINKS_MOVES
   reset_moves();
