@@ -1,0 +1,133 @@
+// Colour symmetry of the whole evaluation: the position with the board
+// mirrored top to bottom, the colours, the side to move and the program's
+// side swapped scores the negated value, in every phase, for positions
+// reached by random legal play.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/position.h"
+#include "eval/eval_state.h"
+#include "eval/evaluate.h"
+#include "eval/pawn_hash.h"
+#include "moves/make_move.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
+#include "support/test_random.h"
+
+namespace {
+
+using Mirror = CleanState;
+
+// The colour-flipped game position: a piece on s goes, with the other
+// colour, to the square of the same file on the mirrored rank.
+void mirror_game_position() {
+  int8_t board[64];
+  for (int s = 0; s < 64; s++) board[s ^ 56] = int8_t(-position.board[s]);
+  std::memcpy(position.board, board, sizeof board);
+  PositionStatus& status = position_status[0];
+  std::swap(status.w_castle, status.b_castle);
+  if (status.enpassant_target) status.enpassant_target ^= 56;
+  derive_position(status);
+}
+
+// White-relative evaluation of the game position for side wtm to move, the
+// program playing root, in the given phase (1 opening, 2 middle game; the
+// end game follows from the material), with no pawn result remembered.
+int white_evaluation(int wtm, int root, int phase) {
+  opening = phase == 1;
+  middle_game = phase == 2;
+  end_game = 0;
+  move_number = 1;
+  root_wtm = root;
+  position_status[1] = position_status[0];
+  pre_evaluate(root);
+  clear_pawn_hash();
+  pawn_score_key = ~uint32_t(position.pawn_hash_key);
+  const int v = evaluate(1, wtm, -999999, 999999);
+  return wtm ? v : -v;
+}
+
+// The one asymmetry the development term has: its blocked c-pawn test
+// looks for a White pawn on e4 and d4 for both programs' sides, so a pawn
+// on c2 with a minor piece on c3 (or c7 and c6) in the opening is scored
+// differently for the two colours.
+bool blocked_c_pawn_asymmetry(int phase) {
+  if (phase != 1) return false;
+  const int8_t* b = position.board;
+  const bool white = b[C2] == PAWN && (b[C3] == KNIGHT || b[C3] == BISHOP);
+  const bool black = b[C7] == -PAWN && (b[C6] == -KNIGHT || b[C6] == -BISHOP);
+  return white || black;
+}
+
+TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
+  const char* const starts[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "4k3/pp3ppp/8/3b4/8/8/PPP2PPP/2B1K3 w - - 0 1",
+      "8/4kp2/6p1/3P4/8/6P1/5K2/8 w - - 0 1",
+  };
+  TestRandom random(0x5eed5eed12345ull);
+  int compared = 0, exceptions = 0;
+  for (const char* start : starts) {
+    for (int game = 0; game < 6; game++) {
+      int wtm = test_position::setup_fen(start);
+      for (int ply = 0; ply < 70; ply++) {
+        for (int root : {1, 0}) {
+          for (int phase : {1, 2}) {
+            const Position saved = position;
+            const PositionStatus saved_status = position_status[0];
+            const int original = white_evaluation(wtm, root, phase);
+            const bool asymmetric = blocked_c_pawn_asymmetry(phase);
+            mirror_game_position();
+            const bool mirrored_asymmetric = blocked_c_pawn_asymmetry(phase);
+            const int mirrored = white_evaluation(!wtm, !root, phase);
+            position = saved;
+            position_status[0] = saved_status;
+            if (asymmetric || mirrored_asymmetric) {
+              exceptions++;
+              continue;
+            }
+            compared++;
+            ASSERT_EQ(mirrored, -original) << start << " game " << game << " ply " << ply
+                                           << " root " << root << " phase " << phase;
+          }
+        }
+        position_status[1] = position_status[0];
+        const std::vector<Move> moves = test_position::legal_moves(1, wtm);
+        if (moves.empty()) break;
+        make_move_root(moves[random.next() % moves.size()], wtm);
+        wtm = !wtm;
+      }
+    }
+  }
+  EXPECT_GT(compared, 5000);
+  (void)exceptions;
+}
+
+// The exception is real: with the c-pawn blocked by its own knight the two
+// colours' scores differ in the opening, and agree again in the middle game.
+TEST_F(Mirror, BlockedCPawnInTheOpeningIsTheOneAsymmetry) {
+  const int wtm =
+      test_position::setup_fen("r1bqkbnr/pppppppp/2n5/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1");
+  for (int phase : {1, 2}) {
+    const Position saved = position;
+    const PositionStatus saved_status = position_status[0];
+    const int original = white_evaluation(wtm, 1, phase);
+    mirror_game_position();
+    const int mirrored = white_evaluation(!wtm, 0, phase);
+    position = saved;
+    position_status[0] = saved_status;
+    if (phase == 1)
+      EXPECT_NE(mirrored, -original);
+    else
+      EXPECT_EQ(mirrored, -original);
+  }
+}
+
+}  // namespace
