@@ -158,6 +158,11 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
     w_passed_files = b_passed_files = 0;
     w_weak_files = b_weak_files = 0;
     w_weak_count = b_weak_count = 0;
+    // The shelters are those of a board without pawns (every wing counts
+    // 5 + 5 + 5 + 5 + 3 + 2), not those of whatever structure was evaluated
+    // last, so that king safety sees this position.
+    w_kingside_defects = w_queenside_defects = 25;
+    b_kingside_defects = b_queenside_defects = 25;
   } else if (uint32_t(p.pawn_hash_key) == pawn_score_key) {
     score += pawn_score;
   } else {
