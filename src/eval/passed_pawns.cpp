@@ -1,7 +1,267 @@
-// Placeholder until the passed-pawn terms are built.
+// Passed-pawn terms that depend on more than the pawns: the advance bonus
+// scaled by the defender's material, king escort, blockade, far-advanced
+// connected pairs, pawn races against a side without pieces (king-and-pawn
+// rules and a count of unstoppable pawns) and outside passed pawns.
 #include "eval/passed_pawns.h"
 
-int evaluate_passed_pawns() { return 0; }
-int evaluate_pawn_race(int) { return 0; }
-int evaluate_outside_passed() { return 0; }
-int has_opposition(int, int, int) { return 0; }
+#include "core/position.h"
+#include "core/tables.h"
+#include "eval/eval_state.h"
+
+// clang-format off
+const int passed_scale[20] = {100, 100, 90, 90, 80, 80, 70, 70, 60, 60,
+                              50,  50,  40, 40, 30, 30, 20, 20, 10, 10};
+const int king_escort_bonus[8] = {0, 0, 0, 0, 200, 600, 1200, 0};
+const int outside_passed_value[21] = {1000, 1000, 600, 600, 500, 400, 400, 400, 300, 300,
+                                      300,  300,  200, 200, 200, 200, 100, 100, 100, 100,
+                                      50};
+// clang-format on
+
+int outside_passed_for_weight(int weight) {
+  return outside_passed_value[weight < 20 ? (weight < 0 ? 0 : weight) : 20];
+}
+
+namespace {
+
+// The square of a pawn on s: a defending king inside catches it.
+// no_tempo when the pawn's side moves first, tempo when the defender does.
+Bitboard (&w_pawn_square_no_tempo)[64] = w_pawn_race_wtm;
+Bitboard (&w_pawn_square_tempo)[64] = w_pawn_race_btm;
+Bitboard (&b_pawn_square_no_tempo)[64] = b_pawn_race_btm;
+Bitboard (&b_pawn_square_tempo)[64] = b_pawn_race_wtm;
+
+// A won race: more than almost any material.
+constexpr int race_win = 6200;
+
+int leftmost_file(uint8_t files) { return files ? first_one_8[files] : 9; }
+int rightmost_file(uint8_t files) { return files ? last_one_8[files] : -9; }
+
+// Most advanced pawn of a side on a file, 64 when there is none (a passed-file
+// mask left from a pawn structure whose key collided with this one).
+int most_advanced_white(int file) { return last_one(position.w_pawn & file_mask[file]); }
+int most_advanced_black(int file) { return first_one(position.b_pawn & file_mask[file]); }
+
+bool holds_white(int square) { return position.board[square] > 0; }
+bool holds_black(int square) { return position.board[square] < 0; }
+
+bool on_square(Bitboard set, int square) { return (set & set_mask[square]) != 0; }
+
+// a and b see each other along a rank, file or diagonal through empty squares;
+// squares on no common line never do.
+bool line_free(int a, int b, Bitboard occupied) { return (squares_between[a][b] & occupied) == 0; }
+
+// Connected passed pawns far advanced: pairs of neighbouring passed files,
+// taken from the h-side leftwards, each pair's right file dropped after use.
+int connected_black() {
+  int v = 0;
+  uint8_t files = b_passed_files;
+  while (int right = adjacent_pair_8[files]) {
+    files &= uint8_t(~file_bit(right));
+    const int a = most_advanced_black(right - 1), b = most_advanced_black(right);
+    if (a == 64 || b == 64 || rank_of(a) > 2 || rank_of(b) > 2) continue;
+    v -= 1000;
+    if (position.white_pieces < 9 && !holds_white(a - 8) && !holds_white(b - 8)) {
+      v -= 1000;
+      if (position.white_pieces <= 5 &&
+          (!on_square(b_pawn_square_no_tempo[a], position.white_king) ||
+           !on_square(b_pawn_square_no_tempo[b], position.white_king)))
+        v -= 3000;
+    }
+  }
+  return v;
+}
+
+int connected_white() {
+  int v = 0;
+  uint8_t files = w_passed_files;
+  while (int right = adjacent_pair_8[files]) {
+    files &= uint8_t(~file_bit(right));
+    const int a = most_advanced_white(right - 1), b = most_advanced_white(right);
+    if (a == 64 || b == 64 || rank_of(a) < 5 || rank_of(b) < 5) continue;
+    v += 1000;
+    if (position.black_pieces < 9 && !holds_black(a + 8) && !holds_black(b + 8)) {
+      v += 1000;
+      if (position.black_pieces <= 5 &&
+          (!on_square(w_pawn_square_no_tempo[a], position.black_king) ||
+           !on_square(w_pawn_square_no_tempo[b], position.black_king)))
+        v += 3000;
+    }
+  }
+  return v;
+}
+
+// King and pawns against a bare king, the side with pawns to win.
+int white_king_and_pawn_rules(int wtm) {
+  const int wk = position.white_king, bk = position.black_king;
+  const int p = last_one(position.w_pawn);
+  if (rank_of(wk) <= rank_of(p)) return 0;
+  if (file_of(p) == 0) {
+    if (file_of(wk) == 1 && distance(bk, A8) > distance(wk, A8)) return race_win;
+  } else if (file_of(p) == 7) {
+    if (file_of(wk) == 6 && distance(bk, H8) > distance(wk, H8)) return race_win;
+  } else {
+    if (distance(bk, p) >= distance(wk, p) && (rank_of(wk) >= rank_of(p) + 2 || rank_of(wk) == 5))
+      return race_win;
+    if (rank_of(wk) == rank_of(p) + 1 && has_opposition(wtm, wk, bk)) return race_win;
+  }
+  return 0;
+}
+
+int black_king_and_pawn_rules(int wtm) {
+  const int wk = position.white_king, bk = position.black_king;
+  const int p = first_one(position.b_pawn);
+  if (rank_of(bk) >= rank_of(p)) return 0;
+  if (file_of(p) == 0) {
+    if (file_of(bk) == 1 && distance(wk, A1) > distance(bk, A1)) return -race_win;
+  } else if (file_of(p) == 7) {
+    if (file_of(bk) == 6 && distance(wk, H1) > distance(bk, H1)) return -race_win;
+  } else {
+    if (distance(bk, p) <= distance(wk, p) && (rank_of(bk) <= rank_of(p) - 2 || rank_of(bk) == 2))
+      return -race_win;
+    if (rank_of(bk) == rank_of(p) - 1 && has_opposition(1 - wtm, bk, wk)) return -race_win;
+  }
+  return 0;
+}
+
+// The side that queens first wins when its new queen checks the enemy king,
+// or covers the enemy promotion square that the enemy king does not guard.
+// Both pawns are pretended to stand on their promotion squares meanwhile.
+bool first_queen_wins(int queen, int enemy_queen, int enemy_king) {
+  const Bitboard occupied = position.w_occupied | position.b_occupied;
+  return line_free(queen, enemy_king, occupied) ||
+         (line_free(queen, enemy_queen, occupied) &&
+          !on_square(king_attacks[enemy_queen], enemy_king));
+}
+
+}  // namespace
+
+int evaluate_passed_pawns() {
+  int v = 0;
+  for (uint8_t files = b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+    const int sq = most_advanced_black(first_one_8[files]);
+    if (sq == 64) continue;
+    const int r = rank_of(sq);
+    if (position.white_pieces < 20) v += passed_scale[position.white_pieces] * (r - 7);
+    if (distance(sq, position.black_king) < 2) v -= king_escort_bonus[7 - r];
+    if (holds_white(sq - 8)) v += passed_pawn_value[7 - r] >> 1;
+  }
+  v += connected_black();
+  for (uint8_t files = w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+    const int sq = most_advanced_white(first_one_8[files]);
+    if (sq == 64) continue;
+    const int r = rank_of(sq);
+    if (position.black_pieces < 20) v += passed_scale[position.black_pieces] * r;
+    if (distance(sq, position.white_king) < 2) v += king_escort_bonus[r];
+    if (holds_black(sq + 8)) v -= passed_pawn_value[r] >> 1;
+  }
+  v += connected_white();
+  return v;
+}
+
+int evaluate_pawn_race(int wtm) {
+  const int wk = position.white_king, bk = position.black_king;
+  const bool no_pieces = position.white_pieces == 0 && position.black_pieces == 0;
+  if (no_pieces && position.w_pawn && !position.b_pawn) {
+    if (int v = white_king_and_pawn_rules(wtm)) return v;
+  }
+  if (no_pieces && position.b_pawn && !position.w_pawn) {
+    if (int v = black_king_and_pawn_rules(wtm)) return v;
+  }
+
+  // Moves each side's fastest unstoppable pawn needs to queen; 8 = none.
+  int bw = 8, bb = 8, pw = 0, pb = 0;
+  int w_pawn_square = 64, w_queen_square = 64, b_pawn_square = 64, b_queen_square = 64;
+  if (position.white_pieces == 0 && b_passed_files) {
+    for (uint8_t files = b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+      const int f = first_one_8[files];
+      const int sq = most_advanced_black(f);
+      if (sq == 64) continue;
+      if (position.b_pawn & w_pawn_attacks[sq]) pb = 1;
+      const Bitboard square = wtm ? b_pawn_square_tempo[sq] : b_pawn_square_no_tempo[sq];
+      if (on_square(square, wk)) continue;
+      int m = rank_of(sq);
+      if (file_of(bk) == f && rank_of(bk) < rank_of(sq)) m = (f == 0 || f == 7) ? 100 : m + 1;
+      if (rank_of(sq) == 6) m--;
+      if (m < bb) {
+        bb = m;
+        b_pawn_square = sq;
+        b_queen_square = f;
+      }
+    }
+  }
+  if (position.black_pieces == 0 && w_passed_files) {
+    for (uint8_t files = w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+      const int f = first_one_8[files];
+      const int sq = most_advanced_white(f);
+      if (sq == 64) continue;
+      if (position.w_pawn & b_pawn_attacks[sq]) pw = 1;
+      const Bitboard square = wtm ? w_pawn_square_no_tempo[sq] : w_pawn_square_tempo[sq];
+      if (on_square(square, bk)) continue;
+      int m = 7 - rank_of(sq);
+      if (file_of(wk) == f && rank_of(wk) > rank_of(sq)) m = (f == 0 || f == 7) ? 100 : m + 1;
+      if (rank_of(sq) == 1) m--;
+      if (m < bw) {
+        bw = m;
+        w_pawn_square = sq;
+        w_queen_square = make_square(f, 7);
+      }
+    }
+  }
+
+  if (bw < 8 && bb == 8) return race_win + 100 * bw;
+  if (bb < 8 && bw == 8) return -race_win - 100 * bb;
+  // With no unstoppable pawn on either side there is nothing to compare.
+  if (bw < 8 && bb < 8) {
+    if (wtm == 0) bb--;
+    if (bb > bw) return race_win + 100 * bw;
+    if (bw - 1 > bb) return -race_win - 100 * bb;
+    // One side queens a move ahead of the other.
+    const Bitboard w_occupied = position.w_occupied, b_occupied = position.b_occupied;
+    position.w_occupied = (w_occupied & clear_mask[w_pawn_square]) | set_mask[w_queen_square];
+    position.b_occupied = (b_occupied & clear_mask[b_pawn_square]) | set_mask[b_queen_square];
+    int v = 0;
+    if (bb == bw && first_queen_wins(w_queen_square, b_queen_square, bk)) v = race_win + 100 * bw;
+    if (bw - bb == 1 && first_queen_wins(b_queen_square, w_queen_square, wk))
+      v = -race_win - 100 * bb;
+    position.w_occupied = w_occupied;
+    position.b_occupied = b_occupied;
+    if (v) return v;
+  }
+
+  if (pw && !pb) return 300;
+  if (pb && !pw) return -300;
+  return 0;
+}
+
+int evaluate_outside_passed() {
+  const int wl = leftmost_file(w_passed_files), wr = rightmost_file(w_passed_files);
+  const int bl = leftmost_file(b_passed_files), br = rightmost_file(b_passed_files);
+  int v = 0;
+  if (w_passed_files && (wl < bl - 1 || wr > br + 1)) {
+    if (wl <= 3 && (all_pawns & files_east_2[wl]) && !(position.b_pawn & files_west[wl]))
+      v = outside_passed_for_weight(position.black_pieces);
+    else if (wr >= 4 && (all_pawns & files_west_2[wr]) && !(position.b_pawn & files_east[wr]))
+      v = outside_passed_for_weight(position.black_pieces);
+  }
+  if (b_passed_files && (bl < wl - 1 || br > wr + 1)) {
+    if (bl <= 3 && (all_pawns & files_east_2[bl]) && !(position.w_pawn & files_west[bl]))
+      v -= outside_passed_for_weight(position.white_pieces);
+    else if (br >= 4 && (all_pawns & files_west_2[br]) && !(position.w_pawn & files_east[br]))
+      v -= outside_passed_for_weight(position.white_pieces);
+  }
+  return v;
+}
+
+int has_opposition(int mover, int k, int d) {
+  int fd = file_of(k) - file_of(d), rd = rank_of(k) - rank_of(d);
+  if (fd < 0) fd = -fd;
+  if (rd < 0) rd = -rd;
+  if (rd < 2) return 1;
+  if (mover) {
+    if (rd > 2)
+      rd--;
+    else
+      fd--;
+  }
+  return rd == 2 && (fd == 0 || fd == 2);
+}

@@ -10,3 +10,13 @@ int evaluate_outside_passed();
 // 1 when the king k of the side with the pawn has the opposition against
 // the defending king d; mover = 1 when k's side is to move.
 int has_opposition(int mover, int k, int d);
+
+// Advance bonus per rank, by the defender's piece weight (0..19).
+extern const int passed_scale[20];
+// Own king next to a passed pawn, by the rank from the owner's view.
+extern const int king_escort_bonus[8];
+// Outside passed pawn by the defender's piece weight; entry 20 holds for
+// every weight of 20 or more.
+extern const int outside_passed_value[21];
+// outside_passed_value of any piece weight.
+int outside_passed_for_weight(int weight);
