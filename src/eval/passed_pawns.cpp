@@ -212,9 +212,13 @@ int evaluate_pawn_race(int wtm) {
   if (bb < 8 && bw == 8) return -race_win - 100 * bb;
   // With no unstoppable pawn on either side there is nothing to compare.
   if (bw < 8 && bb < 8) {
+    // The comparison counts Black's moves a move sooner when Black moves
+    // first; the score keeps the real count, as the mirrored race with White
+    // moving first does.
+    const int black_moves = bb;
     if (wtm == 0) bb--;
     if (bb > bw) return race_win + 100 * bw;
-    if (bw - 1 > bb) return -race_win - 100 * bb;
+    if (bw - 1 > bb) return -race_win - 100 * black_moves;
     // One side queens a move ahead of the other.
     const Bitboard w_occupied = position.w_occupied, b_occupied = position.b_occupied;
     position.w_occupied = (w_occupied & clear_mask[w_pawn_square]) | set_mask[w_queen_square];
@@ -222,7 +226,7 @@ int evaluate_pawn_race(int wtm) {
     int v = 0;
     if (bb == bw && first_queen_wins(w_queen_square, b_queen_square, bk)) v = race_win + 100 * bw;
     if (bw - bb == 1 && first_queen_wins(b_queen_square, w_queen_square, wk))
-      v = -race_win - 100 * bb;
+      v = -race_win - 100 * black_moves;
     position.w_occupied = w_occupied;
     position.b_occupied = b_occupied;
     if (v) return v;

@@ -252,9 +252,9 @@ TEST_F(PassedPawns, RaceOfTwoQueens) {
       {"a7 v h2, diagonal blocked", "8/P7/2K5/4k3/8/8/7p/8 w - - 0 1", 0},
       // Kg1 guards h1.
       {"a7 v h2, king guards h1", "8/P7/8/8/8/8/7p/2K3k1 w - - 0 1", 0},
-      // Black to move: bb = 1 - 1 = 0, bw - bb = 1; h1 sees c1 over g1..d1:
-      // -6200 - 100 * 0.
-      {"a7 v h2, black moves first", "8/P7/8/8/4k3/8/7p/2K5 b - - 0 1", -6200},
+      // Black to move: bb = 1 - 1 = 0 for the comparison, bw - bb = 1; h1 sees
+      // c1 over g1..d1: -6200 - 100 * 1, Black's pawn being one move away.
+      {"a7 v h2, black moves first", "8/P7/8/8/4k3/8/7p/2K5 b - - 0 1", -6300},
       // Its mirror: White moves first, bw = bb = 1, h8 sees c8: 6200 + 100.
       {"h7 v a2, white moves first", "2k5/7P/8/4K3/8/8/p7/8 w - - 0 1", 6300},
       // Black first; Kb8 is 7 from h1 and next to a8, h1 and b8 share no line.
@@ -424,7 +424,8 @@ TEST_F(PassedPawns, ColourMirrorNegates) {
       "8/8/8/k3P3/8/8/8/4K3 w - - 0 1",    "8/8/8/8/8/8/2P4k/4K3 w - - 0 1",
       "7k/K7/8/P6p/8/8/8/8 w - - 0 1",     "8/4k3/1K6/P7/8/8/8/8 w - - 0 1",
       "8/P7/2K5/4k3/8/8/7p/8 w - - 0 1",   "8/8/P7/4k3/8/8/7p/2K5 w - - 0 1",
-      "8/4k3/8/8/4P3/3P4/8/4K3 w - - 0 1",
+      "8/4k3/8/8/4P3/3P4/8/4K3 w - - 0 1", "8/P7/8/8/4k3/8/7p/2K5 b - - 0 1",
+      "2k5/7P/8/8/4K3/p7/8/8 b - - 0 1",
   };
   for (const char* fen : race_fens) {
     const int wtm = setup(fen);
