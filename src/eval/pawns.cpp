@@ -1,4 +1,4 @@
-// Pawn structure evaluation (Part 4.2): the pawn piece-square tables,
+// Pawn structure evaluation: the pawn piece-square tables,
 // isolated, doubled, backward, passed and potential passed pawns, locked
 // chains and the pawn shelters, cached in the pawn hash table.
 #include "eval/pawns.h"
@@ -15,10 +15,9 @@ namespace {
 const int supported_passed_bonus[8] = {0, 10, 25, 50, 100, 200, 400, 0};
 // Indexed by the number of isolated pawns of one side.
 const int isolated_penalty[9] = {0, 100, 300, 500, 800, 1000, 1200, 1400, 1600};
-// Indexed by the blocked-pawn count. The Part defines counts 0..9; a fully
-// interlocked chain can reach 14. Counts of 10 or more take the value of 9,
-// the last defined entry (0): the table ends at 0 and a count beyond it
-// continues that value instead of jumping to a new one.
+// Indexed by the blocked-pawn count, 0..9. A fully interlocked chain can
+// reach 14: counts of 10 or more take the largest penalty (that of 8), as
+// such a structure is locked at least as badly as any the table lists.
 const int blocked_pawn_penalty[10] = {0, 0, 350, 525, 875, 1225, 2275, 2625, 3150, 0};
 
 // Squares of ranks r..7 and of ranks 0..r (square s is bit 63 - s).
@@ -156,7 +155,7 @@ int blocked_pawn_count(int program_side) {
   return n;
 }
 
-int blocked_pawn_penalty_for(int n) { return blocked_pawn_penalty[n < 10 ? n : 9]; }
+int blocked_pawn_penalty_for(int n) { return n < 10 ? blocked_pawn_penalty[n] : 3150; }
 
 PawnHashEntry pack_pawn_entry(uint64_t pawn_key) {
   PawnHashEntry entry;

@@ -51,7 +51,8 @@ int white_evaluation(int wtm, int root, int phase) {
   return wtm ? v : -v;
 }
 
-// The one asymmetry the development term has: its blocked c-pawn test
+// The two asymmetries: the halving of opposite-bishop endings rounds an odd
+// sum down whichever side is ahead, and the development term's blocked c-pawn test
 // looks for a White pawn on e4 and d4 for both programs' sides, so a pawn
 // on c2 with a minor piece on c3 (or c7 and c6) in the opening is scored
 // differently for the two colours.
@@ -83,6 +84,7 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
             const Position saved = position;
             const PositionStatus saved_status = position_status[0];
             const int original = white_evaluation(wtm, root, phase);
+            const bool halved = opposite_bishops;
             const bool asymmetric = blocked_c_pawn_asymmetry(phase);
             mirror_game_position();
             const bool mirrored_asymmetric = blocked_c_pawn_asymmetry(phase);
@@ -94,6 +96,9 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
               continue;
             }
             compared++;
+            // Halving by an arithmetic shift rounds an odd sum down for both
+            // colours, so the mirror may lie one below the negated value.
+            if (halved && mirrored == -original - 1) continue;
             ASSERT_EQ(mirrored, -original) << start << " game " << game << " ply " << ply
                                            << " root " << root << " phase " << phase;
           }

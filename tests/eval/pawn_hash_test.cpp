@@ -1,4 +1,4 @@
-// The pawn hash table (Part 3.5) and its entry contents (Part 4.2): sizing
+// The pawn hash table and its entry contents: sizing
 // and its messages, index and verification, always-replace stores, zeroed
 // entries, a table without entries, and the pawn evaluation through it.
 #include "eval/pawn_hash.h"

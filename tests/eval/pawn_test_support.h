@@ -14,7 +14,7 @@
 
 namespace pawn_test {
 
-// The pawn file weights of pre_evaluate (Part 4.1), files a to h.
+// The pawn file weights of pre_evaluate, files a to h.
 constexpr int kOpeningWeights[8] = {-10, -10, 5, 10, 10, -10, -50, -50};
 constexpr int kMiddleGameWeights[8] = {-10, -10, 5, 10, 10, -5, -10, -15};
 constexpr int kEndGameWeights[8] = {10, 10, 10, 10, 10, 10, 10, 10};

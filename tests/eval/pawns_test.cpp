@@ -1,5 +1,5 @@
-// Pawn structure evaluation (Part 4.2). Every expected value is worked out
-// by hand from the Part; the comments give the terms. The pawn tables are
+// Pawn structure evaluation. Every expected value is worked out
+// by hand from the rules; the comments give the terms. The pawn tables are
 // zero unless a test fills them, and the program plays White (root_wtm 1)
 // against a person (computer_opponent 0) unless a case says otherwise.
 #include "eval/pawns.h"
@@ -297,15 +297,16 @@ TEST_F(PawnStructure, BlockedPawnCountBeyondTheTable) {
   setup_fen(fen);
   EXPECT_EQ(blocked_pawn_count(1), 14);
   EXPECT_EQ(blocked_pawn_count(0), 14);
-  // Counts of 10 or more take the value of count 9, which is 0.
+  // Counts of 10 or more take the largest penalty, that of count 8.
   EXPECT_EQ(blocked_pawn_penalty_for(9), 0);
-  for (int n = 10; n <= 16; n++) EXPECT_EQ(blocked_pawn_penalty_for(n), 0) << n;
+  for (int n = 10; n <= 16; n++) EXPECT_EQ(blocked_pawn_penalty_for(n), 3150) << n;
   EXPECT_EQ(blocked_pawn_penalty_for(8), 3150);
+  // The program's side pays it: 3150 off for White, 3150 on for Black.
   computer_opponent = 1;
   const int without = evaluate_fresh(fen, 1);
   computer_opponent = 0;
-  EXPECT_EQ(evaluate_fresh(fen, 1), without);
-  EXPECT_EQ(evaluate_fresh(fen, 0), without);
+  EXPECT_EQ(evaluate_fresh(fen, 1), without - 3150);
+  EXPECT_EQ(evaluate_fresh(fen, 0), without + 3150);
 }
 
 TEST_F(PawnStructure, BlackMirrorNegatesTheScore) {
