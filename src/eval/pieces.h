@@ -7,10 +7,12 @@
 int evaluate_trapped_bishops();
 
 // Sets king_danger_w and king_danger_b and returns the combined king-safety
-// term; run only when both piece weights exceed 13.
+// term. It applies only when both piece weights exceed 13; otherwise both
+// counts are 0 and so is the result.
 int evaluate_king_safety();
 
-// Development, castling and centre pawns at the node of ply (opening only).
+// Development, castling and centre pawns at the node of ply (opening only);
+// position_status[1] holds the castling states of the search root.
 int evaluate_development(int ply);
 
 // Kings, knights, bishops, bishop pair, rooks and queens, in that order.
