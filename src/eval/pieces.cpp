@@ -370,16 +370,29 @@ int castling_terms(int node, int root, int king_file, int kingside_defects, int 
 
 }  // namespace
 
+namespace {
+
+// The pawn on from can step to the empty square to without losing material.
+bool safe_pawn_step(int from, int to, int side) {
+  return position.board[to] == EMPTY && swap(from, to, side) >= 0;
+}
+
+}  // namespace
+
 int evaluate_trapped_bishops() {
   const Position& p = position;
   int score = 0;
-  if (on(p.w_bishop, A7) && (on(p.b_pawn, B6) || (on(p.b_pawn, B7) && swap(B7, B6, BLACK) >= 0)))
+  if (on(p.w_bishop, A7) &&
+      (on(p.b_pawn, B6) || (on(p.b_pawn, B7) && safe_pawn_step(B7, B6, BLACK))))
     score -= 1500;
-  if (on(p.w_bishop, H7) && (on(p.b_pawn, G6) || (on(p.b_pawn, G7) && swap(G7, G6, BLACK) >= 0)))
+  if (on(p.w_bishop, H7) &&
+      (on(p.b_pawn, G6) || (on(p.b_pawn, G7) && safe_pawn_step(G7, G6, BLACK))))
     score -= 1500;
-  if (on(p.b_bishop, A2) && (on(p.w_pawn, B3) || (on(p.w_pawn, B2) && swap(B2, B3, WHITE) >= 0)))
+  if (on(p.b_bishop, A2) &&
+      (on(p.w_pawn, B3) || (on(p.w_pawn, B2) && safe_pawn_step(B2, B3, WHITE))))
     score += 1500;
-  if (on(p.b_bishop, H2) && (on(p.w_pawn, G3) || (on(p.w_pawn, G2) && swap(G2, G3, WHITE) >= 0)))
+  if (on(p.b_bishop, H2) &&
+      (on(p.w_pawn, G3) || (on(p.w_pawn, G2) && safe_pawn_step(G2, G3, WHITE))))
     score += 1500;
   return score;
 }

@@ -318,6 +318,8 @@ TEST_F(Pieces, TrappedBishops) {
       // c5xb6 c7xb6 Bxb6: Black loses a pawn.
       {"a7, b6 guarded by c5", "4k3/Bpp5/8/2P5/8/8/8/4K3 w - - 0 1", {}, 0},
       {"a6 is not a7", "4k3/8/Bp6/8/8/8/8/4K3 w - - 0 1", {}, 0},
+      // A piece on b6 stops b7-b6 (a pawn cannot take straight ahead).
+      {"a7, b7 with b6 held by a knight", "4k3/Bpp5/1N6/8/8/8/8/4K3 w - - 0 1", {}, 0},
       {"h7, Black pawn g6", "4k3/7B/6p1/8/8/8/8/4K3 w - - 0 1", {}, -1500},
       {"h7, g7 with g6 covered by f7", "4k3/5ppB/8/8/8/8/8/4K3 w - - 0 1", {}, -1500},
       {"h7, g7 alone", "4k3/6pB/8/8/8/8/8/4K3 w - - 0 1", {}, 0},
@@ -325,6 +327,7 @@ TEST_F(Pieces, TrappedBishops) {
       {"Black a2, White pawn b3", "4k3/8/8/8/8/1P6/b7/4K3 w - - 0 1", {}, 1500},
       {"Black a2, b2 with b3 covered by c2", "4k3/8/8/8/8/8/bPP5/4K3 w - - 0 1", {}, 1500},
       {"Black a2, b2 alone", "4k3/8/8/8/8/8/bP6/4K3 w - - 0 1", {}, 0},
+      {"Black a2, b2 with b3 held by a knight", "4k3/8/8/8/8/1n6/bPP5/4K3 w - - 0 1", {}, 0},
       {"Black a2, b3 guarded by c4", "4k3/8/8/8/2p5/8/bPP5/4K3 w - - 0 1", {}, 0},
       {"Black h2, White pawn g3", "4k3/8/8/8/8/6P1/7b/4K3 w - - 0 1", {}, 1500},
       {"Black h2, g2 with g3 covered by f2", "4k3/8/8/8/8/8/5PPb/4K3 w - - 0 1", {}, 1500},
