@@ -15,6 +15,7 @@
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
+#include "platform/console.h"
 #include "support/position_setup.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++)
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) budget = std::atof(argv[++i]);
   initialize_tables();
+  verbosity = 3;  // no phase or table-clearing messages between the figures
   std::printf("command: %s\n", command.c_str());
   std::printf("evaluations per second (%zu positions, %.1f s each):\n",
               sizeof kPositions / sizeof kPositions[0], budget);
