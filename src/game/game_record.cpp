@@ -1,7 +1,7 @@
 // The game record file.
 #include "game/game_record.h"
 
-#include "interface/notation.h"
+#include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
 

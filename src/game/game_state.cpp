@@ -20,14 +20,10 @@ int predicted = 0;
 int first_search_pending = 1;
 char hint_text[16] = "none";
 
-Move ponder_moves[PONDER_LIST_SIZE];
-int num_ponder_moves = 0;
-
 namespace {
 const StartupValues startup_values(game::wtm, ponder_move, force_mode, ics_mode, xboard_mode,
                                    thinking, pondering, analyze_mode, game_over, new_game_pending,
-                                   moves_out_of_book, predicted, first_search_pending, hint_text,
-                                   ponder_moves, num_ponder_moves);
+                                   moves_out_of_book, predicted, first_search_pending, hint_text);
 }
 
 void reset_game_state() { startup_values.restore(); }

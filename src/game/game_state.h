@@ -27,11 +27,5 @@ extern int first_search_pending;
 // Text of the move pondered on; "none" when there is none.
 extern char hint_text[16];
 
-// The opponent's legal moves in the game position, prepared by pondering so
-// that a reply can be parsed while the board holds the ponder position.
-constexpr int PONDER_LIST_SIZE = 220;
-extern Move ponder_moves[PONDER_LIST_SIZE];
-extern int num_ponder_moves;
-
 // Puts every game-control global back to its start-up value.
 void reset_game_state();

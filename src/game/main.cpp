@@ -12,12 +12,12 @@
 #include "game/game_state.h"
 #include "game/main_loop.h"
 #include "game/startup.h"
-#include "game/time_control.h"
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/output.h"
 #include "platform/signals.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 
 namespace {
 

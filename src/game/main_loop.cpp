@@ -10,14 +10,14 @@
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "game/startup.h"
-#include "game/time_control.h"
 #include "interface/commands.h"
 #include "interface/input.h"
-#include "interface/notation.h"
 #include "interface/output.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
+#include "moves/notation.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 
 namespace {
 

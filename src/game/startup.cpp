@@ -18,15 +18,16 @@
 #include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
-#include "game/time_control.h"
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/output.h"
 #include "interface/settings.h"
 #include "moves/move_list.h"
+#include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void reset_program_state() {
   reset_evaluation();
   reset_pre_evaluate();
   reset_draw_score();
+  reset_notation();
   reset_moves();
   reset_console();
   connect_subsystems();

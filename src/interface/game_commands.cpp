@@ -13,11 +13,11 @@
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
 #include "interface/input.h"
-#include "interface/notation.h"
 #include "interface/output.h"
 #include "interface/take_back.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
+#include "moves/notation.h"
 #include "search/search_state.h"
 
 int cmd_new() {

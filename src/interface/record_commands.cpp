@@ -8,15 +8,15 @@
 #include "core/position.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
-#include "game/time_control.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
 #include "interface/input.h"
-#include "interface/notation.h"
 #include "interface/take_back.h"
 #include "interface/usage.h"
 #include "moves/make_move.h"
+#include "moves/notation.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 
 int cmd_history() {
   printf("    white       black\n");

@@ -4,10 +4,9 @@
 #include "platform/startup_values.h"
 
 int ansi = 0;
-int auto232_link = 0;
 
 namespace {
-const StartupValues startup_values(ansi, auto232_link);
+const StartupValues startup_values(ansi);
 }
 
 void reset_interface_settings() { startup_values.restore(); }

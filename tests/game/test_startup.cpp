@@ -9,6 +9,7 @@
 #include "game/game_record.h"
 #include "game/startup.h"
 #include "platform/console.h"
+#include "search/time_control.h"
 #include "support/clean_state.h"
 
 namespace {
@@ -39,6 +40,31 @@ TEST_F(NewGame, LogNumberStopsAt999) {
     EXPECT_EQ(log_filename, dir + "/" + std::to_string(expected) + ".log");
     EXPECT_EQ(history_filename, dir + "/" + std::to_string(expected) + ".gam");
     ASSERT_NE(log_file, nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Console output reaches the log only while the move's time limit is at
+// least one second.
+TEST_F(NewGame, LogCopyFollowsTheTimeLimit) {
+  struct Case {
+    int time_limit;
+    bool logged;
+  };
+  for (const Case c : {Case{100, true}, Case{99, false}, Case{12000, true}, Case{0, false}}) {
+    FILE* log = tmpfile();
+    ASSERT_NE(log, nullptr);
+    log_file = log;
+    time_limit = c.time_limit;
+    testing::internal::CaptureStdout();
+    console_print(9, "seen\n");
+    testing::internal::GetCapturedStdout();
+    log_file = nullptr;
+    EXPECT_EQ(ftell(log) > 0, c.logged) << c.time_limit;
+    fclose(log);
   }
 }
 

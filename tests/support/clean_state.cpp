@@ -9,6 +9,7 @@
 #endif
 #ifdef VORLAN_LINKS_MOVES
 #include "moves/move_list.h"
+#include "moves/notation.h"
 #endif
 #ifdef VORLAN_LINKS_EVAL
 #include "eval/draw_score.h"
@@ -18,6 +19,7 @@
 #endif
 #ifdef VORLAN_LINKS_SEARCH
 #include "search/search_state.h"
+#include "search/time_control.h"
 #endif
 #ifdef VORLAN_LINKS_EGTB
 #include "egtb/epd_kit.h"
@@ -40,6 +42,7 @@ void reset_linked_state() {
   reset_egtb();
 #endif
 #ifdef VORLAN_LINKS_SEARCH
+  reset_time_control();
   reset_search();
 #endif
 #ifdef VORLAN_LINKS_EVAL
@@ -49,6 +52,7 @@ void reset_linked_state() {
   reset_draw_score();
 #endif
 #ifdef VORLAN_LINKS_MOVES
+  reset_notation();
   reset_moves();
 #endif
   reset_console();

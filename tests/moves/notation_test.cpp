@@ -2,6 +2,8 @@
 // refusals, the printed forms with check and mate marks, the coordinate form,
 // the readers of game text, and a sweep over many positions comparing the
 // printed text with an independent computation of the shortest unique form.
+#include "moves/notation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +17,6 @@
 
 #include "core/fen.h"
 #include "core/position.h"
-#include "game/game_state.h"
-#include "interface/notation.h"
-#include "interface/settings.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"

@@ -3,20 +3,25 @@
 // survivors at the scratch ply for legality and accepts the text only when
 // exactly one move is left. The printer runs the parser in reverse, trying
 // ever longer forms until one resolves to the move.
-#include "interface/notation.h"
+#include "moves/notation.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "core/position.h"
-#include "game/game_state.h"
-#include "interface/output.h"
-#include "interface/settings.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/movegen.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
+
+int auto232_link = 0;
+Move ponder_moves[PONDER_LIST_SIZE];
+int num_ponder_moves = 0;
 
 namespace {
+
+const StartupValues startup_values(auto232_link, num_ponder_moves);
 
 // Room for the generated moves of any placement whatever, legal material or
 // not: none of 63 pieces has more than 27 moves (a queen; a pawn has at most
@@ -395,3 +400,5 @@ int parse_game_move(const char* token, int ply, int wtm) {
   if (!strcmp(text, "exit")) return -1;
   return int(input_move(text, ply, wtm, 1, 0));
 }
+
+void reset_notation() { startup_values.restore(); }

@@ -7,6 +7,19 @@
 
 #include "core/types.h"
 
+// Set while the auto232 printer-port link is open: coordinate moves then
+// promote to a queen whatever letter they carry.
+extern int auto232_link;
+
+// The opponent's legal moves in the game position, prepared by pondering so
+// that a reply can be parsed while the board holds the ponder position.
+constexpr int PONDER_LIST_SIZE = 220;
+extern Move ponder_moves[PONDER_LIST_SIZE];
+extern int num_ponder_moves;
+
+// Back to the start-up state: the link closed, no prepared list.
+void reset_notation();
+
 // The parser's working copy of a move text and the token buffer of
 // read_game_move hold this many characters including the terminator; longer
 // move texts are cut, longer game-text tokens are passed over.

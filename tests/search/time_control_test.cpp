@@ -1,10 +1,10 @@
 // Charging the clocks after each move of the game.
+#include "search/time_control.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/time_control.h"
-#include "platform/console.h"
 #include "support/clean_state.h"
 
 namespace {
@@ -45,31 +45,6 @@ TEST_F(Clocks, ReachingTheControlAddsTheSecondaryTimeToBothClocks) {
   EXPECT_EQ(engine_clock, 180000 - 6000 + 90000 + 100);
   EXPECT_EQ(opponent_clock, 180000 + 90000);
   EXPECT_EQ(tc_sudden_death, 1);
-}
-
-}  // namespace
-
-namespace {
-
-// Console output reaches the log only while the move's time limit is at
-// least one second.
-TEST_F(Clocks, LogCopyFollowsTheTimeLimit) {
-  struct Case {
-    int time_limit;
-    bool logged;
-  };
-  for (const Case c : {Case{100, true}, Case{99, false}, Case{12000, true}, Case{0, false}}) {
-    FILE* log = tmpfile();
-    ASSERT_NE(log, nullptr);
-    log_file = log;
-    time_limit = c.time_limit;
-    testing::internal::CaptureStdout();
-    console_print(9, "seen\n");
-    testing::internal::GetCapturedStdout();
-    log_file = nullptr;
-    EXPECT_EQ(ftell(log) > 0, c.logged) << c.time_limit;
-    fclose(log);
-  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Time-control settings, the clocks and their bookkeeping after each move.
-#include "game/time_control.h"
+#include "search/time_control.h"
 
 #include <algorithm>
 
