@@ -109,9 +109,6 @@ void main_loop() {
     validate_position(0, move, "Main(1)", nodes_searched);
     if (force_mode) continue;
 
-    if (!search_available) {
-      engine_turn();
-      continue;
-    }
+    engine_turn();
   }
 }

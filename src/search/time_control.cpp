@@ -23,13 +23,15 @@ int search_time_limit = 0;
 int tournament_mode = 0;
 // The default control (60 moves in 30 minutes) gives 30 seconds a move.
 int time_limit = 3000;
+int absolute_time_limit = 3000;
+int progress_print_time = 1500;
 
 namespace {
 const StartupValues startup_values(tc_moves, tc_time, tc_secondary_moves, tc_secondary_time,
                                    tc_increment, tc_sudden_death, tc_moves_to_go, engine_clock,
                                    opponent_clock, use_elapsed_time, operator_time,
                                    time_usage_adjust, search_time_limit, tournament_mode,
-                                   time_limit);
+                                   time_limit, absolute_time_limit, progress_print_time);
 }
 
 void reset_time_control() { startup_values.restore(); }
@@ -55,3 +57,6 @@ void update_clocks(int used, int opponent) {
   }
   engine_clock += tc_increment;
 }
+
+void set_time_limit(int) {}
+int time_check(int) { return 0; }

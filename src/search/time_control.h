@@ -32,3 +32,12 @@ void update_clocks(int used, int opponent);
 
 // Puts the time-control settings and the clocks back to their start-up values.
 void reset_time_control();
+
+// Time allocation (the search types of iterate; type 11 prints nothing).
+extern int absolute_time_limit;
+extern int progress_print_time;
+void set_time_limit(int type);
+
+// 1 when the search should stop now; from_root_selector is 1 between root
+// moves, 0 inside the tree.
+int time_check(int from_root_selector);

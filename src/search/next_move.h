@@ -1,0 +1,23 @@
+// Move selection: the phased selector of a node not in check, the evasion
+// selector, the root selector, the history and killer tables that order
+// them, and the test that a stored move is playable.
+#pragma once
+
+#include "core/types.h"
+
+// Each puts the chosen move in current_move[ply] (current_move[1] and
+// root_move_index at the root) and returns the phase that produced it, or 0
+// when the node has no more moves.
+int next_move(int depth, int ply, int wtm);
+int next_evasion(int ply, int wtm);
+int next_root_move(int depth, int wtm);
+
+// 1 when side wtm can play move in the current position as far as piece
+// placement, paths and castling go (not whether it leaves its king in check).
+int valid_move(int ply, int wtm, Move move);
+
+// History and killer update for a move that failed high or raised alpha.
+void record_good_move(Move move, int ply, int depth, int wtm);
+
+// Halves or clears the history and killer tables between searches.
+void age_history();

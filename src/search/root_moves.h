@@ -1,0 +1,10 @@
+// The root move list: every legal move of the root position, scored and
+// sorted, with the easy-move test.
+#pragma once
+
+// Builds the list at move_list_end[0] .. move_list_end[1] and sets easy_move.
+void generate_root_moves(int wtm);
+
+// The material side can win by a capture sequence against the piece on
+// square (0 when side does not attack it); may be negative.
+int hanging_value(int square, int side);
