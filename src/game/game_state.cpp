@@ -8,11 +8,6 @@ int wtm = 1;
 }
 Move ponder_move = 0;
 int force_mode = 0;
-int ics_mode = 0;
-int xboard_mode = 0;
-int thinking = 0;
-int pondering = 0;
-int analyze_mode = 0;
 int game_over = 0;
 int new_game_pending = 0;
 int moves_out_of_book = 0;
@@ -21,8 +16,7 @@ int first_search_pending = 1;
 char hint_text[16] = "none";
 
 namespace {
-const StartupValues startup_values(game::wtm, ponder_move, force_mode, ics_mode, xboard_mode,
-                                   thinking, pondering, analyze_mode, game_over, new_game_pending,
+const StartupValues startup_values(game::wtm, ponder_move, force_mode, game_over, new_game_pending,
                                    moves_out_of_book, predicted, first_search_pending, hint_text);
 }
 

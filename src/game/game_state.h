@@ -4,6 +4,7 @@
 
 #include "core/position.h"
 #include "core/types.h"
+#include "search/search_state.h"
 
 // The side to move in the game (1 = White, 0 = Black). It lives in a
 // namespace because every routine of the move machinery takes a side-to-move
@@ -13,11 +14,6 @@ extern int wtm;
 }
 extern Move ponder_move;
 extern int force_mode;
-extern int ics_mode;
-extern int xboard_mode;
-extern int thinking;
-extern int pondering;
-extern int analyze_mode;
 extern int game_over;
 extern int new_game_pending;
 extern int moves_out_of_book;

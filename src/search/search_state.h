@@ -81,6 +81,13 @@ extern int search_begin_time, search_end_time, start_time;
 extern int nps;
 extern int cpu_percent;
 
+// The modes the search runs in: the engine thinking on its move, pondering,
+// analyzing or annotating; a chess server or a front end on the other side;
+// the book choosing among its moves (booking is the search type it uses).
+extern int thinking, pondering, analyze_mode, annotate_mode;
+extern int ics_mode, xboard_mode;
+extern int booking;
+
 // Settings: the depth limit in plies (0 = none) and the node count below
 // which no line is printed.
 extern int search_depth;

@@ -1,0 +1,103 @@
+// The quiescence search. Captures are filtered by a material margin before
+// any exchange evaluation, scored, bubble-sorted (equal scores keep their
+// generation order) and searched recursively.
+#include "search/quiesce.h"
+
+#include <utility>
+
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/move_list.h"
+#include "moves/movegen.h"
+#include "search/search_state.h"
+
+// Backs up the line of the child at ply + 1 into pv[ply], with the move
+// that led to this node.
+void back_up_line(int ply) {
+  const PvLine& child = pv[ply + 1];
+  PvLine& line = pv[ply];
+  for (int i = ply; i <= child.last_ply; i++) line.moves[i] = child.moves[i];
+  line.source = child.source;
+  line.last_ply = child.last_ply;
+  line.iteration = child.iteration;
+  line.moves[ply - 1] = current_move[ply - 1];
+}
+
+int quiesce(int alpha, int beta, int wtm, int ply) {
+  if (ply > MAX_SEARCH_PLY) return beta;
+  nodes_searched++;
+  next_time_check--;
+  move_list_end[ply] = move_list_end[ply - 1];
+  const int entry_alpha = alpha;
+
+  // Stand pat.
+  int v = evaluate(ply, wtm, alpha, beta);
+  if (v > alpha) {
+    if (v >= beta) return v;
+    alpha = v;
+    PvLine& staged = pv[ply + 1];
+    staged.last_ply = uint8_t(ply - 1);
+    staged.source = 0;
+    staged.iteration = uint8_t(iteration_depth);
+  }
+
+  Move* const begin = move_list_end[ply - 1];
+  Move* const end = generate_captures(ply, wtm, begin);
+  move_list_end[ply] = end;
+
+  // Filter and score, keeping the retained moves at the front.
+  const int material = wtm ? position.material_evaluation : -position.material_evaluation;
+  const int delta = alpha - material - 500;
+  int kept = 0;
+  for (Move* m = begin; m < end; m++) {
+    const Move move = *m;
+    const int captured = search_piece_value[captured_piece(move)];
+    const int gain = captured + search_piece_value[promoted_piece(move)];
+    if (gain < delta) continue;
+    if (captured_piece(move) == KING) return beta;
+    const int moving = search_piece_value[moving_piece(move)];
+    int score;
+    if (moving < captured) {
+      score = captured;
+    } else if (moving > captured || delta > 0) {
+      score = swap(from_square(move), to_square(move), wtm);
+      if (score < 0) continue;
+    } else {
+      score = captured;
+    }
+    if (kept >= SORT_SIZE) break;
+    begin[kept] = move;
+    sort_value[kept] = score;
+    kept++;
+  }
+  move_list_end[ply] = begin + kept;
+
+  // Highest score first; equal scores keep their order.
+  for (bool swapped = kept > 1; swapped;) {
+    swapped = false;
+    for (int i = 0; i + 1 < kept; i++) {
+      if (sort_value[i] < sort_value[i + 1]) {
+        std::swap(sort_value[i], sort_value[i + 1]);
+        std::swap(begin[i], begin[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+
+  for (int i = 0; i < kept; i++) {
+    const Move move = begin[i];
+    current_move[ply] = move;
+    make_move(ply, move, wtm);
+    v = -quiesce(-beta, -alpha, 1 - wtm, ply + 1);
+    unmake_move(ply, move, wtm);
+    if (v > alpha) {
+      if (v >= beta) return v;
+      alpha = v;
+    }
+  }
+  if (alpha == entry_alpha) return alpha;
+  back_up_line(ply);
+  return alpha;
+}

@@ -1,0 +1,15 @@
+// The alpha-beta search: search_root walks the root list once for one
+// iteration, search_node is the recursive principal-variation search below.
+#pragma once
+
+// Return 0 (the root its alpha) when abort_search is set after a child.
+int search_root(int alpha, int beta, int wtm, int depth, int ply);
+int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null);
+
+// Input polling during a search: game control registers the test for a
+// waiting line and the routine that handles it (which may stop the search).
+void register_search_input(int (*check)(), void (*process)(int ply));
+
+// The draw value at a node where wtm is to move: the program's contempt is
+// always in its favour as seen from the root.
+int draw_value(int wtm);
