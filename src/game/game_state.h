@@ -17,7 +17,6 @@ extern int force_mode;
 extern int game_over;
 extern int new_game_pending;
 extern int moves_out_of_book;
-extern int predicted;
 extern int first_search_pending;
 
 // Text of the move pondered on; "none" when there is none.

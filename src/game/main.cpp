@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
   read_startup_file();
 
   if (xboard_mode) install_interrupt_handler(interrupt_handler);
+  // A script piped in is read between moves only; a server or a front end
+  // is polled during the search.
+  poll_non_terminal_input = xboard_mode || ics_mode;
   greet_front_end();
   new_game(1);
   main_loop();

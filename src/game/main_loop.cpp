@@ -46,7 +46,7 @@ void read_opponent_line() {
     fflush(stdout);
   }
   const bool from_file = input_from_file();
-  const int got = read_input_line(1, command_line);
+  const int got = take_deferred_line() ? 1 : read_input_line(1, command_line);
   if (log_file) {
     fprintf(log_file, "%s(%d): %s\n", side_name(game::wtm), move_number, command_line);
     fflush(log_file);

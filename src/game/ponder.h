@@ -11,3 +11,11 @@ extern int predicted_move_played;
 
 // Puts the pondering state back to its start-up values.
 void reset_ponder();
+
+// Input during a search: whether a line waits, and its handling. "?" makes
+// the engine move now; any other line is kept and read after the search.
+int search_input_waiting();
+void process_search_input(int ply);
+
+// The next line kept from a search into command_line; false when none.
+bool take_deferred_line();

@@ -26,6 +26,8 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
+#include "search/hash.h"
+#include "search/search.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -79,6 +81,8 @@ void connect_subsystems() {
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
   set_draw_clock_source(game_draw_clock);
+  register_search_input(search_input_waiting, process_search_input);
+  register_forget_hash_values(forget_hash_values);
 }
 
 }  // namespace

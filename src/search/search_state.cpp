@@ -40,6 +40,7 @@ int easy_move = 0;
 int search_begin_time = 0, search_end_time = 0, start_time = 0;
 int nps = 10000;
 int cpu_percent = 0;
+int predicted = 0;
 int thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
 int ics_mode = 0, xboard_mode = 0;
 int booking = 0;
@@ -54,8 +55,9 @@ const StartupValues startup_values(
     root_value, root_move_index, check_extensions, recapture_extensions, passed_pawn_extensions,
     one_reply_extensions, tb_probes, tb_hits, last_pv, last_mate_score, last_search_value,
     previous_search_value, book_move_played, root_failed_high, root_failed_low, easy_move,
-    search_begin_time, search_end_time, start_time, nps, cpu_percent, thinking, pondering,
-    analyze_mode, annotate_mode, ics_mode, xboard_mode, booking, search_depth, noise_level);
+    search_begin_time, search_end_time, start_time, nps, cpu_percent, predicted, thinking,
+    pondering, analyze_mode, annotate_mode, ics_mode, xboard_mode, booking, search_depth,
+    noise_level);
 }
 
 void clear_ponder_variation() {

@@ -80,6 +80,7 @@ extern int easy_move;
 extern int search_begin_time, search_end_time, start_time;
 extern int nps;
 extern int cpu_percent;
+extern int predicted;  // moves of the opponent that the engine predicted
 
 // The modes the search runs in: the engine thinking on its move, pondering,
 // analyzing or annotating; a chess server or a front end on the other side;

@@ -1,0 +1,31 @@
+// The iterative-deepening driver: the one entry to the search.
+#pragma once
+
+#include "core/types.h"
+
+// Searches the game position for side wtm and returns the value from wtm's
+// point of view; the move is the first of pv[1]. type 1 is a normal search,
+// 2 the short search that picks a ponder move, 4 annotation (the caller
+// owns the root list).
+int iterate(int wtm, int type);
+
+// The book and position learning lie above the search: they register the
+// book probe (nonzero when it chose a move, left as the line in pv[2]) and
+// the loader of learned positions.
+void register_book_probe(int (*probe)(int wtm));
+void register_learned_positions_loader(void (*load)());
+
+// Test positions: the moves that solve the current one (or, with
+// test_avoid, that must not be played) and the number of solved iterations
+// after which the search stops.
+constexpr int TEST_SOLUTIONS = 10;
+extern Move test_solutions[TEST_SOLUTIONS];
+extern int test_solution_count;
+extern int test_avoid;
+extern int test_exit_count;
+
+// Set while the ponder-move prediction search runs (no reports).
+extern int puzzling;
+
+// Back to the start-up state of the test-position settings.
+void reset_iterate();
