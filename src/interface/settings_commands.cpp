@@ -1,5 +1,7 @@
 // Commands that change settings or show information.
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "book/book_files.h"
@@ -8,6 +10,7 @@
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
 #include "eval/passed_pawns.h"
+#include "eval/pawn_hash.h"
 #include "eval/pawns.h"
 #include "eval/pieces.h"
 #include "game/game_record.h"
@@ -16,6 +19,7 @@
 #include "interface/input.h"
 #include "interface/output.h"
 #include "interface/usage.h"
+#include "search/hash.h"
 
 int cmd_wp() { return usage_or_not_available("usage:  wp <n>\n"); }
 
@@ -36,9 +40,43 @@ int cmd_depth() { return usage_or_not_available("usage:  depth <n>\n"); }
 
 int cmd_drawscore() { return usage_or_not_available("usage:  drawscore <n>\n"); }
 
-int cmd_hash() { return not_available(); }
+// A table size: the leading decimal number, times 1024 when the text holds
+// a K or k and times 1048576 when it holds an M or m. Saturates instead of
+// overflowing.
+static long long table_size_argument(const char* text) {
+  long long size = std::strtoll(text, nullptr, 10);
+  auto scale = [&size](long long factor) {
+    if (size > LLONG_MAX / factor)
+      size = LLONG_MAX;
+    else if (size < LLONG_MIN / factor)
+      size = LLONG_MIN;
+    else
+      size *= factor;
+  };
+  if (std::strpbrk(text, "Kk")) scale(1024);
+  if (std::strpbrk(text, "Mm")) scale(1048576);
+  return size;
+}
 
-int cmd_hashp() { return not_available(); }
+// With a size the transposition table is resized; the size is printed in
+// either case.
+int cmd_hash() {
+  if (nargs > 1)
+    set_hash_size(table_size_argument(args[1]));
+  else
+    report_hash_size();
+  return CMD_DONE;
+}
+
+// With a size the pawn hash table is resized; the size is printed in either
+// case.
+int cmd_hashp() {
+  if (nargs > 1)
+    set_pawn_hash_size(table_size_argument(args[1]));
+  else
+    report_pawn_hash_size();
+  return CMD_DONE;
+}
 
 int cmd_info() { return not_available(); }
 

@@ -3,7 +3,50 @@
 // and best moves of searched positions.
 #pragma once
 
+#include <cstdint>
+
 #include "core/types.h"
+
+// One entry, two 64-bit words.
+// word1: bits 0-20 move (low 21 bits), 21-39 value + MATE, 59-60 type,
+//        61-63 age of the search that stored it (7 also marks a cleared entry).
+// word2: bits 0-47 hash_key >> 16, 48-63 remaining depth of the search.
+struct HashEntry {
+  uint64_t word1;
+  uint64_t word2;
+};
+
+// Entry types.
+constexpr int HASH_WORTHLESS = 0;  // move only
+constexpr int HASH_UPPER = 1;
+constexpr int HASH_LOWER = 2;
+constexpr int HASH_EXACT = 3;
+
+// Field helpers on the two words.
+inline constexpr Move hash_entry_move(const HashEntry& e) { return Move(e.word1 & 0x1fffff); }
+inline constexpr int hash_entry_value(const HashEntry& e) {
+  return int((e.word1 >> 21) & 0x7ffff) - MATE;
+}
+inline constexpr int hash_entry_type(const HashEntry& e) { return int((e.word1 >> 59) & 3); }
+inline constexpr int hash_entry_age(const HashEntry& e) { return int(e.word1 >> 61); }
+inline constexpr uint64_t hash_entry_key(const HashEntry& e) { return e.word2 & 0xffffffffffffULL; }
+inline constexpr int hash_entry_depth(const HashEntry& e) { return int(e.word2 >> 48); }
+
+// N, the entries of each depth-preferred table (a power of two, or 0 after a
+// failed allocation, when every probe misses and every store is dropped);
+// each always-replace table has 2N. Four tables of 96 * N bytes in all.
+extern long long hash_entries;
+extern int log_hash_entries;
+// The age of the current search, 1..7; 0 right after clearing.
+extern int transposition_age;
+// The tables by side to move (1 White, 0 Black); nullptr without entries.
+extern HashEntry* hash_table_depth[2];
+extern HashEntry* hash_table_always[2];
+
+// The entries a position uses: index (low 32 bits of hash_key) & (N - 1)
+// and & (2N - 1). Valid only while hash_entries > 0.
+HashEntry& depth_preferred_entry(int wtm, uint64_t key);
+HashEntry& always_replace_entry(int wtm, uint64_t key);
 
 // 0 nothing usable (hash_move[ply] may still be set), 1 upper bound at or
 // below alpha, 2 lower bound at or above beta, 3 exact value (in alpha),
@@ -12,9 +55,13 @@ int probe_hash(int ply, int depth, int wtm, int* alpha, int* beta);
 void store_hash(int ply, int depth, int wtm, int alpha, int entry_alpha);
 void store_lower_bound(int ply, int depth, int wtm, int value);
 void store_pv(Move move, int ply, int wtm);
+// Empties the four tables (ages 0) and the pawn hash table.
 void clear_hash_tables();
 void forget_hash_values();
+// The "hash" sizing rule with its messages, ending with report_hash_size.
 void set_hash_size(long long bytes);
+// Prints at level 0 "hash table memory = ..." for 96 * hash_entries bytes.
+void report_hash_size();
 void advance_age();
 
 // Back to the start-up size, emptied.

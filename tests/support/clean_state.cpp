@@ -18,6 +18,7 @@
 #include "eval/pawn_hash.h"
 #endif
 #ifdef VORLAN_LINKS_SEARCH
+#include "search/hash.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #endif
@@ -44,6 +45,7 @@ void reset_linked_state() {
 #ifdef VORLAN_LINKS_SEARCH
   reset_time_control();
   reset_search();
+  reset_hash();
 #endif
 #ifdef VORLAN_LINKS_EVAL
   reset_pawn_hash();

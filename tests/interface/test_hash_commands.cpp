@@ -1,0 +1,116 @@
+// The "hash" and "hashp" commands: sizes with K and M suffixes, the
+// refusals, and the size lines they print.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eval/pawn_hash.h"
+#include "interface/commands.h"
+#include "search/hash.h"
+#include "support/clean_state.h"
+
+namespace {
+
+class HashCommands : public CleanState {
+ protected:
+  void TearDown() override {
+    reset_hash();
+    CleanState::TearDown();
+  }
+  static std::string run(const char* line) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(execute_command_text(line), CMD_DONE);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+struct HashCase {
+  const char* line;
+  long long entries;  // hash_entries afterwards
+  const char* printed;
+};
+
+// clang-format off
+const HashCase kHashCases[] = {
+    // 100K = 102400 bytes; / 96 = 1066 -> 1024 entries; 98304 bytes = 96K.
+    {"hash 100K", 1024, "hash table memory = 96K bytes.\n"},
+    {"hash 100k", 1024, "hash table memory = 96K bytes.\n"},
+    // 3M = 3145728; / 96 = 32768; 3145728 bytes = 3M.
+    {"hash 3M", 32768, "hash table memory = 3M bytes.\n"},
+    {"hash 3m", 32768, "hash table memory = 3M bytes.\n"},
+    // 64K = 65536; / 96 = 682 -> 512; 49152 bytes = 48K.
+    {"hash 64K", 512, "hash table memory = 48K bytes.\n"},
+    // 96M / 96 = 1048576 = 2^20: 96M.  48M / 96 = 2^19: 48M.
+    {"hash 96M", 1048576, "hash table memory = 96M bytes.\n"},
+    {"hash 48M", 524288, "hash table memory = 48M bytes.\n"},
+    // 2M = 2097152; / 96 = 21845 -> 16384; 1572864 bytes = 1.5M.
+    {"hash 2M", 16384, "hash table memory = 1.5M bytes.\n"},
+    // A plain number is bytes: 200000 / 96 = 2083 -> 2048; 196608 = 192K.
+    {"hash 200000", 2048, "hash table memory = 192K bytes.\n"},
+    // Refused: 60K = 61440 and 65535 are below 65536; the default stays
+    // (8192 * 96 = 786432 = 768K).
+    {"hash 60K", 8192,
+     "ERROR.  Minimum hash table size is 64K bytes.\nhash table memory = 768K bytes.\n"},
+    {"hash 65535", 8192,
+     "ERROR.  Minimum hash table size is 64K bytes.\nhash table memory = 768K bytes.\n"},
+    // Text that is no number reads as 0.
+    {"hash lots", 8192,
+     "ERROR.  Minimum hash table size is 64K bytes.\n"
+     "ERROR:  hash table size must be > 0\nhash table memory = 768K bytes.\n"},
+    // Without a size: the current size only.
+    {"hash", 8192, "hash table memory = 768K bytes.\n"},
+};
+// clang-format on
+
+TEST_F(HashCommands, HashSizes) {
+  for (const HashCase& c : kHashCases) {
+    SCOPED_TRACE(c.line);
+    reset_hash();
+    EXPECT_EQ(run(c.line), c.printed);
+    EXPECT_EQ(hash_entries, c.entries);
+  }
+}
+
+TEST_F(HashCommands, HashWithoutSizeReportsTheCurrentSize) {
+  run("hash 3M");
+  EXPECT_EQ(run("hash"), "hash table memory = 3M bytes.\n");
+  EXPECT_EQ(hash_entries, 32768);
+}
+
+struct HashpCase {
+  const char* line;
+  int entries;  // pawn_hash_entries afterwards
+  const char* printed;
+};
+
+// clang-format off
+const HashpCase kHashpCases[] = {
+    // 10 / 16 = 0: still one entry (16 bytes, 0K).
+    {"hashp 10", 1, "pawn hash table memory = 0K bytes.\n"},
+    // 1M / 16 = 65536 entries; 1048576 bytes = 1M.
+    {"hashp 1M", 65536, "pawn hash table memory = 1M bytes.\n"},
+    {"hashp 1m", 65536, "pawn hash table memory = 1M bytes.\n"},
+    // 100K = 102400; / 16 = 6400 -> 4096; 65536 bytes = 64K.
+    {"hashp 100K", 4096, "pawn hash table memory = 64K bytes.\n"},
+    // 0 is refused; the default 4096 entries (64K) stay.
+    {"hashp 0", 4096,
+     "ERROR:  pawn hash table size must be > 0\npawn hash table memory = 64K bytes.\n"},
+};
+// clang-format on
+
+TEST_F(HashCommands, HashpSizes) {
+  for (const HashpCase& c : kHashpCases) {
+    SCOPED_TRACE(c.line);
+    reset_pawn_hash();
+    EXPECT_EQ(run(c.line), c.printed);
+    EXPECT_EQ(pawn_hash_entries, c.entries);
+  }
+}
+
+TEST_F(HashCommands, HashpWithoutSizeReportsTheCurrentSize) {
+  run("hashp 1M");
+  EXPECT_EQ(run("hashp"), "pawn hash table memory = 1M bytes.\n");
+  EXPECT_EQ(pawn_hash_entries, 65536);
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+// The transposition table: entry layout, the five probe results, mate
+// scores across plies, the depth-preferred and always-replace tables with
+// aging, principal-variation moves, forgetting and clearing, and sizing.
+#include "search/hash.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "core/position.h"
+#include "eval/pawn_hash.h"
+#include "search/next_move.h"
+#include "search/search_state.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
+
+namespace {
+
+class Hash : public CleanState {};
+
+// Two positions sharing the index 0x1ef0 in both default tables (low 32 bits
+// 0x9abcdef0: & 0x1fff = 0x1ef0, & 0x3fff = 0x1ef0) with different stored
+// keys 0x123456789abc and 0x223456789abc.
+constexpr uint64_t kKey1 = 0x123456789abcdef0ULL;
+constexpr uint64_t kKey2 = 0x223456789abcdef0ULL;
+constexpr int kIndex = 0x1ef0;
+
+// e2-e4 and g1-f3: 12 | 28 << 6 | 1 << 12 = 5900; 6 | 21 << 6 | 2 << 12 = 9670.
+constexpr Move kE4 = make_move_word(12, 28, PAWN);
+constexpr Move kNf3 = make_move_word(6, 21, KNIGHT);
+
+constexpr uint64_t kCleared = uint64_t(7) << 61;
+
+void store_exact(uint64_t key, int ply, int depth, int wtm, int value, Move move) {
+  position.hash_key = key;
+  pv[ply + 1].moves[ply] = move;
+  pv[ply + 1].last_ply = uint8_t(ply);
+  store_hash(ply, depth, wtm, value, value - 1);
+}
+
+void store_upper(uint64_t key, int ply, int depth, int wtm, int value) {
+  position.hash_key = key;
+  store_hash(ply, depth, wtm, value, value);
+}
+
+void store_lower(uint64_t key, int ply, int depth, int wtm, int value, Move move) {
+  position.hash_key = key;
+  current_move[ply] = move;
+  store_lower_bound(ply, depth, wtm, value);
+}
+
+struct Probe {
+  int result, alpha, beta;
+  Move move;
+  bool operator==(const Probe&) const = default;
+};
+
+void PrintTo(const Probe& p, std::ostream* out) {
+  *out << "{result " << p.result << ", alpha " << p.alpha << ", beta " << p.beta << ", move "
+       << p.move << "}";
+}
+
+Probe probe(uint64_t key, int ply, int depth, int wtm, int alpha, int beta) {
+  position.hash_key = key;
+  hash_move[ply] = 12345;  // must be overwritten
+  const int result = probe_hash(ply, depth, wtm, &alpha, &beta);
+  return {result, alpha, beta, hash_move[ply]};
+}
+
+}  // namespace
+
+TEST_F(Hash, StartUpTablesAreDefaultSizeAndCleared) {
+  EXPECT_EQ(hash_entries, 8192);
+  EXPECT_EQ(log_hash_entries, 13);
+  EXPECT_EQ(transposition_age, 0);
+  for (int side = 0; side < 2; side++) {
+    ASSERT_NE(hash_table_depth[side], nullptr);
+    ASSERT_NE(hash_table_always[side], nullptr);
+    for (int i = 0; i < 8192; i++) ASSERT_EQ(hash_table_depth[side][i].word1, kCleared);
+    for (int i = 0; i < 16384; i++) ASSERT_EQ(hash_table_always[side][i].word2, 0u);
+  }
+  EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100).result, 0);
+}
+
+TEST_F(Hash, EntryPacking) {
+  advance_age();  // age 1
+  store_lower(kKey1, 2, 300, 1, 1500, kE4);
+  const HashEntry& d = hash_table_depth[1][kIndex];
+  // word1: move 5900, value 1500 + 262144 = 263644 at bit 21, type 2 at bit
+  // 59, age 1 at bit 61. word2: key 0x123456789abc, depth 300 at bit 48.
+  EXPECT_EQ(d.word1, 5900u | uint64_t(263644) << 21 | uint64_t(2) << 59 | uint64_t(1) << 61);
+  EXPECT_EQ(d.word2, 0x123456789abcULL | uint64_t(300) << 48);
+  // The black table is untouched and does not answer.
+  EXPECT_EQ(hash_table_depth[0][kIndex].word1, kCleared);
+  EXPECT_EQ(probe(kKey1, 2, 60, 0, -100, 100).move, 0u);
+
+  // Negative values: an upper bound of -2500 is held as 262144 - 2500 = 259644.
+  store_upper(kKey2, 3, 120, 0, -2500);
+  EXPECT_EQ(hash_table_depth[0][kIndex].word1,
+            uint64_t(259644) << 21 | uint64_t(1) << 59 | uint64_t(1) << 61);
+  EXPECT_EQ(hash_table_depth[0][kIndex].word2, 0x223456789abcULL | uint64_t(120) << 48);
+}
+
+TEST_F(Hash, AlwaysReplaceIndexUsesOneMoreBit) {
+  // Low 32 bits 0x3005: depth-preferred index 0x3005 & 0x1fff = 0x1005,
+  // always-replace index 0x3005 & 0x3fff = 0x3005.
+  constexpr uint64_t key = 0x0000abcd00003005ULL;
+  store_lower(key, 1, 600, 1, 10, kE4);
+  store_lower(key, 1, 300, 1, 20, kNf3);  // shallower: goes to always-replace
+  EXPECT_EQ(hash_entry_move(hash_table_depth[1][0x1005]), kE4);
+  EXPECT_EQ(hash_entry_move(hash_table_always[1][0x3005]), kNf3);
+  EXPECT_EQ(hash_entry_key(hash_table_always[1][0x3005]), 0x0000abcd0000ULL);
+  EXPECT_EQ(hash_table_always[1][0x1005].word2, 0u);
+}
+
+// Each case stores one entry at ply 2 and probes it at ply 2.
+struct BoundCase {
+  const char* name;
+  int type;  // 1 upper (store_hash, no move), 2 lower (move e4), 3 exact (move e4)
+  int value, stored_depth;
+  int depth, alpha, beta;
+  Probe expected;
+};
+
+// clang-format off
+const BoundCase kBoundCases[] = {
+    // Upper -200 <= alpha -100: alpha becomes -200.
+    {"upper below alpha", 1, -200, 240, 240, -100, 100, {1, -200, 100, 0}},
+    // Upper equal to alpha: returns 1, alpha unchanged.
+    {"upper at alpha", 1, -100, 240, 240, -100, 100, {1, -100, 100, 0}},
+    // Upper alpha + 1: no cutoff; 240 >= 240 - 180 and -99 < 100, so 4.
+    {"upper above alpha", 1, -99, 240, 240, -100, 100, {4, -100, 100, 0}},
+    // Upper -99 with beta -99: not below beta, so 0.
+    {"upper at beta", 1, -99, 240, 240, -100, -99, {0, -100, -99, 0}},
+    // Lower 300 >= beta 100: beta becomes 300.
+    {"lower above beta", 2, 300, 240, 240, -100, 100, {2, -100, 300, kE4}},
+    // Lower at beta: returns 2.
+    {"lower at beta", 2, 100, 240, 240, -100, 100, {2, -100, 100, kE4}},
+    // Lower 50 < beta 100: no cutoff, and a lower bound never gives 4.
+    {"lower below beta", 2, 50, 240, 240, -100, 100, {0, -100, 100, kE4}},
+    // Exact 40: alpha becomes 40 whatever the window.
+    {"exact", 3, 40, 240, 240, -100, 100, {3, 40, 100, kE4}},
+    {"exact outside window", 3, 400, 300, 240, -100, 100, {3, 400, 100, kE4}},
+    // Exact stored at 180 probed at 300: too shallow; 180 >= 300 - 180 = 120
+    // and 40 < 100, so 4.
+    {"exact shallow, null move fails low", 3, 40, 180, 300, -100, 100, {4, -100, 100, kE4}},
+    // Exact 40 stored at 180, beta 40: 40 is not below beta, so 0.
+    {"exact shallow at beta", 3, 40, 180, 300, 30, 40, {0, 30, 40, kE4}},
+    // Upper stored at 119 probed at 300: 119 < 120, so 0.
+    {"upper too shallow for null", 1, -200, 119, 300, -100, 100, {0, -100, 100, 0}},
+    // Upper stored at exactly 300 - 180 = 120 gives 4.
+    {"upper shallow at null depth", 1, -200, 120, 300, -100, 100, {4, -100, 100, 0}},
+    // Lower 500 stored at 120 probed at 300: too shallow, 0, move still given.
+    {"lower too shallow", 2, 500, 120, 300, -100, 100, {0, -100, 100, kE4}},
+};
+// clang-format on
+
+TEST_F(Hash, ProbeResultsByBoundAndDepth) {
+  for (const BoundCase& c : kBoundCases) {
+    SCOPED_TRACE(c.name);
+    reset_hash();
+    if (c.type == 1) store_upper(kKey1, 2, c.stored_depth, 1, c.value);
+    if (c.type == 2) store_lower(kKey1, 2, c.stored_depth, 1, c.value, kE4);
+    if (c.type == 3) store_exact(kKey1, 2, c.stored_depth, 1, c.value, kE4);
+    const Probe p = probe(kKey1, 2, c.depth, 1, c.alpha, c.beta);
+    EXPECT_EQ(p.result, c.expected.result);
+    EXPECT_EQ(p.alpha, c.expected.alpha);
+    EXPECT_EQ(p.beta, c.expected.beta);
+    EXPECT_EQ(p.move, c.expected.move);
+  }
+}
+
+TEST_F(Hash, ExactStoreWithoutBestMoveKeepsNoMove) {
+  position.hash_key = kKey1;
+  pv[3].last_ply = 1;  // the line at ply 3 does not reach ply 2
+  pv[3].moves[2] = kE4;
+  store_hash(2, 240, 1, 40, 39);
+  EXPECT_EQ(probe(kKey1, 2, 240, 1, -100, 100).move, 0u);
+  EXPECT_EQ(probe(kKey1, 2, 240, 1, -100, 100).alpha, 40);
+}
+
+struct MateCase {
+  const char* name;
+  int value, store_ply, probe_ply;
+  int held, read;
+};
+
+// clang-format off
+const MateCase kMateCases[] = {
+    // MATE - 9 at ply 5 is held as MATE - 9 + 4 = MATE - 5; at ply 3 it reads
+    // MATE - 5 - 2 = MATE - 7.
+    {"mating, read higher", MATE - 9, 5, 3, MATE - 5, MATE - 7},
+    // Read at the ply it was stored: back to MATE - 9.
+    {"mating, same ply", MATE - 9, 5, 5, MATE - 5, MATE - 9},
+    // Stored at ply 3 as MATE - 7 + 2 = MATE - 5, read at ply 5: MATE - 9.
+    {"mating, read deeper", MATE - 7, 3, 5, MATE - 5, MATE - 9},
+    // -(MATE - 10) at ply 5 is held as -(MATE - 10) - 4 = -(MATE - 6); at
+    // ply 3 it reads -(MATE - 6) + 2 = -(MATE - 8).
+    {"mated, read higher", -(MATE - 10), 5, 3, -(MATE - 6), -(MATE - 8)},
+    {"mated, read deeper", -(MATE - 8), 3, 5, -(MATE - 6), -(MATE - 10)},
+    // 262044 counts as a mate score when storing: held 262044 + 4 = 262048,
+    // read at ply 5 as 262048 - 4 = 262044.
+    {"at the mate bound", MATE - 100, 5, 5, MATE - 96, MATE - 100},
+    // 262043 is no mate score: held and read as it stands.
+    {"below the mate bound", MATE - 101, 5, 3, MATE - 101, MATE - 101},
+    {"ply 1 needs no correction", MATE - 3, 1, 1, MATE - 3, MATE - 3},
+};
+// clang-format on
+
+TEST_F(Hash, ExactMateScoresAreHeldRelativeToTheNode) {
+  for (const MateCase& c : kMateCases) {
+    SCOPED_TRACE(c.name);
+    reset_hash();
+    store_exact(kKey1, c.store_ply, 600, 1, c.value, kE4);
+    EXPECT_EQ(hash_entry_value(hash_table_depth[1][kIndex]), c.held);
+    const Probe p = probe(kKey1, c.probe_ply, 600, 1, -ROOT_INFINITY, ROOT_INFINITY);
+    EXPECT_EQ(p.result, 3);
+    EXPECT_EQ(p.alpha, c.read);
+  }
+}
+
+TEST_F(Hash, MateBoundsAreStoredAsTheyStand) {
+  // A lower bound MATE - 9 at ply 5 is not corrected; at ply 3 with beta 0
+  // it cuts off with beta = MATE - 9.
+  store_lower(kKey1, 5, 600, 1, MATE - 9, kE4);
+  EXPECT_EQ(hash_entry_value(hash_table_depth[1][kIndex]), MATE - 9);
+  EXPECT_EQ(probe(kKey1, 3, 600, 1, -10, 0).beta, MATE - 9);
+  // An upper bound -(MATE - 10) at ply 5, read at ply 3 with alpha 0.
+  reset_hash();
+  store_upper(kKey1, 5, 600, 1, -(MATE - 10));
+  EXPECT_EQ(probe(kKey1, 3, 600, 1, 0, 10).alpha, -(MATE - 10));
+}
+
+TEST_F(Hash, DeeperEntryKeepsTheDepthPreferredSlot) {
+  advance_age();
+  store_lower(kKey1, 1, 600, 1, 500, kE4);
+  store_lower(kKey2, 1, 300, 1, 700, kNf3);
+  EXPECT_EQ(hash_entry_key(hash_table_depth[1][kIndex]), 0x123456789abcULL);
+  EXPECT_EQ(hash_entry_key(hash_table_always[1][kIndex]), 0x223456789abcULL);
+  // Both positions are found, each with its own move and value.
+  EXPECT_EQ(probe(kKey1, 1, 600, 1, 0, 100), (Probe{2, 0, 500, kE4}));
+  EXPECT_EQ(probe(kKey2, 1, 300, 1, 0, 100), (Probe{2, 0, 700, kNf3}));
+}
+
+TEST_F(Hash, EqualOrDeeperEntryTakesTheSlotAndMovesTheOldOne) {
+  advance_age();
+  store_lower(kKey1, 1, 300, 1, 500, kE4);
+  store_lower(kKey2, 1, 300, 1, 700, kNf3);  // equal depth replaces
+  EXPECT_EQ(hash_entry_key(hash_table_depth[1][kIndex]), 0x223456789abcULL);
+  EXPECT_EQ(hash_entry_key(hash_table_always[1][kIndex]), 0x123456789abcULL);
+  EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100).beta, 500);
+  EXPECT_EQ(probe(kKey2, 1, 300, 1, 0, 100).beta, 700);
+}
+
+TEST_F(Hash, AnOlderSearchesEntryIsReplacedWhateverItsDepth) {
+  advance_age();  // 1
+  store_lower(kKey1, 1, 900, 1, 500, kE4);
+  advance_age();  // 2: the entry of age 1 is stale
+  store_lower(kKey2, 1, 60, 1, 700, kNf3);
+  EXPECT_EQ(hash_entry_key(hash_table_depth[1][kIndex]), 0x223456789abcULL);
+  EXPECT_EQ(hash_entry_age(hash_table_depth[1][kIndex]), 2);
+  EXPECT_EQ(hash_entry_key(hash_table_always[1][kIndex]), 0x123456789abcULL);
+  EXPECT_EQ(hash_entry_age(hash_table_always[1][kIndex]), 1);
+  EXPECT_EQ(probe(kKey1, 1, 900, 1, 0, 100).beta, 500);
+}
+
+TEST_F(Hash, EntriesStoredRightAfterClearingNeverGoStale) {
+  // Age 0 entries (stored before the first advance_age) keep their slot by
+  // depth alone.
+  store_lower(kKey1, 1, 900, 1, 500, kE4);
+  advance_age();
+  store_lower(kKey2, 1, 60, 1, 700, kNf3);
+  EXPECT_EQ(hash_entry_key(hash_table_depth[1][kIndex]), 0x123456789abcULL);
+  EXPECT_EQ(hash_entry_key(hash_table_always[1][kIndex]), 0x223456789abcULL);
+}
+
+TEST_F(Hash, MatchingShallowDepthPreferredEntryHidesTheAlwaysReplaceOne) {
+  advance_age();
+  store_exact(kKey1, 1, 600, 1, 40, kE4);
+  advance_age();  // the deep entry is stale: the shallow one pushes it out
+  store_exact(kKey1, 1, 120, 1, 80, kNf3);
+  EXPECT_EQ(hash_entry_depth(hash_table_depth[1][kIndex]), 120);
+  EXPECT_EQ(hash_entry_depth(hash_table_always[1][kIndex]), 600);
+  // Depth 600: the depth-preferred entry matches but is too shallow
+  // (120 < 600, and 120 < 600 - 180, so not 4 either); the deep one is not used.
+  EXPECT_EQ(probe(kKey1, 1, 600, 1, -100, 100), (Probe{0, -100, 100, kNf3}));
+}
+
+TEST_F(Hash, SidesHaveTheirOwnTables) {
+  store_lower(kKey1, 1, 300, 1, 500, kE4);
+  store_lower(kKey1, 1, 300, 0, -500, kNf3);
+  EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100), (Probe{2, 0, 500, kE4}));
+  EXPECT_EQ(probe(kKey1, 1, 300, 0, -1000, -600), (Probe{2, -1000, -500, kNf3}));
+}
+
+TEST_F(Hash, AdvanceAgeCyclesOneToSeven) {
+  const int expected[] = {1, 2, 3, 4, 5, 6, 7, 1, 2};
+  for (int age : expected) {
+    advance_age();
+    EXPECT_EQ(transposition_age, age);
+  }
+}
+
+TEST_F(Hash, StorePvInstallsAWorthlessEntryWithTheMove) {
+  const int wtm =
+      test_position::setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  if (!valid_move(1, wtm, kE4)) GTEST_SKIP() << "valid_move does not accept moves yet";
+  advance_age();
+  testing::internal::CaptureStdout();
+  store_pv(kE4, 1, wtm);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const uint64_t key = position.hash_key;
+  const HashEntry& a = always_replace_entry(wtm, key);
+  // Move e4, value field 262144, type 0, age 1; key, depth 0.
+  EXPECT_EQ(a.word1, 5900u | uint64_t(262144) << 21 | uint64_t(1) << 61);
+  EXPECT_EQ(a.word2, key >> 16);
+  EXPECT_EQ(depth_preferred_entry(wtm, key).word1, kCleared);
+  // Worthless: no bound, no 4, but the move.
+  EXPECT_EQ(probe(key, 1, 60, wtm, -100, 100), (Probe{0, -100, 100, kE4}));
+}
+
+TEST_F(Hash, StorePvRefusesAnUnplayableMove) {
+  const int wtm =
+      test_position::setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  // A knight from e4, an empty square, to c5.
+  const Move bogus = make_move_word(28, 34, KNIGHT);
+  testing::internal::CaptureStdout();
+  store_pv(bogus, 1, wtm);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.rfind("\ninstalling bogus move...ply=1\ninstalling ", 0), 0u) << printed;
+  EXPECT_EQ(always_replace_entry(wtm, position.hash_key).word1, kCleared);
+  EXPECT_EQ(always_replace_entry(wtm, position.hash_key).word2, 0u);
+}
+
+TEST_F(Hash, ForgetHashValuesKeepsMovesDropsValues) {
+  advance_age();
+  advance_age();  // age 2
+  store_exact(kKey1, 1, 600, 1, 40, kE4);
+  store_lower(kKey2, 1, 300, 1, 700, kNf3);  // shallower: always-replace
+  forget_hash_values();
+  const HashEntry& d = hash_table_depth[1][kIndex];
+  const HashEntry& a = hash_table_always[1][kIndex];
+  // Move, age, key and depth kept; value field 262144 and type 0.
+  EXPECT_EQ(d.word1, uint64_t(kE4) | uint64_t(262144) << 21 | uint64_t(2) << 61);
+  EXPECT_EQ(d.word2, 0x123456789abcULL | uint64_t(600) << 48);
+  EXPECT_EQ(a.word1, uint64_t(kNf3) | uint64_t(262144) << 21 | uint64_t(2) << 61);
+  EXPECT_EQ(a.word2, 0x223456789abcULL | uint64_t(300) << 48);
+  // Cleared entries keep their age 7 and get the value 0.
+  EXPECT_EQ(hash_table_depth[0][0].word1, kCleared | uint64_t(262144) << 21);
+  EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, kE4}));
+  EXPECT_EQ(probe(kKey2, 1, 60, 1, -100, 100), (Probe{0, -100, 100, kNf3}));
+  // The old depth still counts on replacement: a depth-300 store of the
+  // current age does not displace the depth-600 entry.
+  store_lower(kKey2, 1, 300, 1, 900, kNf3);
+  EXPECT_EQ(hash_entry_key(hash_table_depth[1][kIndex]), 0x123456789abcULL);
+}
+
+TEST_F(Hash, ClearHashTablesEmptiesEverything) {
+  advance_age();
+  store_exact(kKey1, 1, 600, 1, 40, kE4);
+  store_lower(kKey2, 1, 300, 0, 700, kNf3);
+  store_lower(kKey2, 1, 60, 0, 700, kNf3);
+  pawn_hash_table[5].word[0] = 77;
+  pawn_hash_table[9].word[1] = 88;
+  clear_hash_tables();
+  EXPECT_EQ(transposition_age, 0);
+  for (int side = 0; side < 2; side++) {
+    for (int i = 0; i < 8192; i++) {
+      ASSERT_EQ(hash_table_depth[side][i].word1, kCleared);
+      ASSERT_EQ(hash_table_depth[side][i].word2, 0u);
+    }
+    for (int i = 0; i < 16384; i++) {
+      ASSERT_EQ(hash_table_always[side][i].word1, kCleared);
+      ASSERT_EQ(hash_table_always[side][i].word2, 0u);
+    }
+  }
+  EXPECT_EQ(pawn_hash_table[5].word[0], 0u);
+  EXPECT_EQ(pawn_hash_table[9].word[1], 0u);
+  EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, 0}));
+}
+
+struct SizeCase {
+  long long bytes;
+  long long entries;
+  int log;
+  const char* message;
+};
+
+// clang-format off
+const SizeCase kSizeCases[] = {
+    // 102400 / 96 = 1066 -> 2^10; 1024 * 96 = 98304 bytes = 96K.
+    {102400, 1024, 10, "hash table memory = 96K bytes.\n"},
+    // 3145728 / 96 = 32768 = 2^15; 3145728 bytes = 3M exactly.
+    {3145728, 32768, 15, "hash table memory = 3M bytes.\n"},
+    // 65536 / 96 = 682 -> 2^9; 512 * 96 = 49152 = 48K.
+    {65536, 512, 9, "hash table memory = 48K bytes.\n"},
+    // 96M / 96 = 2^20, 96M.  48M / 96 = 2^19, 48M.
+    {100663296, 1048576, 20, "hash table memory = 96M bytes.\n"},
+    {50331648, 524288, 19, "hash table memory = 48M bytes.\n"},
+    // 2097152 / 96 = 21845 -> 2^14; 16384 * 96 = 1572864 = 1.5M.
+    {2097152, 16384, 14, "hash table memory = 1.5M bytes.\n"},
+    // 1048576 / 96 = 10922 -> 2^13: the default 786432 bytes = 768K.
+    {1048576, 8192, 13, "hash table memory = 768K bytes.\n"},
+};
+// clang-format on
+
+TEST_F(Hash, SetHashSizeAllocatesAPowerOfTwo) {
+  for (const SizeCase& c : kSizeCases) {
+    SCOPED_TRACE(c.bytes);
+    store_lower(kKey1, 1, 300, 1, 500, kE4);
+    testing::internal::CaptureStdout();
+    set_hash_size(c.bytes);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(hash_entries, c.entries);
+    EXPECT_EQ(log_hash_entries, c.log);
+    // New tables: depth-preferred entries of age 7, always-replace all zero.
+    for (int side = 0; side < 2; side++) {
+      for (long long i = 0; i < c.entries; i++) {
+        ASSERT_EQ(hash_table_depth[side][i].word1, kCleared);
+        ASSERT_EQ(hash_table_depth[side][i].word2, 0u);
+      }
+      for (long long i = 0; i < 2 * c.entries; i++) {
+        ASSERT_EQ(hash_table_always[side][i].word1, 0u);
+        ASSERT_EQ(hash_table_always[side][i].word2, 0u);
+      }
+    }
+    EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100).move, 0u);
+  }
+}
+
+TEST_F(Hash, ResizedTablesIndexWithTheirOwnMasks) {
+  testing::internal::CaptureStdout();
+  set_hash_size(65536);  // N = 512: masks 0x1ff and 0x3ff
+  testing::internal::GetCapturedStdout();
+  // Low bits 0x3205: depth-preferred 0x005, always-replace 0x205.
+  constexpr uint64_t key = 0x0000777700003205ULL;
+  store_lower(key, 1, 600, 1, 10, kE4);
+  store_lower(key, 1, 300, 1, 20, kNf3);
+  EXPECT_EQ(hash_entry_move(hash_table_depth[1][0x005]), kE4);
+  EXPECT_EQ(hash_entry_move(hash_table_always[1][0x205]), kNf3);
+  EXPECT_EQ(probe(key, 1, 600, 1, -100, 0), (Probe{2, -100, 10, kE4}));
+}
+
+TEST_F(Hash, TooSmallSizesAreRefusedAndChangeNothing) {
+  struct Refused {
+    long long bytes;
+    const char* message;
+  };
+  // clang-format off
+  const Refused cases[] = {
+      // 60K = 61440 < 65536.
+      {61440, "ERROR.  Minimum hash table size is 64K bytes.\nhash table memory = 768K bytes.\n"},
+      {65535, "ERROR.  Minimum hash table size is 64K bytes.\nhash table memory = 768K bytes.\n"},
+      {0, "ERROR.  Minimum hash table size is 64K bytes.\n"
+          "ERROR:  hash table size must be > 0\nhash table memory = 768K bytes.\n"},
+      {-1048576, "ERROR.  Minimum hash table size is 64K bytes.\n"
+                 "ERROR:  hash table size must be > 0\nhash table memory = 768K bytes.\n"},
+  };
+  // clang-format on
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    advance_age();
+    store_lower(kKey1, 1, 300, 1, 500, kE4);
+    testing::internal::CaptureStdout();
+    set_hash_size(c.bytes);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(hash_entries, 8192);
+    EXPECT_EQ(log_hash_entries, 13);
+    EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100), (Probe{2, 0, 500, kE4}));
+  }
+}
+
+TEST_F(Hash, ResetHashGoesBackToTheDefaultTables) {
+  testing::internal::CaptureStdout();
+  set_hash_size(3145728);
+  testing::internal::GetCapturedStdout();
+  advance_age();
+  store_lower(kKey1, 1, 300, 1, 500, kE4);
+  reset_hash();
+  EXPECT_EQ(hash_entries, 8192);
+  EXPECT_EQ(log_hash_entries, 13);
+  EXPECT_EQ(transposition_age, 0);
+  EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, 0}));
+  EXPECT_EQ(hash_table_depth[1][kIndex].word1, kCleared);
+}
