@@ -155,6 +155,7 @@ void new_game(int first) {
   clear_ponder_variation();
   initial_position_fen.clear();
   set_initial_position(position_status[0]);
+  clear_hash_tables();
   force_mode = 0;
   engine_clock = opponent_clock = tc_time;
   tc_moves_to_go = tc_moves;
@@ -198,6 +199,7 @@ void reset_program_state() {
   reset_book();
   reset_egtb();
   reset_search();
+  reset_hash();
   reset_pawn_hash();
   reset_evaluation();
   reset_pre_evaluate();

@@ -221,7 +221,6 @@ TEST_F(Commands, CommandsNotBuiltYetSaySo) {
       {"xb", "xboard: not available yet.\n"},
       {"nopost", "nopost: not available yet.\n"},
       {"display pawn", "display: not available yet.\n"},
-      {"hashp 1M", "hashp: not available yet.\n"},
   };
   for (const Case& c : cases) {
     std::string output;
