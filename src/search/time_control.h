@@ -1,4 +1,5 @@
-// Time-control settings, the clocks of both sides and the clock reading.
+// Time-control settings, the clocks of both sides, the clock reading, the
+// time budget of a move and the check that ends a search on time.
 // All times are in hundredths of a second.
 #pragma once
 
@@ -26,12 +27,25 @@ bool log_copy_allowed();
 // which never runs backwards.
 int read_clock(int kind);
 
+// Makes read_clock return what clock returns (nullptr: the elapsed clock
+// again), so that tests can set the time.
+void set_clock_for_testing(int (*clock)());
+
 // Charges the time used by a move: opponent = 1 for the opponent's move,
 // 0 for the engine's.
 void update_clocks(int used, int opponent);
 
 // Puts the time-control settings and the clocks back to their start-up values.
 void reset_time_control();
+
+// Game-control and book state that the time allocation reads. The search
+// layer cannot see the game's own variables, so the layer above keeps these
+// equal to pondering, analyze_mode, moves_out_of_book and the book code's
+// booking flag.
+extern int search_pondering;
+extern int search_analyzing;
+extern int search_moves_out_of_book;
+extern int search_booking;
 
 // Time allocation (the search types of iterate; type 11 prints nothing).
 extern int absolute_time_limit;
