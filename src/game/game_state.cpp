@@ -10,13 +10,12 @@ Move ponder_move = 0;
 int force_mode = 0;
 int game_over = 0;
 int new_game_pending = 0;
-int moves_out_of_book = 0;
 int first_search_pending = 1;
 char hint_text[16] = "none";
 
 namespace {
 const StartupValues startup_values(game::wtm, ponder_move, force_mode, game_over, new_game_pending,
-                                   moves_out_of_book, first_search_pending, hint_text);
+                                   first_search_pending, hint_text);
 }
 
 void reset_game_state() { startup_values.restore(); }

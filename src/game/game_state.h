@@ -16,7 +16,6 @@ extern Move ponder_move;
 extern int force_mode;
 extern int game_over;
 extern int new_game_pending;
-extern int moves_out_of_book;
 extern int first_search_pending;
 
 // Text of the move pondered on; "none" when there is none.

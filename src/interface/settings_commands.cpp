@@ -1,4 +1,5 @@
 // Commands that change settings or show information.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include "interface/output.h"
 #include "interface/usage.h"
 #include "search/hash.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
 
 int cmd_wp() { return usage_or_not_available("usage:  wp <n>\n"); }
 
@@ -36,7 +39,11 @@ int cmd_display() {
   return CMD_DONE;
 }
 
-int cmd_depth() { return usage_or_not_available("usage:  depth <n>\n"); }
+// The same as sd, with its own usage line.
+int cmd_depth() {
+  if (nargs < 2) return print_usage("usage:  depth <n>\n");
+  return cmd_sd();
+}
 
 int cmd_drawscore() { return usage_or_not_available("usage:  drawscore <n>\n"); }
 
@@ -163,11 +170,25 @@ int cmd_score() {
   return CMD_DONE;
 }
 
-int cmd_sd() { return usage_or_not_available("usage:  sd <depth>\n"); }
+int cmd_sd() {
+  if (nargs < 2) return print_usage("usage:  sd <depth>\n");
+  search_depth =
+      static_cast<int>(std::clamp<long>(std::strtol(args[1], nullptr, 10), INT_MIN, INT_MAX));
+  console_print(0, "search depth set to %d.\n", search_depth);
+  return CMD_DONE;
+}
 
 int cmd_show() { return usage_or_not_available("usage:  show book\n"); }
 
-int cmd_st() { return usage_or_not_available("usage:  st <time>\n"); }
+// The time in seconds is bounded so that it fits in hundredths of a second.
+int cmd_st() {
+  if (nargs < 2) return print_usage("usage:  st <time>\n");
+  const long seconds =
+      std::clamp<long>(std::strtol(args[1], nullptr, 10), INT_MIN / 100, INT_MAX / 100);
+  search_time_limit = static_cast<int>(seconds) * 100;
+  console_print(0, "search time set to %d.\n", static_cast<int>(seconds));
+  return CMD_DONE;
+}
 
 int cmd_time() { return usage_or_not_available("usage:  time cpu|elapsed|<controls>\n"); }
 

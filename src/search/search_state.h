@@ -88,6 +88,8 @@ extern int predicted;  // moves of the opponent that the engine predicted
 extern int thinking, pondering, analyze_mode, annotate_mode;
 extern int ics_mode, xboard_mode;
 extern int booking;
+// Engine moves since the book last supplied one.
+extern int moves_out_of_book;
 
 // Settings: the depth limit in plies (0 = none) and the node count below
 // which no line is printed.

@@ -1,11 +1,16 @@
-// Time-control settings, the clocks and their bookkeeping after each move.
+// Time-control settings, the clocks and their bookkeeping after each move,
+// the time budget of a move and the time check of a running search.
 #include "search/time_control.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
+#include "moves/move_list.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
+#include "search/search_state.h"
 
 int tc_moves = 60;
 int tc_time = 180000;
@@ -27,18 +32,57 @@ int absolute_time_limit = 3000;
 int progress_print_time = 1500;
 
 namespace {
+
+int (*test_clock)() = nullptr;
+
 const StartupValues startup_values(tc_moves, tc_time, tc_secondary_moves, tc_secondary_time,
                                    tc_increment, tc_sudden_death, tc_moves_to_go, engine_clock,
                                    opponent_clock, use_elapsed_time, operator_time,
                                    time_usage_adjust, search_time_limit, tournament_mode,
-                                   time_limit, absolute_time_limit, progress_print_time);
+                                   time_limit, absolute_time_limit, progress_print_time,
+                                   test_clock);
+
+// When the engine's clock is this many times below the opponent's, the
+// target is divided by the divisor; the first row that applies is taken.
+struct BehindOnTime {
+  double ratio;
+  int divisor;
+};
+constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12}, {2, 6}, {1.5, 3}};
+
+// The console's time text: "mmm:ss" above 59.99 seconds, "sss.hh" seconds
+// otherwise. A negative time (a time deficit) reads as negative seconds.
+const char* time_text_of(int t) {
+  static char text[32];
+  if (t > 5999)
+    snprintf(text, sizeof text, "%3d:%02d", t / 6000, t / 100 % 60);
+  else
+    snprintf(text, sizeof text, "%6.2f", t / 100.0);
+  return text;
 }
+
+// Root moves marked searched in the current pass of the root list.
+int root_moves_searched() {
+  const long listed = move_list_end[1] - move_list_end[0];
+  const int count = static_cast<int>(std::clamp<long>(listed, 0, ROOT_MOVES));
+  int searched = 0;
+  for (int i = 0; i < count; i++) searched += root_move_searched[i] != 0;
+  return searched;
+}
+
+// A divisor for the moves of a control; a control of no moves counts as one
+// so that no setting can divide by zero.
+int moves_divisor(int moves) { return std::max(moves, 1); }
+
+}  // namespace
 
 void reset_time_control() { startup_values.restore(); }
 
 bool log_copy_allowed() { return time_limit >= 100; }
 
-int read_clock(int) { return elapsed_centiseconds(); }
+void set_clock_for_testing(int (*clock)()) { test_clock = clock; }
+
+int read_clock(int) { return test_clock ? test_clock() : elapsed_centiseconds(); }
 
 void update_clocks(int used, int opponent) {
   if (opponent) {
@@ -58,5 +102,127 @@ void update_clocks(int used, int opponent) {
   engine_clock += tc_increment;
 }
 
-void set_time_limit(int) {}
-int time_check(int) { return 0; }
+void set_time_limit(int type) {
+  const int clock = engine_clock;
+  const int inc = tc_increment;
+  const int op = operator_time;
+  int64_t t;
+  int64_t time_surplus = 0;
+
+  if (tc_sudden_death == 1) {
+    if (inc == 0)
+      t = clock / 36;
+    else if (clock < 1500)
+      t = inc / 2;
+    else if (clock < 3000)
+      t = inc;
+    else
+      t = inc + (clock - op) / 36;
+  } else {
+    const int64_t to_go = moves_divisor(tc_moves_to_go);
+    const int64_t d = (tc_time - op) / moves_divisor(tc_moves);
+    time_surplus = clock - d * tc_moves_to_go;
+    const int64_t h = (inc * to_go - op + clock) / to_go;
+    if (time_surplus >= 0)
+      t = std::min(h, static_cast<int64_t>(1.5 * static_cast<double>(d)));
+    else
+      t = std::min(d, h);
+  }
+  // The first moves out of book usually need more thought.
+  if (inc > 2 && moves_out_of_book < 2) t = static_cast<int64_t>(t * 1.2);
+
+  time_limit = static_cast<int>(std::clamp<int64_t>(t, 1, INT32_MAX));
+  absolute_time_limit =
+      static_cast<int>(std::min<int64_t>(int64_t{time_limit} + clock / 4, 6 * int64_t{time_limit}));
+
+  if (time_usage_adjust != 0)
+    time_limit = static_cast<int>(time_limit * (1 + time_usage_adjust * 0.01));
+
+  if (!tournament_mode) {
+    for (const BehindOnTime& row : behind_on_time) {
+      if (row.ratio * engine_clock < opponent_clock) {
+        time_limit /= row.divisor;
+        console_print(1, "vorlan is behind %4.1f on time, reducing by 1/%d.\n", row.ratio,
+                      row.divisor);
+        break;
+      }
+    }
+    if (inc == 0 && engine_clock < opponent_clock) {
+      if (engine_clock < 3000) time_limit /= 2;
+      if (engine_clock < 2000) time_limit /= 2;
+      if (engine_clock < 1000) time_limit = 1;
+    }
+  }
+
+  if (search_time_limit != 0) time_limit = absolute_time_limit = search_time_limit;
+
+  if (type == 2 || booking == type) {
+    time_limit /= 30;
+    absolute_time_limit = 3 * time_limit;
+  }
+
+  if (tc_sudden_death == 0 && search_time_limit == 0)
+    time_limit = static_cast<int>(
+        std::min<int64_t>(time_limit, 3 * int64_t{tc_time} / moves_divisor(tc_moves)));
+
+  if (type != 11) {
+    if (tc_sudden_death == 0)
+      console_print(
+          1, "              time surplus %s  ",
+          time_text_of(static_cast<int>(std::clamp<int64_t>(time_surplus, INT32_MIN, INT32_MAX))));
+    else
+      console_print(1, "              ");
+    console_print(1, "time limit %s", time_text_of(time_limit));
+    if (time_usage_adjust != 0) console_print(1, "/(%d)", time_usage_adjust);
+    if (easy_move) console_print(1, " [easy move]");
+    console_print(1, "\n");
+  }
+
+  if (time_limit <= 1) {
+    time_limit = 1;
+    time_usage_adjust = 0;
+  }
+}
+
+int time_check(int from_root_selector) {
+  if (iteration_depth <= 2) return 0;
+
+  const int64_t e = int64_t{read_clock(use_elapsed_time)} - start_time;
+  const int64_t limit = time_limit;
+  const int v = root_value;
+  const int last = last_search_value;
+  const int searched = root_moves_searched();
+  const int done_with_move = searched == 1 ? 1 : from_root_selector;
+
+  if (static_cast<int64_t>(nodes_searched) > noise_level && verbosity >= 9 &&
+      e > progress_print_time) {
+    printf("               %2i   %s\r", iteration_depth,
+           time_text_of(static_cast<int>(std::min<int64_t>(e, INT32_MAX))));
+    progress_print_time = static_cast<int>(std::min<int64_t>((e / 1500 + 1) * 1500, INT32_MAX));
+    fflush(stdout);
+  }
+
+  // Depth-limited searches, pondering and analysis end only by depth or input.
+  if (search_depth != 0 || pondering || analyze_mode) return 0;
+
+  if (easy_move && search_time_limit == 0) {
+    if (limit > 100 && e < limit / 3) return 0;
+  } else if (e < limit) {
+    return 0;
+  }
+
+  if (search_time_limit != 0) return 1;
+  if (e > absolute_time_limit) return 1;
+  // Only the first move has been searched and it has not raised the window.
+  if (v == root_alpha && !root_failed_low && searched == 1) return 1;
+
+  // The score holds: finish the root move at hand, but no more than twice the target.
+  if ((v >= last - 333 && !root_failed_low) || (v > 3500 && v >= last - 667))
+    return e > 2 * limit ? 1 : done_with_move;
+
+  // The score is falling: take more time, but keep five seconds on the clock.
+  if (static_cast<double>(e) < 2.5 * static_cast<double>(limit) && e + 500 < engine_clock) return 0;
+  if ((v < last - 667 || root_failed_low) && v <= 5500)
+    return e >= 6 * limit || e + 500 >= engine_clock ? 1 : 0;
+  return done_with_move;
+}

@@ -1,4 +1,5 @@
-// Time-control settings, the clocks of both sides and the clock reading.
+// Time-control settings, the clocks of both sides, the clock reading, the
+// time budget of a move and the check that ends a search on time.
 // All times are in hundredths of a second.
 #pragma once
 
@@ -25,6 +26,10 @@ bool log_copy_allowed();
 // kind 0 = processor time, 1 = elapsed time; both read the elapsed clock,
 // which never runs backwards.
 int read_clock(int kind);
+
+// Makes read_clock return what clock returns (nullptr: the elapsed clock
+// again), so that tests can set the time.
+void set_clock_for_testing(int (*clock)());
 
 // Charges the time used by a move: opponent = 1 for the opponent's move,
 // 0 for the engine's.

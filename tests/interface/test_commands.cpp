@@ -215,7 +215,6 @@ TEST_F(Commands, CommandsNotBuiltYetSaySo) {
       {"verbose 5", "verbose: not available yet.\n"},
       {"resign 3", "resign: not available yet.\n"},
       {"resi", "usage:  resign <value>\n"},
-      {"sd 8", "sd: not available yet.\n"},
       {"SR game.pgn", "SR: not available yet.\n"},
       {"DR", "DR: not available yet.\n"},
       {"xb", "xboard: not available yet.\n"},

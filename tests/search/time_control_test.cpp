@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "support/clean_state.h"
 
 namespace {
@@ -45,6 +46,58 @@ TEST_F(Clocks, ReachingTheControlAddsTheSecondaryTimeToBothClocks) {
   EXPECT_EQ(engine_clock, 180000 - 6000 + 90000 + 100);
   EXPECT_EQ(opponent_clock, 180000 + 90000);
   EXPECT_EQ(tc_sudden_death, 1);
+}
+
+TEST_F(Clocks, TheControlIsReachedOnlyByTheEngineReachingZeroMovesToGo) {
+  struct Case {
+    const char* what;
+    int opponent;  // 1: the opponent's move
+    int moves_to_go;
+    int sudden_death;
+    int engine_after, opponent_after, moves_to_go_after, sudden_death_after;
+    const char* printed;
+  };
+  // 5000 used, increment 2 seconds, 15 minutes added at the control.
+  const Case cases[] = {
+      // 180000 - 5000 + 200; moves to go 2 - 1.
+      {"engine, one move before the control", 0, 2, 0, 175200, 180000, 1, 0, ""},
+      // 180000 - 5000 + 90000 + 200 and 180000 + 90000; 0 + 30 moves to go.
+      {"engine reaches a control of moves", 0, 1, 0, 265200, 270000, 30, 0,
+       "time control reached\n"},
+      {"engine reaches a control before sudden death", 0, 1, 2, 265200, 270000, 30, 1,
+       "time control reached\n"},
+      // The opponent's moves do not count towards the control: 180000 - 5000 + 200.
+      {"opponent, one move before the control", 1, 1, 0, 180000, 175200, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    reset_linked_state();
+    tc_increment = 200;
+    tc_moves_to_go = c.moves_to_go;
+    tc_sudden_death = c.sudden_death;
+    testing::internal::CaptureStdout();
+    update_clocks(5000, c.opponent);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
+    EXPECT_EQ(engine_clock, c.engine_after) << c.what;
+    EXPECT_EQ(opponent_clock, c.opponent_after) << c.what;
+    EXPECT_EQ(tc_moves_to_go, c.moves_to_go_after) << c.what;
+    EXPECT_EQ(tc_sudden_death, c.sudden_death_after) << c.what;
+  }
+}
+
+TEST_F(Clocks, TheMessageShowsAtEveryVerbosity) {
+  verbosity = 0;
+  tc_moves_to_go = 1;
+  testing::internal::CaptureStdout();
+  update_clocks(100, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "time control reached\n");
+}
+
+TEST_F(Clocks, TheIncrementIsAddedAfterAnEmptiedClock) {
+  // 50 - min(1000, 50) + 100.
+  engine_clock = 50;
+  tc_increment = 100;
+  update_clocks(1000, 0);
+  EXPECT_EQ(engine_clock, 100);
 }
 
 }  // namespace
