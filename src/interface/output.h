@@ -1,25 +1,18 @@
-// Text helpers of the console: the texts of scores and times, the time-text
-// parser, the square-table printout, the highlight strings and a delay.
-// console_print itself lives in the platform layer, the board printouts next
-// to the position.
+// Text helpers of the console: the clock text (the score and time texts of
+// core/text.h come with this header), the time-text parser, the square-table
+// printout, the highlight strings and a delay. console_print itself lives in
+// the platform layer, the board printouts next to the position.
 #pragma once
 
 #include <cstdio>
 
 #include "core/display.h"
+#include "core/text.h"
 #include "core/types.h"
 #include "platform/console.h"
 
-// Texts of a score in thousandths of a pawn: fixed width for the console,
-// and the short form for server and front-end lines. Each routine's text
-// lives in its own static buffer until that routine is called again.
-const char* score_text(int v);
-const char* score_text_short(int v);
-
-// Texts of a time in hundredths of a second.
-const char* time_text(unsigned t);        // "mmm:ss" or "sss.hh", right-aligned
-const char* time_text_short(unsigned t);  // the same without padding
-const char* clock_text(unsigned t);       // "hhh:mm"
+// A clock reading in hundredths of a second.
+const char* clock_text(unsigned t);  // "hhh:mm"
 
 // Minutes of a time text: "45" or hours and minutes "1:30". Illegal
 // characters are reported and skipped. The result is at most INT_MAX / 6000

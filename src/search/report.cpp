@@ -1,6 +1,317 @@
-// Placeholder until the search reports are built.
+// Reports of the search. show_pv prints each new best root move with its
+// line (or the fail-high mark) and keeps the best move first in the root
+// list; report_search writes the kibitz, whisper and tell lines of a chess
+// server and the thinking line of a graphical front end on standard output.
 #include "search/report.h"
 
-void show_pv(int, int) {}
-void report_search(int, int, int, int, uint64_t, int, const char*) {}
-void print_wrapped_line(int, const char*) {}
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/text.h"
+#include "eval/eval_state.h"
+#include "moves/make_move.h"
+#include "moves/move_list.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
+#include "search/hash.h"
+#include "search/next_move.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+
+int kibitz_level = 0;
+int whisper_level = 0;
+int channel = 0;
+char channel_title[CHANNEL_TITLE_SIZE] = "";
+int post = 0;
+int puzzling = 0;
+char pv_text[PV_TEXT_SIZE] = "";
+int display_value = 0;
+int last_displayed_depth = 0;
+
+namespace {
+
+const StartupValues startup_values(kibitz_level, whisper_level, channel, channel_title, post,
+                                   puzzling, pv_text, display_value, last_displayed_depth);
+
+ReportModes (*mode_source)() = nullptr;
+
+ReportModes current_modes() { return mode_source ? mode_source() : ReportModes{}; }
+
+// Line texts wrap at the first blank from this position on; continuation
+// lines start under the variation column.
+constexpr size_t WRAP_COLUMN = 34;
+constexpr char CONTINUATION_INDENT[] = "                                      ";
+
+// Server reports of variations and iterations are left out below this many
+// nodes.
+constexpr uint64_t SMALL_SEARCH_NODES = 5001;
+
+// The line text is built in pv_text. A move text that does not fit whole
+// ends the text, and room is kept for the longest end marker, so that the
+// marker always shows.
+constexpr size_t END_MARKER_ROOM = sizeof " <EGTB>" - 1;
+
+struct LineText {
+  size_t length;
+  bool cut;
+};
+
+void append_piece(LineText& line, const char* piece, size_t reserve) {
+  const size_t n = strlen(piece);
+  if (line.length + n + reserve >= PV_TEXT_SIZE) {
+    line.cut = true;
+    return;
+  }
+  memcpy(pv_text + line.length, piece, n + 1);
+  line.length += n;
+}
+
+// Appends " move" in the notation of the position at ply, before the move.
+void append_move(LineText& line, Move move, int ply, int wtm) {
+  if (line.cut) return;
+  char piece[24];
+  snprintf(piece, sizeof piece, " %s", output_move(move, ply, wtm));
+  append_piece(line, piece, END_MARKER_ROOM);
+}
+
+// The side making the move of the line at ply.
+int side_at(int ply) { return ply % 2 ? root_wtm : 1 - root_wtm; }
+
+// Puts move first in the root list, the moves before it one place up, each
+// with its node count.
+void move_to_front(Move move) {
+  Move* const list = move_list_end[0];
+  const long count = move_list_end[1] - list;
+  long p = 0;
+  while (p < count && list[p] != move) p++;
+  if (p == 0 || p >= count) return;
+  const uint64_t nodes = p < ROOT_MOVES ? root_move_nodes[p] : 0;
+  for (long i = p; i > 0; i--) {
+    list[i] = list[i - 1];
+    if (i < ROOT_MOVES) root_move_nodes[i] = root_move_nodes[i - 1];
+  }
+  list[0] = move;
+  root_move_nodes[0] = nodes;
+  easy_move = 0;
+}
+
+bool line_contains(const PvLine& line, int before_ply, Move move) {
+  for (int i = 1; i < before_ply; i++)
+    if (move_identity(line.moves[i]) == move_identity(move)) return true;
+  return false;
+}
+
+// Continues a line that ended at an exact hash hit with the hash moves of
+// the positions after it, making each; stops at a missing, unplayable or
+// repeated move and at the last ply. Returns the last ply made.
+int extend_from_hash(PvLine& line, LineText& text, int last) {
+  for (int ply = last + 1; ply <= MAXPLY; ply++) {
+    const int side = side_at(ply);
+    int alpha = -ROOT_INFINITY, beta = ROOT_INFINITY;
+    probe_hash(ply, 0, side, &alpha, &beta);
+    const Move move = hash_move[ply];
+    if (!move || !valid_move(ply, side, move) || line_contains(line, ply, move)) break;
+    line.moves[ply] = move;
+    line.last_ply = static_cast<uint8_t>(ply);
+    append_move(text, move, ply, side);
+    make_move(ply, move, side);
+    last = ply;
+  }
+  return last;
+}
+
+void show_fail_high(Move root_move, int elapsed, bool shown) {
+  if (shown) {
+    console_print(2, "               %2i   %s      ++   ", iteration_depth,
+                  time_text(static_cast<unsigned>(elapsed)));
+    unmake_move(1, root_move, root_wtm);
+    const char* text = output_move(root_move, 1, root_wtm);
+    console_print(2, " %s!!\n", text);
+    snprintf(pv_text, sizeof pv_text, " %s!!", text);
+    make_move(1, root_move, root_wtm);
+    report_search(6, iteration_depth, elapsed, display_value, nodes_searched, -1, pv_text);
+  }
+  // The line becomes the move alone, unless it already starts with it.
+  PvLine& line = pv[2];
+  if (line.moves[1] != root_move) {
+    line.moves[1] = root_move;
+    line.iteration = static_cast<uint8_t>(iteration_depth);
+    line.last_ply = 1;
+    line.source = 0;
+  }
+}
+
+void show_best_line(int value, Move root_move, int elapsed, bool shown) {
+  PvLine& line = pv[2];
+  LineText text = {0, false};
+  pv_text[0] = '\0';
+
+  // The notation needs the position before each move: play the line from
+  // the root.
+  unmake_move(1, root_move, root_wtm);
+  int last = std::min<int>(line.last_ply, MAXPLY);
+  for (int ply = 1; ply <= last; ply++) {
+    append_move(text, line.moves[ply], ply, side_at(ply));
+    make_move(ply, line.moves[ply], side_at(ply));
+  }
+  if (line.source == 1) {
+    if (last >= 1) last = extend_from_hash(line, text, last);
+    append_piece(text, " <HT>", 0);
+  } else if (line.source == 2) {
+    append_piece(text, " <EGTB>", 0);
+  }
+
+  if (shown) {
+    console_print(2, "               %2i   %s%s   ", iteration_depth,
+                  time_text(static_cast<unsigned>(elapsed)), score_text(value));
+    print_wrapped_line(2, pv_text);
+    report_search(6, iteration_depth, elapsed, display_value, nodes_searched, 0, pv_text);
+  }
+
+  for (int ply = last; ply >= 2; ply--) unmake_move(ply, line.moves[ply], side_at(ply));
+  // A line that does not start with the root move still leaves the root
+  // move made.
+  if (last < 1 || line.moves[1] != root_move) {
+    if (last >= 1) unmake_move(1, line.moves[1], root_wtm);
+    make_move(1, root_move, root_wtm);
+  }
+}
+
+// One server line, with the "*" that marks it on a chess server.
+__attribute__((format(printf, 2, 3))) void server_line(int ics_mode, const char* format, ...) {
+  if (ics_mode) fputs("*", stdout);
+  va_list args;
+  va_start(args, format);
+  vprintf(format, args);
+  va_end(args);
+}
+
+}  // namespace
+
+void set_report_mode_source(ReportModes (*source)()) { mode_source = source; }
+
+void show_pv(int value, int beta) {
+  if (abort_search) return;
+  const ReportModes modes = current_modes();
+  display_value = modes.analyze_mode && root_wtm == BLACK ? -value : value;
+  last_displayed_depth = iteration_depth;
+  const Move root_move = current_move[1];
+  move_to_front(root_move);
+
+  const int elapsed = read_clock(use_elapsed_time) - start_time;
+  const bool shown = static_cast<long long>(nodes_searched) > noise_level || value > MATE_BOUND;
+  if (value >= beta)
+    show_fail_high(root_move, elapsed, shown);
+  else
+    show_best_line(value, root_move, elapsed, shown);
+}
+
+void report_search(int kind, int depth, int time, int value, uint64_t nodes, int extra,
+                   const char* text) {
+  if (puzzling) return;
+  const ReportModes modes = current_modes();
+  const int ics = modes.ics_mode;
+  if (!text) text = "";
+
+  // Whispers go to the channel as tells when one is set.
+  char p[CHANNEL_TITLE_SIZE + 32];
+  const int title_length = static_cast<int>(strnlen(channel_title, CHANNEL_TITLE_SIZE));
+  if (!channel)
+    snprintf(p, sizeof p, "whisper");
+  else if (title_length)
+    snprintf(p, sizeof p, "tell %d (%.*s) ", channel, title_length, channel_title);
+  else
+    snprintf(p, sizeof p, "tell %d", channel);
+
+  const bool small = nodes < SMALL_SEARCH_NODES;
+  const char* score = score_text_short(value);
+  const char* time_string = time_text_short(static_cast<unsigned>(time));
+
+  switch (kind) {
+    case 1:
+      if (kibitz_level > 0 && value > 0)
+        server_line(ics, "kibitz mate in %d moves.\n\n", value);
+      else if (whisper_level > 0 && value > 0)
+        server_line(ics, "%s mate in %d moves.\n\n", p, value);
+      if (kibitz_level > 0 && value < 0) server_line(ics, "%s mated in %d moves.\n\n", p, -value);
+      break;
+    case 2:
+    case 3:
+      if (kind == 2) {
+        const uint64_t rate = time > 0 ? nodes * 100 / static_cast<uint64_t>(time) : nodes;
+        const int nps_shown = static_cast<int>(std::min<uint64_t>(rate, INT_MAX));
+        if (kibitz_level >= 2)
+          server_line(ics, "kibitz d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", depth, score,
+                      nps_shown, time_string, extra, modes.predicted);
+        else if (whisper_level >= 2)
+          server_line(ics, "%s d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", p, depth, score,
+                      nps_shown, time_string, extra, modes.predicted);
+      }
+      if (kibitz_level >= 3 && !small)
+        server_line(ics, "kibitz pv:%s\n", text);
+      else if (whisper_level >= 3 && !small)
+        server_line(ics, "%s pv:%s\n", p, text);
+      break;
+    case 4:
+      if (kibitz_level >= 4)
+        server_line(ics, "kibitz %s\n", text);
+      else if (whisper_level >= 4)
+        server_line(ics, "%s %s\n", p, text);
+      break;
+    case 5:
+      if (kibitz_level >= 5 && !small)
+        server_line(ics, "kibitz d%d-> %s %s %s\n", depth, time_string, score, text);
+      else if (whisper_level >= 5 && !small)
+        server_line(ics, "%s d%d-> %s %s %s\n", p, depth, time_string, score, text);
+      break;
+    case 6:
+      if (kibitz_level >= 6 && !small) {
+        if (extra)
+          server_line(ics, "kibitz d%d+ %s >(%s) %s <re-searching>\n", depth, time_string, score,
+                      text);
+        else
+          server_line(ics, "kibitz d%d+ %s %s %s\n", depth, time_string, score, text);
+      } else if (whisper_level >= 6 && !small) {
+        if (extra)
+          server_line(ics, "%s d%d+ %s >(%s) %s <re-searching>\n", p, depth, time_string, score,
+                      text);
+        else
+          server_line(ics, "%s d%d+ %s %s %s\n", p, depth, time_string, score, text);
+      }
+      break;
+    default:
+      break;
+  }
+
+  if (post) {
+    // A book line loses its leading "book moves" words.
+    const char* shown = text;
+    if (strstr(text, "book")) shown += std::min<size_t>(10, strlen(text));
+    printf("\t%2d  %5d %7d %6llu %s\n", depth, value / 10, time,
+           static_cast<unsigned long long>(nodes), shown);
+  }
+  fflush(stdout);
+}
+
+void print_wrapped_line(int level, const char* text) {
+  const char* rest = text ? text : "";
+  for (bool first = true;; first = false) {
+    const char* cut = strlen(rest) > WRAP_COLUMN ? strchr(rest + WRAP_COLUMN, ' ') : nullptr;
+    if (!first) console_print(level, "%s", CONTINUATION_INDENT);
+    if (!cut) {
+      console_print(level, "%s\n", rest);
+      return;
+    }
+    console_print(level, "%.*s\n", static_cast<int>(cut - rest), rest);
+    rest = cut + 1;
+  }
+}
+
+void reset_report() {
+  startup_values.restore();
+  mode_source = nullptr;
+}

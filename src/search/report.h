@@ -5,8 +5,38 @@
 
 #include <cstdint>
 
+// Settings of the reports; the server and front-end commands set them.
+extern int kibitz_level;   // how much of the search is kibitzed (0 = nothing)
+extern int whisper_level;  // how much is whispered when it is not kibitzed
+extern int channel;        // server channel that whispers go to as tells, 0 = none
+constexpr int CHANNEL_TITLE_SIZE = 64;
+extern char channel_title[CHANNEL_TITLE_SIZE];  // shown with channel tells; may be empty
+extern int post;                                // thinking lines for a graphical front end
+
+// Set during the short search that picks a move to ponder on; it silences
+// every report.
+extern int puzzling;
+
+// What the reports leave for game control's end-of-search report: the text
+// of the last line shown, the value shown with it and the iteration of the
+// last call of show_pv.
+constexpr int PV_TEXT_SIZE = 512;
+extern char pv_text[PV_TEXT_SIZE];
+extern int display_value;
+extern int last_displayed_depth;
+
+// The game-control state the reports read. Game control registers the
+// source; without one every field reads as 0.
+struct ReportModes {
+  int analyze_mode;  // analysis shows values from White's point of view
+  int ics_mode;      // server lines start with "*"
+  int predicted;     // count of predicted moves, in the end-of-search line
+};
+void set_report_mode_source(ReportModes (*source)());
+
 // Called with the root move still made on the board; value >= beta is a
-// fail high.
+// fail high. Moves the root move to the front of the root list and prints
+// its line; leaves the board as it found it.
 void show_pv(int value, int beta);
 
 // kind 1..6; time in hundredths of a second; extra is the processor
@@ -17,3 +47,6 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
 // Prints text cut at the first blank at or after position 34, each piece
 // after the first indented by 38 blanks, at the given level.
 void print_wrapped_line(int level, const char* text);
+
+// Back to the start-up settings and texts, with no mode source.
+void reset_report();

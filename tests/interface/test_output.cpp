@@ -1,5 +1,5 @@
-// Tests of the console's text helpers: exact texts of scores and times, the
-// time-text parser, the square-table printout and the highlight strings.
+// Tests of the console's text helpers: exact clock texts, the time-text
+// parser, the square-table printout and the highlight strings.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,58 +20,17 @@ using testing::internal::GetCapturedStdout;
 
 using OutputTest = CleanState;
 
-struct ScoreCase {
-  int value;
-  const char* text;
-  const char* short_text;
-};
-
-TEST(ScoreText, AllCases) {
-  const ScoreCase cases[] = {
-      {1500, "   1.500", "+1.500"},     {-250, "  -0.250", "-0.250"},
-      {0, "   0.000", "+0.000"},        {-1, "  -0.001", "-0.001"},
-      {262043, " 262.043", "+262.043"}, {-262043, "-262.043", "-262.043"},
-      {262145, " +infnty", "+infnty"},  {-262145, " -infnty", "-infnty"},
-      {INT_MAX, " +infnty", "+infnty"}, {INT_MIN, " -infnty", "-infnty"},
-      {262142, "    Mate", "Mate"},    // mate on the next move
-      {-262143, "   -Mate", "-Mate"},  // checkmated
-      {262140, "   Mat02", "Mat02"},   // mate at ply 4
-      {262044, "   Mat50", "Mat50"},   // the first mate score
-      {262144, "   Mat00", "Mat00"},    {-262141, "  -Mat01", "-Mat01"},
-      {-262142, "  -Mat01", "-Mat01"},  {-262044, "  -Mat50", "-Mat50"},
-  };
-  for (const ScoreCase& c : cases) {
-    EXPECT_STREQ(score_text(c.value), c.text) << c.value;
-    EXPECT_STREQ(score_text_short(c.value), c.short_text) << c.value;
-  }
-}
-
-TEST(ScoreText, BuffersAreSeparate) {
-  const char* long_text = score_text(1000);
-  const char* short_text = score_text_short(-2000);
-  EXPECT_STREQ(long_text, "   1.000");
-  EXPECT_STREQ(short_text, "-2.000");
-}
-
-struct TimeCase {
+struct ClockCase {
   unsigned t;
-  const char* text;
-  const char* short_text;
   const char* clock;
 };
 
-TEST(TimeText, AllForms) {
-  const TimeCase cases[] = {
-      {0, "  0.00", "0.00", "  0:00"},       {50, "  0.50", "0.50", "  0:00"},
-      {5999, " 59.99", "59.99", "  0:00"},   {6000, "  1:00", "1:00", "  0:01"},
-      {123456, " 20:34", "20:34", "  0:20"}, {180000, " 30:00", "30:00", "  0:30"},
-      {366000, " 61:00", "61:00", "  1:01"}, {UINT_MAX, "715827:52", "715827:52", "11930:27"},
+TEST(ClockText, HoursAndMinutes) {
+  const ClockCase cases[] = {
+      {0, "  0:00"},      {50, "  0:00"},     {5999, "  0:00"},   {6000, "  0:01"},
+      {123456, "  0:20"}, {180000, "  0:30"}, {366000, "  1:01"}, {UINT_MAX, "11930:27"},
   };
-  for (const TimeCase& c : cases) {
-    EXPECT_STREQ(time_text(c.t), c.text) << c.t;
-    EXPECT_STREQ(time_text_short(c.t), c.short_text) << c.t;
-    EXPECT_STREQ(clock_text(c.t), c.clock) << c.t;
-  }
+  for (const ClockCase& c : cases) EXPECT_STREQ(clock_text(c.t), c.clock) << c.t;
 }
 
 struct ParseCase {

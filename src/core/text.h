@@ -1,0 +1,12 @@
+// Texts of scores and times: the fixed-width forms of the console and the
+// short forms of server and front-end lines. Each routine's text lives in
+// its own static buffer until that routine is called again.
+#pragma once
+
+// A score in thousandths of a pawn, in pawns or as a mate count in moves.
+const char* score_text(int v);        // fixed width, 8 characters
+const char* score_text_short(int v);  // the same without padding, with a sign
+
+// A time in hundredths of a second.
+const char* time_text(unsigned t);        // "mmm:ss" or "sss.hh", right-aligned
+const char* time_text_short(unsigned t);  // the same without padding

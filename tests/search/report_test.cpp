@@ -1,0 +1,534 @@
+// Tests of the search reports: the wrapping of line texts, the console lines
+// of show_pv with the reordering of the root list, and the server and
+// front-end lines of report_search, all with exact texts.
+#include "search/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/position.h"
+#include "eval/eval_state.h"
+#include "moves/make_move.h"
+#include "moves/move_list.h"
+#include "moves/notation.h"
+#include "search/hash.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+class ReportTest : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    reset_report();
+    clear_hash_tables();
+  }
+  void TearDown() override {
+    reset_report();
+    CleanState::TearDown();
+  }
+};
+
+// Continuation lines start with 38 blanks.
+const std::string INDENT(38, ' ');
+
+std::string wrapped(const char* text) {
+  CaptureStdout();
+  print_wrapped_line(2, text);
+  return GetCapturedStdout();
+}
+
+struct WrapCase {
+  std::string text;
+  std::string output;
+};
+
+TEST_F(ReportTest, LineWrapping) {
+  const std::string a34(34, 'a'), a33(33, 'a'), a36(36, 'a');
+  const WrapCase cases[] = {
+      // Not longer than 34 characters: whole, blanks or not.
+      {"", "\n"},
+      {" e4 e5", " e4 e5\n"},
+      {a33 + " ", a33 + " \n"},
+      // 37 characters, the blank at 34: cut there, the blank dropped.
+      {a34 + " bb", a34 + "\n" + INDENT + "bb\n"},
+      // 40 characters, the only blank at 33, before the cut column: whole.
+      {a33 + " bbbbbb", a33 + " bbbbbb\n"},
+      // Blanks at 33 and 36: the first one at or after 34 is at 36.
+      {a33 + " bb cc", a33 + " bb\n" + INDENT + "cc\n"},
+      // Blank at 36, then no blank: two pieces.
+      {a36 + " ccc", a36 + "\n" + INDENT + "ccc\n"},
+      // 50 characters without any blank: whole.
+      {std::string(50, 'x'), std::string(50, 'x') + "\n"},
+  };
+  for (const WrapCase& c : cases) EXPECT_EQ(wrapped(c.text.c_str()), c.output) << c.text;
+}
+
+TEST_F(ReportTest, LineOfEightyCharactersTakesThreeLines) {
+  // Twenty groups " wNN" of 4 characters: blanks at 0, 4, ..., 76. The first
+  // blank at or after 34 is at 36, so the first piece is 36 characters (nine
+  // groups). The rest, from 37, is 43 characters with blanks at 3, 7, ...,
+  // 39; the first at or after 34 is at 35: nine words. Two words remain.
+  std::string text;
+  for (int i = 1; i <= 20; i++) text += " w" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+  ASSERT_EQ(text.size(), 80u);
+  EXPECT_EQ(wrapped(text.c_str()), " w01 w02 w03 w04 w05 w06 w07 w08 w09\n" + INDENT +
+                                       "w10 w11 w12 w13 w14 w15 w16 w17 w18\n" + INDENT +
+                                       "w19 w20\n");
+}
+
+// The moves of a line typed from the position at ply 1 with side wtm to
+// move; the board is left as it was.
+std::vector<Move> line_moves(const std::vector<const char*>& texts, int wtm) {
+  std::vector<Move> moves;
+  int side = wtm;
+  for (size_t i = 0; i < texts.size(); i++) {
+    const int ply = static_cast<int>(i) + 1;
+    const Move m = input_move(texts[i], ply, side, 0, 0);
+    EXPECT_NE(m, 0u) << texts[i];
+    moves.push_back(m);
+    make_move(ply, m, side);
+    side = 1 - side;
+  }
+  for (size_t i = moves.size(); i-- > 0;) {
+    side = 1 - side;
+    unmake_move(static_cast<int>(i) + 1, moves[i], side);
+  }
+  return moves;
+}
+
+// Elapsed times of the search are measured from start_time: 12300 to 12399
+// hundredths show as 2 minutes 3 seconds in both time texts.
+void start_search_clock() { start_time = read_clock(use_elapsed_time) - 12300; }
+
+// Sets up a root position with the given root list and the line in pv[2],
+// makes the root move (the first move of the line) as search_root does,
+// calls show_pv and returns what it printed. The board must come back as
+// it was after the root move.
+std::string call_show_pv(const char* fen, const std::vector<const char*>& root_list,
+                         const std::vector<const char*>& line, int source, int value, int beta) {
+  const int wtm = test_position::setup_fen_at_ply_1(fen);
+  root_wtm = wtm;
+  move_list_end[0] = move_list;
+  Move* end = move_list;
+  for (const char* text : root_list) *end++ = input_move(text, 1, wtm, 0, 0);
+  move_list_end[1] = end;
+  const std::vector<Move> moves = line_moves(line, wtm);
+  pv[2] = PvLine{};
+  for (size_t i = 0; i < moves.size(); i++) pv[2].moves[i + 1] = moves[i];
+  pv[2].last_ply = static_cast<uint8_t>(moves.size());
+  pv[2].source = static_cast<uint8_t>(source);
+  current_move[1] = moves[0];
+  make_move(1, moves[0], wtm);
+  const Position before = position;
+  const PositionStatus status = position_status[2];
+  start_search_clock();
+  CaptureStdout();
+  show_pv(value, beta);
+  const std::string output = GetCapturedStdout();
+  EXPECT_EQ(memcmp(&position, &before, sizeof position), 0) << "board changed";
+  EXPECT_EQ(memcmp(&position_status[2], &status, sizeof status), 0) << "status changed";
+  unmake_move(1, moves[0], wtm);
+  return output;
+}
+
+const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// The new-best line: 15 blanks, the depth in 2 columns, 3 blanks, the long
+// time text, the long score text, 3 blanks, then the line text wrapped.
+std::string best_line_header(const char* depth, const char* score) {
+  return std::string("               ") + depth + "   " + "  2:03" + score + "   ";
+}
+
+struct BestLineCase {
+  const char* name;
+  int depth;
+  std::vector<const char*> line;
+  int source;
+  int value;
+  uint64_t nodes;
+  std::string output;
+  const char* pv_text;
+};
+
+TEST_F(ReportTest, NewBestLineOnTheConsole) {
+  // The long line is 51 characters: " Nf3 d5 g3 c5 Bg2 Nc6 O-O e5 d3 Nf6" fills
+  // positions 0..34 (4+3+3+3+4+4+4+3+3+4 = 35 characters) and the blank at 35
+  // is the first one at or after 34; the rest "Nbd2 Be7 e4 O-O" is 15.
+  const std::vector<const char*> long_line = {"Nf3", "d5", "g3",  "c5",   "Bg2", "Nc6", "O-O",
+                                              "e5",  "d3", "Nf6", "Nbd2", "Be7", "e4",  "O-O"};
+  const char* const long_text = " Nf3 d5 g3 c5 Bg2 Nc6 O-O e5 d3 Nf6 Nbd2 Be7 e4 O-O";
+  const BestLineCase cases[] = {
+      // 350 thousandths: "%8.3f" of 0.35.
+      {"short",
+       5,
+       {"Nf3", "d5", "g3"},
+       0,
+       350,
+       20000,
+       best_line_header(" 5", "   0.350") + " Nf3 d5 g3\n",
+       " Nf3 d5 g3"},
+      {"long", 9, long_line, 0, -1250, 20000,
+       best_line_header(" 9", "  -1.250") + " Nf3 d5 g3 c5 Bg2 Nc6 O-O e5 d3 Nf6\n" + INDENT +
+           "Nbd2 Be7 e4 O-O\n",
+       long_text},
+      // An empty hash table gives no further moves, only the marker.
+      {"hash hit",
+       5,
+       {"e4", "e5"},
+       1,
+       100,
+       20000,
+       best_line_header(" 5", "   0.100") + " e4 e5 <HT>\n",
+       " e4 e5 <HT>"},
+      {"tablebase hit",
+       5,
+       {"e4", "e5"},
+       2,
+       100,
+       20000,
+       best_line_header(" 5", "   0.100") + " e4 e5 <EGTB>\n",
+       " e4 e5 <EGTB>"},
+      // Not above the noise level of 10000 nodes: nothing printed, the text kept.
+      {"quiet", 5, {"e4", "e5"}, 0, 100, 10000, "", " e4 e5"},
+      // A mate (262140 = MATE - 4, mate at ply 4, (262144 - 262140) / 2 = 2
+      // moves) is shown whatever the node count.
+      {"mate",
+       5,
+       {"e4", "e5"},
+       0,
+       262140,
+       100,
+       best_line_header(" 5", "   Mat02") + " e4 e5\n",
+       " e4 e5"},
+  };
+  for (const BestLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_linked_state();
+    clear_hash_tables();
+    iteration_depth = c.depth;
+    nodes_searched = c.nodes;
+    EXPECT_EQ(call_show_pv(START, {"e4", "Nf3"}, c.line, c.source, c.value, 262145), c.output);
+    EXPECT_STREQ(pv_text, c.pv_text);
+    EXPECT_EQ(display_value, c.value);
+    EXPECT_EQ(last_displayed_depth, iteration_depth);
+  }
+}
+
+struct FailHighCase {
+  const char* name;
+  int value;
+  uint64_t nodes;
+  std::string output;
+  const char* pv_text;
+};
+
+TEST_F(ReportTest, FailHighOnTheConsole) {
+  // 15 blanks, depth 6 in 2 columns, 3 blanks, the long time text, "      ++   ",
+  // then " c4!!" and a line feed.
+  const std::string shown =
+      std::string("               ") + " 6" + "   " + "  2:03" + "      ++   " + " c4!!\n";
+  const FailHighCase cases[] = {
+      {"shown", 1200, 20000, shown, " c4!!"},
+      {"quiet", 1200, 10000, "", ""},
+      {"mate", 262142, 50, shown, " c4!!"},
+  };
+  for (const FailHighCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_linked_state();
+    reset_report();
+    iteration_depth = 6;
+    nodes_searched = c.nodes;
+    EXPECT_EQ(call_show_pv(START, {"e4", "c4"}, {"c4", "e5"}, 0, c.value, 1000), c.output);
+    EXPECT_STREQ(pv_text, c.pv_text);
+  }
+}
+
+TEST_F(ReportTest, FailHighMakesTheLineTheMoveAlone) {
+  iteration_depth = 6;
+  nodes_searched = 20000;
+  // pv[2] holds the line of another move: it becomes c4 alone at iteration 6.
+  const int wtm = test_position::setup_fen_at_ply_1(START);
+  const Move c4 = input_move("c4", 1, wtm, 0, 0);
+  const Move e4 = input_move("e4", 1, wtm, 0, 0);
+  move_list[0] = e4;
+  move_list[1] = c4;
+  move_list_end[1] = move_list + 2;
+  root_wtm = wtm;
+  pv[2].moves[1] = e4;
+  pv[2].last_ply = 3;
+  pv[2].source = 1;
+  pv[2].iteration = 4;
+  current_move[1] = c4;
+  make_move(1, c4, wtm);
+  start_search_clock();
+  CaptureStdout();
+  show_pv(1200, 1000);
+  EXPECT_EQ(pv[2].moves[1], c4);
+  EXPECT_EQ(pv[2].last_ply, 1);
+  EXPECT_EQ(pv[2].source, 0);
+  EXPECT_EQ(pv[2].iteration, 6);
+
+  // The same move failing high again at iteration 7 leaves the line alone.
+  pv[2].last_ply = 3;
+  pv[2].source = 1;
+  iteration_depth = 7;
+  show_pv(1500, 1000);
+  GetCapturedStdout();
+  EXPECT_EQ(pv[2].last_ply, 3);
+  EXPECT_EQ(pv[2].source, 1);
+  EXPECT_EQ(pv[2].iteration, 6);
+  unmake_move(1, c4, wtm);
+}
+
+struct ReorderCase {
+  int current;  // position of the root move in the list
+  std::vector<uint64_t> nodes_after;
+  std::vector<int> order_after;  // original positions, in the new order
+  int easy_move_after;
+};
+
+TEST_F(ReportTest, NewBestMoveGoesToTheFrontOfTheRootList) {
+  const ReorderCase cases[] = {
+      // From position 2: positions 0 and 1 move up one place.
+      {2, {30, 10, 20, 40}, {2, 0, 1, 3}, 0},
+      // The last move: all three before it move up.
+      {3, {40, 10, 20, 30}, {3, 0, 1, 2}, 0},
+      // Already first: nothing moves and the easy move stays.
+      {0, {10, 20, 30, 40}, {0, 1, 2, 3}, 1},
+  };
+  const char* const texts[] = {"e4", "d4", "c4", "Nf3"};
+  for (const bool fail_high : {false, true}) {
+    for (const ReorderCase& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "from " << c.current << (fail_high ? " failing high" : ""));
+      reset_linked_state();
+      const int wtm = test_position::setup_fen_at_ply_1(START);
+      root_wtm = wtm;
+      Move original[4];
+      for (int i = 0; i < 4; i++) {
+        original[i] = input_move(texts[i], 1, wtm, 0, 0);
+        move_list[i] = original[i];
+        root_move_nodes[i] = 10 * (i + 1);
+      }
+      move_list_end[1] = move_list + 4;
+      easy_move = 1;
+      current_move[1] = original[c.current];
+      pv[2] = PvLine{};
+      pv[2].moves[1] = original[c.current];
+      pv[2].last_ply = 1;
+      nodes_searched = 0;  // nothing printed
+      make_move(1, original[c.current], wtm);
+      show_pv(100, fail_high ? 100 : 1000);
+      unmake_move(1, original[c.current], wtm);
+      for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(move_list[i], original[c.order_after[i]]) << i;
+        EXPECT_EQ(root_move_nodes[i], c.nodes_after[i]) << i;
+      }
+      EXPECT_EQ(easy_move, c.easy_move_after);
+      EXPECT_EQ(move_list_end[1], move_list + 4);
+    }
+  }
+}
+
+TEST_F(ReportTest, AbortedSearchShowsNothing) {
+  iteration_depth = 5;
+  nodes_searched = 20000;
+  abort_search = 1;
+  const std::string output = call_show_pv(START, {"e4", "d4"}, {"d4", "d5"}, 0, 300, 1000);
+  EXPECT_EQ(output, "");
+  EXPECT_STREQ(pv_text, "");
+  EXPECT_EQ(last_displayed_depth, 0);
+  EXPECT_EQ(move_list[0], input_move("e4", 1, 1, 1, 0));
+}
+
+ReportModes analysis_modes() { return {1, 0, 0}; }
+
+TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
+  set_report_mode_source(analysis_modes);
+  kibitz_level = 6;
+  post = 1;
+  iteration_depth = 4;
+  nodes_searched = 20000;
+  // Black to move at the root, value +1500 for Black: the console keeps the
+  // score text of 1500, the kibitz line shows -1.500, the post line -1500 / 10.
+  const std::string output =
+      call_show_pv("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", {"e5"},
+                   {"e5", "Nf3"}, 0, 1500, 262145);
+  EXPECT_EQ(display_value, -1500);
+  const std::string console = best_line_header(" 4", "   1.500") + " e5 Nf3\n";
+  const std::string kibitz = "kibitz d4+ 2:03 -1.500  e5 Nf3\n";
+  // "\t%2d  %5d ": a tab, " 4", two blanks, " -150", a blank; then the time.
+  const std::string post_start = "\t 4   -150 ";
+  ASSERT_GE(output.size(), console.size() + kibitz.size() + post_start.size());
+  EXPECT_EQ(output.substr(0, console.size() + kibitz.size()), console + kibitz);
+  EXPECT_EQ(output.substr(console.size() + kibitz.size(), post_start.size()), post_start);
+  // "%7d %6u %s\n" with 20000 nodes and the line text.
+  EXPECT_EQ(output.substr(output.size() - 16), "  20000  e5 Nf3\n");
+}
+
+TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
+  set_report_mode_source(analysis_modes);
+  iteration_depth = 4;
+  nodes_searched = 0;
+  call_show_pv(START, {"e4"}, {"e4"}, 0, 1500, 262145);
+  EXPECT_EQ(display_value, 1500);
+}
+
+TEST_F(ReportTest, FailHighWhisperedWithReSearchMark) {
+  whisper_level = 6;
+  iteration_depth = 6;
+  nodes_searched = 20000;
+  const std::string output = call_show_pv(START, {"c4"}, {"c4"}, 0, 1200, 1000);
+  // The console line, then "%s d%d+ %s >(%s) %s <re-searching>\n" with the
+  // whisper prefix, the short time text and score text, and " c4!!".
+  EXPECT_EQ(output, std::string("               ") + " 6" + "   " + "  2:03" + "      ++   " +
+                        " c4!!\n" + "whisper d6+ 2:03 >(+1.200)  c4!! <re-searching>\n");
+}
+
+// report_search with the settings of a case.
+struct ServerCase {
+  const char* name;
+  int kibitz, whisper, channel;
+  const char* title;
+  int ics;
+  int kind, depth, time, value;
+  uint64_t nodes;
+  int extra;
+  const char* text;
+  const char* output;
+};
+
+int server_ics = 0;
+ReportModes server_modes() { return {0, server_ics, 4}; }
+
+TEST_F(ReportTest, ServerLines) {
+  // Times: 250 is "2.50"; 6500 is 6500 / 6000 = 1 minute and 6500 / 100 % 60
+  // = 5 seconds, "1:05". nps 500000 * 100 / 250 = 200000. The predicted count
+  // is 4.
+  // clang-format off
+  const ServerCase cases[] = {
+      // Mate announcements: value is the number of moves.
+      {"kibitz mate", 1, 0, 0, "", 0, 1, 0, 0, 3, 0, 0, "", "kibitz mate in 3 moves.\n\n"},
+      {"whisper mate", 0, 1, 0, "", 0, 1, 0, 0, 3, 0, 0, "", "whisper mate in 3 moves.\n\n"},
+      {"kibitzed mated", 1, 0, 0, "", 0, 1, 0, 0, -2, 0, 0, "", "whisper mated in 2 moves.\n\n"},
+      {"whispered mated", 0, 1, 0, "", 0, 1, 0, 0, -2, 0, 0, "", ""},
+      {"server mate", 1, 0, 0, "", 1, 1, 0, 0, 3, 0, 0, "", "*kibitz mate in 3 moves.\n\n"},
+      // End of search: the summary and, from level 3, the variation.
+      {"summary", 2, 0, 0, "", 0, 2, 9, 250, 1234, 500000, 97, " e4 e5",
+       "kibitz d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\n"},
+      {"summary and pv", 3, 0, 0, "", 0, 2, 9, 250, 1234, 500000, 97, " e4 e5",
+       "kibitz d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\nkibitz pv: e4 e5\n"},
+      {"no time", 2, 0, 0, "", 0, 2, 9, 0, 0, 777, 50, "",
+       "kibitz d9; +0.000; nps 777; time 0.00; cpu 50%; p:4\n"},
+      {"kibitzed summary, whispered pv", 2, 3, 0, "", 0, 2, 9, 250, 1234, 500000, 97, " e4",
+       "kibitz d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\nwhisper pv: e4\n"},
+      {"told to channel with title", 0, 3, 5, "chess", 1, 2, 9, 250, 1234, 500000, 97, " e4",
+       "*tell 5 (chess)  d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\n"
+       "*tell 5 (chess)  pv: e4\n"},
+      // Variation lines need 5001 nodes.
+      {"small pv", 3, 0, 0, "", 0, 3, 9, 250, 0, 5000, 0, " e4", ""},
+      {"pv", 3, 0, 0, "", 0, 3, 9, 250, 0, 5001, 0, " e4", "kibitz pv: e4\n"},
+      {"pv below level", 2, 2, 0, "", 0, 3, 9, 250, 0, 9000, 0, " e4", ""},
+      // Plain text, whatever the node count.
+      {"text", 4, 0, 0, "", 0, 4, 0, 0, 0, 0, 0, "hello", "kibitz hello\n"},
+      {"told text", 0, 4, 5, "", 0, 4, 0, 0, 0, 0, 0, "hello", "tell 5 hello\n"},
+      {"text below level", 3, 3, 0, "", 0, 4, 0, 0, 0, 0, 0, "hello", ""},
+      // End of iteration.
+      {"iteration", 5, 0, 0, "", 0, 5, 7, 6500, -250, 20000, 0, " e4 e5",
+       "kibitz d7-> 1:05 -0.250  e4 e5\n"},
+      {"whispered iteration", 0, 5, 0, "", 0, 5, 7, 6500, -250, 20000, 0, " e4 e5",
+       "whisper d7-> 1:05 -0.250  e4 e5\n"},
+      {"small iteration", 5, 5, 0, "", 0, 5, 7, 6500, -250, 5000, 0, " e4 e5", ""},
+      // New best move; 262138 is (262144 - 262138) / 2 = mate in 3.
+      {"best", 6, 0, 0, "", 0, 6, 7, 6500, 262138, 20000, 0, " e4 e5",
+       "kibitz d7+ 1:05 Mat03  e4 e5\n"},
+      {"fail high", 6, 0, 0, "", 0, 6, 7, 6500, 300, 20000, -1, " e4!!",
+       "kibitz d7+ 1:05 >(+0.300)  e4!! <re-searching>\n"},
+      {"whispered best", 0, 6, 0, "", 0, 6, 7, 6500, 300, 20000, 0, " e4",
+       "whisper d7+ 1:05 +0.300  e4\n"},
+      {"told fail high", 0, 6, 5, "", 1, 6, 7, 6500, 300, 20000, -1, " e4!!",
+       "*tell 5 d7+ 1:05 >(+0.300)  e4!! <re-searching>\n"},
+      {"best below level", 5, 5, 0, "", 0, 6, 7, 6500, 300, 20000, 0, " e4", ""},
+      {"small best", 6, 6, 0, "", 0, 6, 7, 6500, 300, 5000, 0, " e4", ""},
+      // A title without a channel leaves whispers as whispers.
+      {"title without channel", 0, 4, 0, "chess", 0, 4, 0, 0, 0, 0, 0, "hi", "whisper hi\n"},
+  };
+  // clang-format on
+  for (const ServerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_report();
+    set_report_mode_source(server_modes);
+    server_ics = c.ics;
+    kibitz_level = c.kibitz;
+    whisper_level = c.whisper;
+    channel = c.channel;
+    snprintf(channel_title, sizeof channel_title, "%s", c.title);
+    CaptureStdout();
+    report_search(c.kind, c.depth, c.time, c.value, c.nodes, c.extra, c.text);
+    EXPECT_EQ(GetCapturedStdout(), c.output);
+  }
+  server_ics = 0;
+}
+
+struct PostCase {
+  const char* name;
+  int kind, depth, time, value;
+  uint64_t nodes;
+  const char* text;
+  const char* output;
+};
+
+TEST_F(ReportTest, PostLines) {
+  // "\t%2d  %5d %7d %6u %s\n": value / 10 truncates toward zero.
+  const PostCase cases[] = {
+      {"best", 6, 7, 6500, 1234, 12345, " e4 e5", "\t 7    123    6500  12345  e4 e5\n"},
+      {"negative", 5, 12, 30, -1505, 999, " d4", "\t12   -150      30    999  d4\n"},
+      {"any kind", 9, 1, 0, 0, 0, "", "\t 1      0       0      0 \n"},
+      // "book moves" is the 10 characters skipped.
+      {"book", 4, 0, 0, 0, 0, "book moves (e4 50%, d4 50%)",
+       "\t 0      0       0      0  (e4 50%, d4 50%)\n"},
+      {"short book text", 4, 0, 0, 0, 0, "book", "\t 0      0       0      0 \n"},
+      {"many nodes", 6, 20, 100, 1000, 5000000000ull, " e4",
+       "\t20    100     100 5000000000  e4\n"},
+  };
+  for (const PostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_report();
+    post = 1;
+    CaptureStdout();
+    report_search(c.kind, c.depth, c.time, c.value, c.nodes, 0, c.text);
+    EXPECT_EQ(GetCapturedStdout(), c.output);
+  }
+}
+
+TEST_F(ReportTest, ServerLineComesBeforeThePostLine) {
+  kibitz_level = 5;
+  post = 1;
+  CaptureStdout();
+  report_search(5, 7, 6500, -250, 20000, 0, " e4");
+  EXPECT_EQ(GetCapturedStdout(),
+            "kibitz d7-> 1:05 -0.250  e4\n"
+            "\t 7    -25    6500  20000  e4\n");
+}
+
+TEST_F(ReportTest, PonderMovePredictionIsSilent) {
+  kibitz_level = 6;
+  post = 1;
+  puzzling = 1;
+  CaptureStdout();
+  report_search(6, 7, 6500, 300, 20000, 0, " e4");
+  report_search(1, 0, 0, 3, 0, 0, "");
+  EXPECT_EQ(GetCapturedStdout(), "");
+}
+
+}  // namespace
