@@ -27,6 +27,8 @@
 #include "platform/console.h"
 #include "platform/startup_values.h"
 #include "search/hash.h"
+#include "search/iterate.h"
+#include "search/report.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
@@ -199,6 +201,8 @@ void reset_program_state() {
   reset_book();
   reset_egtb();
   reset_search();
+  reset_report();
+  reset_iterate();
   reset_hash();
   reset_pawn_hash();
   reset_evaluation();

@@ -24,8 +24,5 @@ extern int test_solution_count;
 extern int test_avoid;
 extern int test_exit_count;
 
-// Set while the ponder-move prediction search runs (no reports).
-extern int puzzling;
-
 // Back to the start-up state of the test-position settings.
 void reset_iterate();

@@ -37,10 +37,6 @@ namespace {
 const StartupValues startup_values(kibitz_level, whisper_level, channel, channel_title, post,
                                    puzzling, pv_text, display_value, last_displayed_depth);
 
-ReportModes (*mode_source)() = nullptr;
-
-ReportModes current_modes() { return mode_source ? mode_source() : ReportModes{}; }
-
 // Line texts wrap at the first blank from this position on; continuation
 // lines start under the variation column.
 constexpr size_t WRAP_COLUMN = 34;
@@ -192,12 +188,9 @@ __attribute__((format(printf, 2, 3))) void server_line(int ics_mode, const char*
 
 }  // namespace
 
-void set_report_mode_source(ReportModes (*source)()) { mode_source = source; }
-
 void show_pv(int value, int beta) {
   if (abort_search) return;
-  const ReportModes modes = current_modes();
-  display_value = modes.analyze_mode && root_wtm == BLACK ? -value : value;
+  display_value = analyze_mode && root_wtm == BLACK ? -value : value;
   last_displayed_depth = iteration_depth;
   const Move root_move = current_move[1];
   move_to_front(root_move);
@@ -213,8 +206,7 @@ void show_pv(int value, int beta) {
 void report_search(int kind, int depth, int time, int value, uint64_t nodes, int extra,
                    const char* text) {
   if (puzzling) return;
-  const ReportModes modes = current_modes();
-  const int ics = modes.ics_mode;
+  const int ics = ics_mode;
   if (!text) text = "";
 
   // Whispers go to the channel as tells when one is set.
@@ -246,10 +238,10 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
         const int nps_shown = static_cast<int>(std::min<uint64_t>(rate, INT_MAX));
         if (kibitz_level >= 2)
           server_line(ics, "kibitz d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", depth, score,
-                      nps_shown, time_string, extra, modes.predicted);
+                      nps_shown, time_string, extra, predicted);
         else if (whisper_level >= 2)
           server_line(ics, "%s d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", p, depth, score,
-                      nps_shown, time_string, extra, modes.predicted);
+                      nps_shown, time_string, extra, predicted);
       }
       if (kibitz_level >= 3 && !small)
         server_line(ics, "kibitz pv:%s\n", text);
@@ -311,7 +303,4 @@ void print_wrapped_line(int level, const char* text) {
   }
 }
 
-void reset_report() {
-  startup_values.restore();
-  mode_source = nullptr;
-}
+void reset_report() { startup_values.restore(); }

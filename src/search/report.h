@@ -25,15 +25,6 @@ extern char pv_text[PV_TEXT_SIZE];
 extern int display_value;
 extern int last_displayed_depth;
 
-// The game-control state the reports read. Game control registers the
-// source; without one every field reads as 0.
-struct ReportModes {
-  int analyze_mode;  // analysis shows values from White's point of view
-  int ics_mode;      // server lines start with "*"
-  int predicted;     // count of predicted moves, in the end-of-search line
-};
-void set_report_mode_source(ReportModes (*source)());
-
 // Called with the root move still made on the board; value >= beta is a
 // fail high. Moves the root move to the front of the root list and prints
 // its line; leaves the board as it found it.

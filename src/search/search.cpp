@@ -322,12 +322,13 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
     unmake_move(1, move, wtm);
   }
 
+  // No move searched: the root line is empty. (The report of a new best
+  // line needs a root move on the board, so none is printed here.)
   if (first) {
     const int v = in_check[1] ? MATED_AT_ROOT : draw_value(wtm);
     if (alpha <= v && v < beta) {
       pv[1].last_ply = 0;
       pv[1].source = 0;
-      show_pv(v, beta);
     }
     return v;
   }

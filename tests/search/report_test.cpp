@@ -351,10 +351,8 @@ TEST_F(ReportTest, AbortedSearchShowsNothing) {
   EXPECT_EQ(move_list[0], input_move("e4", 1, 1, 1, 0));
 }
 
-ReportModes analysis_modes() { return {1, 0, 0}; }
-
 TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
-  set_report_mode_source(analysis_modes);
+  analyze_mode = 1;
   kibitz_level = 6;
   post = 1;
   iteration_depth = 4;
@@ -377,7 +375,7 @@ TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
 }
 
 TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
-  set_report_mode_source(analysis_modes);
+  analyze_mode = 1;
   iteration_depth = 4;
   nodes_searched = 0;
   call_show_pv(START, {"e4"}, {"e4"}, 0, 1500, 262145);
@@ -407,9 +405,6 @@ struct ServerCase {
   const char* text;
   const char* output;
 };
-
-int server_ics = 0;
-ReportModes server_modes() { return {0, server_ics, 4}; }
 
 TEST_F(ReportTest, ServerLines) {
   // Times: 250 is "2.50"; 6500 is 6500 / 6000 = 1 minute and 6500 / 100 % 60
@@ -467,8 +462,8 @@ TEST_F(ReportTest, ServerLines) {
   for (const ServerCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_report();
-    set_report_mode_source(server_modes);
-    server_ics = c.ics;
+    ics_mode = c.ics;
+    predicted = 4;
     kibitz_level = c.kibitz;
     whisper_level = c.whisper;
     channel = c.channel;
@@ -477,7 +472,6 @@ TEST_F(ReportTest, ServerLines) {
     report_search(c.kind, c.depth, c.time, c.value, c.nodes, c.extra, c.text);
     EXPECT_EQ(GetCapturedStdout(), c.output);
   }
-  server_ics = 0;
 }
 
 struct PostCase {

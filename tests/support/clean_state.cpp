@@ -19,6 +19,8 @@
 #endif
 #ifdef VORLAN_LINKS_SEARCH
 #include "search/hash.h"
+#include "search/iterate.h"
+#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #endif
@@ -45,6 +47,8 @@ void reset_linked_state() {
 #ifdef VORLAN_LINKS_SEARCH
   reset_time_control();
   reset_search();
+  reset_report();
+  reset_iterate();
   reset_hash();
 #endif
 #ifdef VORLAN_LINKS_EVAL
