@@ -2,6 +2,7 @@
 #include "game/main_loop.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/position.h"
 #include "core/validate.h"
@@ -16,6 +17,8 @@
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
+#include "search/iterate.h"
+#include "search/next_move.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -54,9 +57,105 @@ void read_opponent_line() {
   if (got < 0 && !from_file) execute_command_text("end");
 }
 
-// The engine's turn. Until the search exists, the engine cannot choose a
-// move: it says so and the game goes on with the same side to move.
-void engine_turn() { console_print(0, "no search available yet.\n"); }
+// The engine's move as the console, a chess server or a front end expects it.
+void print_engine_move(Move m, int side) {
+  const std::string text = output_move(m, 0, side);
+  if (xboard_mode) {
+    if (log_file) {
+      fprintf(log_file, "%s(%d): %s\n", side_name(side), move_number, text.c_str());
+      fflush(log_file);
+    }
+    printf("%d. ... %s\n", move_number, output_move_coordinate(m));
+    fflush(stdout);
+  } else if (ics_mode) {
+    console_print(0, "*%s\n", text.c_str());
+  } else {
+    console_print(0, "\n");
+    console_print(0, "%s", highlight_on());
+    console_print(0, "%s(%d): %s ", side_name(side), move_number, text.c_str());
+    console_print(0, "%s", highlight_off());
+    console_print(0, "\n");
+  }
+}
+
+// The next move to ponder on: the second move of the line, when it can be
+// played; the line then continues after it.
+void prepare_ponder_move(int side_to_move) {
+  ponder_move = 0;
+  if (last_pv.last_ply >= 2 && valid_move(0, side_to_move, last_pv.moves[2])) {
+    ponder_move = last_pv.moves[2];
+    const int length = last_pv.last_ply - 2;
+    for (int i = 1; i <= length; i++) last_pv.moves[i] = last_pv.moves[i + 2];
+    last_pv.last_ply = uint8_t(length);
+    const int depth = last_pv.iteration > 2 ? last_pv.iteration - 2 : 0;
+    last_pv.iteration = uint8_t(length == 0 ? 0 : depth > length ? length : depth);
+  } else {
+    clear_ponder_variation();
+  }
+}
+
+// The engine's turn: search, announce mates, print and play the move, and
+// prepare the next search.
+void engine_turn() {
+  const int side = game::wtm;
+  ponder_move = 0;
+  thinking = 1;
+  clear_ponder_variation();
+  display_position = position;
+  int value = iterate(side, 1);
+  first_search_pending = 0;
+  last_pv = pv[1];
+  previous_search_value = value;
+  if (value > MATE_BOUND || value < -MATE_BOUND) last_mate_score = value;
+  thinking = 0;
+
+  // No legal move: the game is over and nothing is played, so the side to
+  // move stays as it is.
+  if (last_pv.last_ply == 0) {
+    if (value == MATED_AT_ROOT) {
+      game_over = 1;
+      console_print(0, "%s", highlight_on());
+      console_print(0, "checkmate\n");
+      console_print(0, "%s", highlight_off());
+      if (xboard_mode > 1) console_print(0, side ? "Black mates\n" : "White mates\n");
+    }
+    return;
+  }
+  {
+    if (value > MATE_BOUND && value < MATE - 2)
+      console_print(1, "\nVorlan will mate in %d moves.\n\n", (MATE - value) / 2);
+    if (value < -MATE_BOUND && value > MATED_AT_ROOT)
+      console_print(1, "\nmated in %d moves.\n\n", (value + MATE) / 2);
+    const Move m = last_pv.moves[1];
+    print_engine_move(m, side);
+    if (value == MATE - 2) {
+      console_print(0, "checkmate\n");
+      if (xboard_mode > 1) console_print(0, side ? "White mates\n" : "Black mates\n");
+    }
+    const int used = search_end_time - search_begin_time;
+    console_print(1, "              time used: %s\n", time_text(used));
+    update_clocks(used, 0);
+    write_game_record(m, side, move_number);
+    make_move_root(m, side);
+    if (announce_draw(side ^ 1, false)) value = draw_score();
+    prepare_ponder_move(side ^ 1);
+  }
+  if (book_move_played) {
+    moves_out_of_book = 0;
+    predicted++;
+  } else {
+    moves_out_of_book++;
+  }
+  game::wtm ^= 1;
+  if (game::wtm) move_number++;
+  validate_position(0, 0, "Main(2)", nodes_searched);
+
+  // The history fades between moves; the killer counts start afresh.
+  for (int& h : history_white) h >>= 8;
+  for (int& h : history_black) h >>= 8;
+  for (int& c : killer_count1) c = 0;
+  for (int& c : killer_count2) c = 0;
+}
 
 }  // namespace
 
@@ -93,7 +192,8 @@ void main_loop() {
       if (r <= 0) break;
     }
 
-    if (r < 0) {
+    const bool engine_asked = r < 0;
+    if (engine_asked) {
       position_status[1] = position_status[0];
       p = 0;
     } else {
@@ -109,6 +209,11 @@ void main_loop() {
     validate_position(0, move, "Main(1)", nodes_searched);
     if (force_mode) continue;
 
-    engine_turn();
+    // The engine plays when told "go"; its own reply to a move comes with
+    // the game control that lets a person and a script play both sides.
+    if (engine_asked)
+      engine_turn();
+    else
+      console_print(0, "engine reply: not available yet (\"go\" plays the engine's move).\n");
   }
 }
