@@ -1,9 +1,407 @@
-// Placeholder until the move selectors are built.
+// Move selection in phases: the hash move, the good captures, two killers,
+// then the quiet moves by history and in generation order; the evasion and
+// root selectors; the validity test for stored moves; history and killers.
 #include "search/next_move.h"
 
-int next_move(int, int, int) { return 0; }
-int next_evasion(int, int) { return 0; }
-int next_root_move(int, int) { return 0; }
-int valid_move(int, int, Move) { return 0; }
-void record_good_move(Move, int, int, int) {}
-void age_history() {}
+#include <climits>
+#include <cstdio>
+
+#include "moves/attacks.h"
+#include "moves/move_list.h"
+#include "moves/movegen.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+
+int search_only_move = 0;
+int annotate_mode = 0;
+
+namespace {
+
+const StartupValues startup_values(search_only_move, annotate_mode);
+
+int (*pondering_test)() = nullptr;
+
+// A capture list holds at most eight captures per piece (one per line or
+// knight step) for sixteen pieces plus eight promotion advances, and an
+// evasion list fewer than that, so their scores always fit.
+static_assert(SORT_SIZE >= 16 * 8 + 8, "sort_value must hold every capture of a node");
+
+// The phase numbers appear in messages and are returned to the search.
+constexpr int kHashMove = 1;
+constexpr int kGenerateCaptures = 2;
+constexpr int kGoodCaptures = 3;
+constexpr int kKiller1 = 4;
+constexpr int kKiller2 = 5;
+constexpr int kGenerateRest = 6;
+constexpr int kEvasionsToSort = 7;
+constexpr int kFirstHistoryMove = 8;
+constexpr int kMoreHistoryMoves = 9;
+constexpr int kRemainingMoves = 10;
+constexpr int kRootMove = 11;
+
+// Score of a hash move found among generated moves: last in the sort.
+constexpr int kSearchedHashMove = -999999;
+
+inline bool same_move(Move a, Move b) { return move_identity(a) == move_identity(b); }
+
+inline int* history_of(int wtm) { return wtm ? history_white : history_black; }
+
+// Captures (and evasions) ordered by the victim's surplus over the attacker
+// when the attacker is cheaper, otherwise by the exchange on the square.
+int capture_score(Move m, int wtm) {
+  int mover = search_piece_value[moving_piece(m)];
+  int victim = search_piece_value[captured_piece(m)];
+  if (mover < victim) return victim - mover;
+  return swap(from_square(m), to_square(m), wtm);
+}
+
+// The candidate with the greatest positive history value, first on ties;
+// nullptr when no move has a positive value.
+Move* best_history_move(Move* begin, Move* end, const int* history) {
+  Move* best = nullptr;
+  int best_value = 0;
+  for (Move* m = begin; m < end; m++) {
+    if (*m && history[*m & 0xfff] > best_value) {
+      best = m;
+      best_value = history[*m & 0xfff];
+    }
+  }
+  return best;
+}
+
+inline void hand_out(Move* entry, int ply) {
+  current_move[ply] = *entry;
+  *entry = 0;
+}
+
+// Phase 10: every move still in the list, in list order.
+int next_remaining_move(int ply) {
+  NextStatus& status = next_status[ply];
+  while (status.next < move_list_end[ply] && *status.next == 0) status.next++;
+  if (status.next >= move_list_end[ply]) return 0;
+  hand_out(status.next++, ply);
+  return kRemainingMoves;
+}
+
+inline bool in_list(const Move* begin, const Move* end, Move move) {
+  for (const Move* m = begin; m < end; m++) {
+    if (same_move(*m, move)) return true;
+  }
+  return false;
+}
+
+// The short time text: minutes and seconds from one minute on, else seconds.
+const char* short_time_text(unsigned t) {
+  static char text[32];
+  if (t > 5999)
+    std::snprintf(text, sizeof text, "%u:%02u", t / 6000, t / 100 % 60);
+  else
+    std::snprintf(text, sizeof text, "%.2f", double(t) / 100);
+  return text;
+}
+
+}  // namespace
+
+void sort_moves(Move* moves, int* scores, int count) {
+  bool exchanged = true;
+  while (exchanged) {
+    exchanged = false;
+    for (int i = 0; i + 1 < count; i++) {
+      if (scores[i] < scores[i + 1]) {
+        Move m = moves[i];
+        moves[i] = moves[i + 1];
+        moves[i + 1] = m;
+        int s = scores[i];
+        scores[i] = scores[i + 1];
+        scores[i + 1] = s;
+        exchanged = true;
+      }
+    }
+  }
+}
+
+int next_move(int, int ply, int wtm) {
+  NextStatus& status = next_status[ply];
+  Move* const start = move_list_end[ply - 1];
+  for (;;) {
+    switch (status.phase) {
+      case kHashMove:
+        status.phase = kGenerateCaptures;
+        if (hash_move[ply]) {
+          current_move[ply] = hash_move[ply];
+          if (valid_move(ply, wtm, hash_move[ply])) return kHashMove;
+          console_print(1, "bad move from hash table, ply=%d\n", ply);
+        }
+        break;
+
+      case kGenerateCaptures: {
+        status.phase = kGoodCaptures;
+        move_list_end[ply] = generate_captures(ply, wtm, start);
+        status.remaining = 0;
+        const int count = int(move_list_end[ply] - start);
+        for (int i = 0; i < count; i++) {
+          if (hash_move[ply] && same_move(start[i], hash_move[ply])) {
+            sort_value[i] = kSearchedHashMove;
+            start[i] = 0;
+            hash_move[ply] = 0;
+            continue;
+          }
+          sort_value[i] = capture_score(start[i], wtm);
+          if (sort_value[i] >= 0) status.remaining++;
+        }
+        sort_moves(start, sort_value, count);
+        status.next = start;
+        break;
+      }
+
+      case kGoodCaptures:
+        if (status.remaining > 0) {
+          hand_out(status.next++, ply);
+          if (--status.remaining == 0) status.phase = kKiller1;
+          return kGoodCaptures;
+        }
+        status.phase = kKiller1;
+        break;
+
+      case kKiller1:
+        status.phase = kKiller2;
+        if (!same_move(killer_move1[ply], hash_move[ply]) &&
+            valid_move(ply, wtm, killer_move1[ply])) {
+          current_move[ply] = killer_move1[ply];
+          return kKiller1;
+        }
+        break;
+
+      case kKiller2:
+        status.phase = kGenerateRest;
+        if (!same_move(killer_move2[ply], hash_move[ply]) &&
+            valid_move(ply, wtm, killer_move2[ply])) {
+          current_move[ply] = killer_move2[ply];
+          return kKiller2;
+        }
+        break;
+
+      case kGenerateRest:
+        move_list_end[ply] = generate_noncaptures(ply, wtm, move_list_end[ply]);
+        status.phase = kFirstHistoryMove;
+        break;
+
+      case kFirstHistoryMove: {
+        status.remaining = 1;
+        status.phase = kMoreHistoryMoves;
+        for (Move* m = start; m < move_list_end[ply]; m++) {
+          if (*m && (same_move(*m, hash_move[ply]) || same_move(*m, killer_move1[ply]) ||
+                     same_move(*m, killer_move2[ply])))
+            *m = 0;
+        }
+        Move* best = best_history_move(start, move_list_end[ply], history_of(wtm));
+        if (best) {
+          hand_out(best, ply);
+          return kFirstHistoryMove;
+        }
+        status.phase = kRemainingMoves;
+        status.next = start;
+        break;
+      }
+
+      case kMoreHistoryMoves: {
+        Move* best = best_history_move(start, move_list_end[ply], history_of(wtm));
+        if (best) {
+          hand_out(best, ply);
+          if (++status.remaining > 3) {
+            status.phase = kRemainingMoves;
+            status.next = start;
+          }
+          return kMoreHistoryMoves;
+        }
+        status.phase = kRemainingMoves;
+        status.next = start;
+        break;
+      }
+
+      case kRemainingMoves:
+        return next_remaining_move(ply);
+
+      default:
+        console_print(0, "oops!  next_status.phase is bad! [normal %d]\n", status.phase);
+        return 0;
+    }
+  }
+}
+
+int next_evasion(int ply, int wtm) {
+  NextStatus& status = next_status[ply];
+  Move* const start = move_list_end[ply - 1];
+  switch (status.phase) {
+    case kHashMove:
+      move_list_end[ply] = generate_evasions(ply, wtm, start);
+      if (hash_move[ply]) {
+        current_move[ply] = hash_move[ply];
+        status.phase = kEvasionsToSort;
+        // Only a legal evasion may be searched: the search does not test
+        // moves made in check, so the hash move must also be in the list.
+        if (valid_move(ply, wtm, hash_move[ply]) &&
+            in_list(start, move_list_end[ply], hash_move[ply]))
+          return kHashMove;
+        console_print(1, "bad move from hash table, ply=%d\n", ply);
+      }
+      [[fallthrough]];
+
+    case kEvasionsToSort: {
+      status.phase = kRemainingMoves;
+      const int count = int(move_list_end[ply] - start);
+      for (int i = 0; i < count; i++) {
+        if (hash_move[ply] && same_move(start[i], hash_move[ply])) {
+          sort_value[i] = kSearchedHashMove;
+          start[i] = 0;
+        } else {
+          sort_value[i] = capture_score(start[i], wtm);
+        }
+      }
+      sort_moves(start, sort_value, count);
+      status.next = start;
+      [[fallthrough]];
+    }
+
+    case kRemainingMoves:
+      return next_remaining_move(ply);
+
+    default:
+      std::printf("oops!  next_status.phase is bad! [evasion %d]\n", status.phase);
+      return 0;
+  }
+}
+
+int next_root_move(int, int wtm) {
+  time_abort += time_check(1);
+  if (time_abort) {
+    abort_search = 1;
+    return 0;
+  }
+
+  Move* const start = move_list_end[0];
+  const int count = int(move_list_end[1] - start);
+  const bool pondering = pondering_test && pondering_test();
+  if (!pondering && !annotate_mode && count == 1) {
+    abort_search = 1;
+    return 0;
+  }
+
+  // A first move that failed low alone ends the pass: the driver re-opens
+  // the window before any other move is looked at.
+  int searched = 0;
+  for (int i = 0; i < count; i++) searched += root_move_searched[i] != 0;
+  if (searched == 1 && root_move_searched[0] && root_value == root_alpha && !root_failed_high)
+    return 0;
+
+  for (int i = 0; i < count; i++) {
+    if (root_move_searched[i]) continue;
+    root_move_searched[i] = 1;
+    const Move move = start[i];
+    if (search_only_move > 0 && !same_move(move, Move(search_only_move))) continue;
+    if (search_only_move < 0 && same_move(move, Move(-search_only_move))) continue;
+
+    current_move[1] = move;
+    root_move_index = i;
+    if (nodes_searched > uint64_t(noise_level) && verbosity >= 9) {
+      char progress[24];
+      std::snprintf(progress, sizeof progress, "%d/%d", i + 1, count);
+      std::printf("               %2i   %s %7s   ", iteration_depth,
+                  short_time_text(unsigned(read_clock(use_elapsed_time) - start_time)), progress);
+      std::printf(" %s      \r", output_move(move, 1, wtm));
+      std::fflush(stdout);
+    }
+    return kRootMove;
+  }
+  return 0;
+}
+
+int valid_move(int ply, int wtm, Move move) {
+  const int from = from_square(move);
+  const int to = to_square(move);
+  const int piece = moving_piece(move);
+  const int captured = captured_piece(move);
+  const int8_t* board = position.board;
+  const int sign = wtm ? 1 : -1;
+
+  if (piece == 0 || board[from] != sign * piece) return 0;
+
+  if (piece == PAWN) {
+    const int forward = wtm ? 8 : -8;
+    // A pawn reaching the last rank promotes, and nowhere else.
+    const bool last_rank = rank_of(to) == (wtm ? 7 : 0);
+    if (last_rank != (promoted_piece(move) != 0)) return 0;
+    if (to - from == forward) return captured == 0 && board[to] == 0;
+    if (to - from == 2 * forward) {
+      return captured == 0 && rank_of(from) == (wtm ? 1 : 6) && board[to] == 0 &&
+             board[to - forward] == 0;
+    }
+    if (captured == 0) return 0;
+    if (!(attacks_from(from, wtm) & set_mask[to])) return 0;
+    // En passant: the pawn beside the empty destination is taken.
+    if (board[to] == 0 && board[to - forward] == -sign * PAWN)
+      return captured == PAWN && to == position_status[ply].enpassant_target;
+  } else if (piece == KING && (to - from == 2 || to - from == -2)) {
+    const int castle = wtm ? position_status[ply].w_castle : position_status[ply].b_castle;
+    if (castle <= 0) return 0;
+    const int base = wtm ? A1 : A8;
+    const Bitboard enemy = wtm ? position.b_occupied : position.w_occupied;
+    auto attacked_by_enemy = [&](int square) { return (attacks_to(square) & enemy) != 0; };
+    if (from != base + 4) return 0;
+    if (to == base + 6) {
+      return (castle & 1) && board[base + 5] == 0 && board[base + 6] == 0 &&
+             !attacked_by_enemy(base + 4) && !attacked_by_enemy(base + 5) &&
+             !attacked_by_enemy(base + 6);
+    }
+    if (to == base + 2) {
+      return (castle & 2) && board[base + 1] == 0 && board[base + 2] == 0 && board[base + 3] == 0 &&
+             !attacked_by_enemy(base + 2) && !attacked_by_enemy(base + 3) &&
+             !attacked_by_enemy(base + 4);
+    }
+    return 0;
+  }
+
+  // What the move captures must stand on its destination, which the piece
+  // must attack.
+  if (board[to] != -sign * captured) return 0;
+  return (attacks_from(from, wtm) & set_mask[to]) != 0;
+}
+
+void record_good_move(Move move, int ply, int depth, int wtm) {
+  if (captured_piece(move) || promoted_piece(move)) return;
+
+  // Saturate rather than overflow in a very long search.
+  int& history = history_of(wtm)[move & 0xfff];
+  const int add = depth * depth;
+  history = history > INT_MAX - add ? INT_MAX : history + add;
+
+  if (same_move(move, killer_move1[ply])) {
+    killer_count1[ply]++;
+  } else if (same_move(move, killer_move2[ply])) {
+    if (++killer_count2[ply] > killer_count1[ply]) {
+      Move m = killer_move1[ply];
+      killer_move1[ply] = killer_move2[ply];
+      killer_move2[ply] = m;
+      int c = killer_count1[ply];
+      killer_count1[ply] = killer_count2[ply];
+      killer_count2[ply] = c;
+    }
+  } else {
+    killer_move2[ply] = move;
+    killer_count2[ply] = 1;
+  }
+}
+
+void age_history() {
+  for (int& h : history_white) h >>= 8;
+  for (int& h : history_black) h >>= 8;
+  for (int& c : killer_count1) c = 0;
+  for (int& c : killer_count2) c = 0;
+}
+
+void register_pondering_test(int (*test)()) { pondering_test = test; }
+
+void reset_move_selection() { startup_values.restore(); }

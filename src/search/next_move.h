@@ -19,5 +19,23 @@ int valid_move(int ply, int wtm, Move move);
 // History and killer update for a move that failed high or raised alpha.
 void record_good_move(Move move, int ply, int depth, int wtm);
 
-// Halves or clears the history and killer tables between searches.
+// Between searches: every history counter is divided by 256 and every killer
+// count of every ply is cleared (the killer moves stay).
 void age_history();
+
+// Orders count moves and their scores, highest score first; equal scores
+// keep their order. The bubble sort every move ordering of the search uses.
+void sort_moves(Move* moves, int* scores, int count);
+
+// The root selector's settings. search_only_move: 0 searches every root move,
+// a positive move word only that move, a negative one every move but that.
+// annotate_mode is set while a game is being annotated.
+extern int search_only_move;
+extern int annotate_mode;
+
+// Game control registers the test that tells whether the engine is pondering
+// (a one-move root list is then still searched); none registered means not.
+void register_pondering_test(int (*test)());
+
+// Puts the root selector's settings back to their start-up values.
+void reset_move_selection();

@@ -1,7 +1,132 @@
-// Placeholder until the root move list is built.
+// The root move list: the legal moves at ply 1 ordered by a static score
+// (evaluation after the move less what the opponent can win from the
+// mover's pieces), the previous best move first, and the easy-move flag.
 #include "search/root_moves.h"
 
+#include "eval/evaluate.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
 #include "moves/move_list.h"
+#include "moves/movegen.h"
+#include "platform/startup_values.h"
+#include "search/next_move.h"
+#include "search/search_state.h"
 
-void generate_root_moves(int) { move_list_end[1] = move_list_end[0]; }
-int hanging_value(int, int) { return 0; }
+Move opponent_last_move = 0;
+
+namespace {
+
+const StartupValues startup_values(opponent_last_move);
+
+constexpr int kIllegal = -4000000;
+constexpr int kRemoved = -3000000;
+constexpr int kPreviousBestBonus = 2000000;
+constexpr int kUnderPromotion = 500;
+
+// Scores of the pseudo-legal moves while they are sorted; a position may
+// have more of them than sort_value holds.
+int root_scores[MAX_MOVES_PER_POSITION];
+
+// The least valuable piece of side in attackers (pawn, knight, bishop, rook,
+// queen, king; the lowest square within a type), or 64.
+int least_valuable_attacker(Bitboard attackers, int side) {
+  const Position& p = position;
+  const Bitboard by_type[6] = {
+      side ? p.w_pawn : p.b_pawn,     side ? p.w_knight : p.b_knight,
+      side ? p.w_bishop : p.b_bishop, side ? p.w_rook : p.b_rook,
+      side ? p.w_queen : p.b_queen,   set_mask[side ? p.white_king : p.black_king]};
+  for (Bitboard pieces : by_type) {
+    if (pieces & attackers) return first_one(pieces & attackers);
+  }
+  return 64;
+}
+
+}  // namespace
+
+int hanging_value(int square, int side) {
+  const Position& p = position;
+  Bitboard attackers = attacks_to(square);
+  if (!(attackers & (side ? p.w_occupied : p.b_occupied))) return 0;
+
+  // Each capture takes one of at most 32 men off the board.
+  constexpr int kMaxGains = 32;
+  int gain[kMaxGains];
+  int n = 0;
+  int at_stake = piece_values[p.board[square]];
+  int s = side;
+  int sign = 1;
+  while (attackers && n < kMaxGains) {
+    const int from = least_valuable_attacker(attackers, s);
+    if (from == 64) break;
+    gain[n] = n == 0 ? at_stake : gain[n - 1] + sign * at_stake;
+    at_stake = piece_values[p.board[from]];
+    attackers &= clear_mask[from];
+    if (direction[square][from] != 0)
+      attackers = swap_xray(attackers, from, direction[square][from]);
+    n++;
+    s = 1 - s;
+    sign = -sign;
+  }
+
+  // The side that would make capture i may decline it.
+  for (int i = n - 1; i > 0; i--) {
+    if (i % 2 == 0) {
+      if (gain[i] > gain[i - 1]) gain[i - 1] = gain[i];
+    } else {
+      if (gain[i] < gain[i - 1]) gain[i - 1] = gain[i];
+    }
+  }
+  return gain[0];
+}
+
+void generate_root_moves(int wtm) {
+  easy_move = 0;
+  Move* const start = move_list_end[0];
+  move_list_end[1] = generate_noncaptures(1, wtm, generate_captures(1, wtm, start));
+  int count = int(move_list_end[1] - start);
+  if (count == 1) return;
+
+  for (int i = 0; i < count; i++) {
+    const Move m = start[i];
+    make_move(1, m, wtm);
+    if (king_in_check(wtm)) {
+      root_scores[i] = kIllegal;
+    } else {
+      current_move[1] = m;
+      int score = -evaluate(2, 1 - wtm, -99999, 99999);
+      for (Bitboard own = wtm ? position.w_occupied : position.b_occupied; own;) {
+        const int square = first_one(own);
+        own &= clear_mask[square];
+        const int h = hanging_value(square, 1 - wtm);
+        if (h > 0) score -= h;
+      }
+      if (move_identity(m) == move_identity(last_pv.moves[1])) score += kPreviousBestBonus;
+      if (promoted_piece(m) && promoted_piece(m) != QUEEN) score -= kUnderPromotion;
+      root_scores[i] = score;
+    }
+    unmake_move(1, m, wtm);
+  }
+
+  sort_moves(start, root_scores, count);
+  while (count > 0 && root_scores[count - 1] <= kRemoved) count--;
+  // The driver keeps per-move counts for at most ROOT_MOVES moves.
+  if (count > ROOT_MOVES) count = ROOT_MOVES;
+  move_list_end[1] = start + count;
+  if (count == 0) return;
+  if (root_scores[0] > 1000000) root_scores[0] -= kPreviousBestBonus;
+  for (int i = 0; i < count && i < SORT_SIZE; i++) sort_value[i] = root_scores[i];
+
+  if (count > 1 && root_scores[1] + 2000 < root_scores[0]) {
+    const Move best = start[0];
+    // The piece standing on the opponent's destination: the promoted piece
+    // after a promotion.
+    const int there = promoted_piece(opponent_last_move) ? promoted_piece(opponent_last_move)
+                                                         : moving_piece(opponent_last_move);
+    const bool recapture = captured_piece(best) &&
+                           to_square(best) == to_square(opponent_last_move) &&
+                           captured_piece(best) == there;
+    if (recapture || root_scores[0] < 1000) easy_move = 1;
+  }
+}
+
+void reset_root_moves() { startup_values.restore(); }

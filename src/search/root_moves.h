@@ -2,9 +2,18 @@
 // sorted, with the easy-move test.
 #pragma once
 
+#include "core/types.h"
+
+// The opponent's last move in the game (the move pondered on while
+// pondering); a recapture on its square can be an easy move.
+extern Move opponent_last_move;
+
 // Builds the list at move_list_end[0] .. move_list_end[1] and sets easy_move.
 void generate_root_moves(int wtm);
 
 // The material side can win by a capture sequence against the piece on
 // square (0 when side does not attack it); may be negative.
 int hanging_value(int square, int side);
+
+// Puts opponent_last_move back to its start-up value.
+void reset_root_moves();

@@ -1,0 +1,730 @@
+// Move selection: the phases of next_move with hash move, captures, killers
+// and history; the evasion and root selectors; valid_move on stored moves;
+// the history and killer updates and their aging.
+#include "search/next_move.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "support/clean_state.h"
+#include "support/test_position.h"
+
+using namespace test_position;
+
+namespace {
+
+class Selection : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    reset_move_selection();
+    register_pondering_test(nullptr);
+    std::memset(root_move_searched, 0, sizeof root_move_searched);
+  }
+  void TearDown() override {
+    reset_move_selection();
+    register_pondering_test(nullptr);
+    std::memset(root_move_searched, 0, sizeof root_move_searched);
+    CleanState::TearDown();
+  }
+};
+
+struct Handed {
+  int phase;
+  Move move;
+  bool operator==(const Handed& o) const { return phase == o.phase && move == o.move; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Handed& h) {
+  return out << "(" << h.phase << " " << move_text(h.move) << ")";
+}
+
+// Starts a fresh node at ply and collects what the selector hands out.
+template <typename Select>
+std::vector<Handed> drain(int ply, Select&& select) {
+  next_status[ply].phase = 1;
+  move_list_end[ply] = move_list_end[ply - 1];
+  std::vector<Handed> out;
+  for (int i = 0; i <= MAX_MOVES_PER_POSITION; i++) {
+    int phase = select();
+    if (phase == 0) break;
+    out.push_back({phase, current_move[ply]});
+  }
+  return out;
+}
+
+std::vector<Handed> drain_next_move(int ply, int wtm) {
+  return drain(ply, [&] { return next_move(0, ply, wtm); });
+}
+
+std::vector<Handed> drain_next_evasion(int ply, int wtm) {
+  return drain(ply, [&] { return next_evasion(ply, wtm); });
+}
+
+std::vector<Move> noncaptures_at(int ply, int wtm) {
+  Move moves[MAX_MOVES_PER_POSITION];
+  return {moves, generate_noncaptures(ply, wtm, moves)};
+}
+
+std::vector<Move> pseudo_legal_at(int ply, int wtm) {
+  Move moves[MAX_MOVES_PER_POSITION];
+  return {moves, generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves))};
+}
+
+std::vector<Move> evasions_at(int ply, int wtm) {
+  Move moves[MAX_MOVES_PER_POSITION];
+  return {moves, generate_evasions(ply, wtm, moves)};
+}
+
+std::vector<Handed> in_phase(int phase, const std::vector<Move>& moves) {
+  std::vector<Handed> out;
+  for (Move m : moves) out.push_back({phase, m});
+  return out;
+}
+
+std::vector<Move> without(std::vector<Move> moves, const std::vector<Move>& removed) {
+  std::erase_if(
+      moves, [&](Move m) { return std::find(removed.begin(), removed.end(), m) != removed.end(); });
+  return moves;
+}
+
+std::vector<Handed> concat(std::vector<Handed> a, const std::vector<Handed>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Position A: White Ke1 Qd1 Nf3 Pc4, Black Kg8 Rd5 Pe6 Ph4. The captures
+// come out of the generator as Nxh4, Qxd5, cxd5 (knights, queens, pawns).
+//   cxd5: pawn 1000 < rook 5000, score 5000 - 1000 = 4000, good.
+//   Nxh4: knight 3300 > pawn 1000, swap: h4 undefended, 1000, good.
+//   Qxd5: swap: 5000, exd5 -9500 -> -4500, cxd5 +1000 -> -3500; Black
+//         declines nothing left, White keeps -3500 over -4500, then the
+//         first capture is taken: min(5000, -3500) = -3500, bad.
+const char* kPositionA = "6k1/8/4p3/3r4/2P4p/5N2/8/3QK3 w - - 0 1";
+const Move kCxd5 = make_move_word(C4, D5, PAWN, ROOK);
+const Move kNxh4 = make_move_word(F3, H4, KNIGHT, PAWN);
+const Move kQxd5 = make_move_word(D1, D5, QUEEN, ROOK);
+const Move kKe2 = make_move_word(E1, E2, KING);
+const Move kNg5 = make_move_word(F3, G5, KNIGHT);
+const Move kQd4 = make_move_word(D1, D4, QUEEN);
+
+}  // namespace
+
+TEST_F(Selection, CapturesByScoreThenQuietMovesInGenerationOrder) {
+  int wtm = setup_fen_at_ply_1(kPositionA);
+  // History all 0 and no killers: phases 8 and 9 give nothing, the bad
+  // capture and then the quiet moves come out in list order.
+  std::vector<Handed> expected = {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}};
+  expected = concat(expected, in_phase(10, noncaptures_at(1, wtm)));
+  EXPECT_EQ(drain_next_move(1, wtm), expected);
+}
+
+TEST_F(Selection, CaptureScoresDecideGoodCapturesAndTheirOrder) {
+  struct Case {
+    const char* label;
+    const char* fen;
+    std::vector<Handed> captures;
+  } cases[] = {
+      // Nxd4: knight 3300 < queen 9500, 6200. Qxd4: queen takes queen, swap
+      // on the undefended queen, 9500. The queen goes first although the
+      // knight is generated first.
+      {"cheaper attacker by the difference",
+       "4k3/8/8/8/3q4/5N2/8/3QK3 w - - 0 1",
+       {{3, make_move_word(D1, D4, QUEEN, QUEEN)}, {3, make_move_word(F3, D4, KNIGHT, QUEEN)}}},
+      // Nxe5: knight takes knight, swap 3300, dxe5 3300 - 3300 = 0, min 0:
+      // an even trade is a good capture.
+      {"even trade is a good capture",
+       "4k3/8/3p4/4n3/8/5N2/8/4K3 w - - 0 1",
+       {{3, make_move_word(F3, E5, KNIGHT, KNIGHT)}}},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen_at_ply_1(c.fen);
+    std::vector<Handed> out = drain_next_move(1, wtm);
+    ASSERT_GE(out.size(), c.captures.size()) << c.label;
+    EXPECT_EQ(std::vector<Handed>(out.begin(), out.begin() + c.captures.size()), c.captures)
+        << c.label;
+  }
+}
+
+TEST_F(Selection, HashMoveIsHandedOutOnceInPhaseOne) {
+  struct Case {
+    const char* label;
+    Move hash;
+    std::vector<Handed> captures;  // what follows the hash move before the quiet moves
+  } cases[] = {
+      // A good capture as hash move: one good capture left (remaining 1).
+      {"good capture", kNxh4, {{3, kCxd5}, {10, kQxd5}}},
+      // A bad capture as hash move: it is not met again in phase 10.
+      {"bad capture", kQxd5, {{3, kCxd5}, {3, kNxh4}}},
+      // A quiet hash move: both good captures, the bad one, then the quiet
+      // moves without it.
+      {"quiet", kQd4, {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}}},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen_at_ply_1(kPositionA);
+    hash_move[1] = c.hash;
+    std::vector<Handed> expected = concat({{1, c.hash}}, c.captures);
+    expected = concat(expected, in_phase(10, without(noncaptures_at(1, wtm), {c.hash})));
+    EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
+  }
+}
+
+TEST_F(Selection, HashMoveThatIsNotPlayableIsSkippedWithAMessage) {
+  int wtm = setup_fen_at_ply_1(kPositionA);
+  // A knight move from b1, where no piece stands.
+  hash_move[1] = make_move_word(B1, C3, KNIGHT);
+  testing::internal::CaptureStdout();
+  std::vector<Handed> out = drain_next_move(1, wtm);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad move from hash table, ply=1\n");
+  std::vector<Handed> expected = {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}};
+  expected = concat(expected, in_phase(10, noncaptures_at(1, wtm)));
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(Selection, KillersFollowTheGoodCapturesWhenPlayable) {
+  struct Case {
+    const char* label;
+    Move hash, killer1, killer2;
+    std::vector<Handed> before_quiet;  // everything up to the quiet moves
+    std::vector<Move> tried;           // moves no longer among the quiet moves
+  } cases[] = {
+      {"both playable",
+       0,
+       kKe2,
+       kNg5,
+       {{3, kCxd5}, {3, kNxh4}, {4, kKe2}, {5, kNg5}, {10, kQxd5}},
+       {kKe2, kNg5}},
+      {"only the second",
+       0,
+       make_move_word(B1, C3, KNIGHT),
+       kNg5,
+       {{3, kCxd5}, {3, kNxh4}, {5, kNg5}, {10, kQxd5}},
+       {kNg5}},
+      // Quiet words of the two capture squares: d5 and h4 are occupied, so
+      // neither killer duplicates a capture.
+      {"quiet words of captures",
+       0,
+       make_move_word(D1, D5, QUEEN),
+       make_move_word(F3, H4, KNIGHT),
+       {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}},
+       {}},
+      // A killer equal to the hash move is not handed out a second time.
+      {"killer is the hash move",
+       kKe2,
+       kKe2,
+       kNg5,
+       {{1, kKe2}, {3, kCxd5}, {3, kNxh4}, {5, kNg5}, {10, kQxd5}},
+       {kKe2, kNg5}},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen_at_ply_1(kPositionA);
+    hash_move[1] = c.hash;
+    killer_move1[1] = c.killer1;
+    killer_move2[1] = c.killer2;
+    std::vector<Handed> expected =
+        concat(c.before_quiet, in_phase(10, without(noncaptures_at(1, wtm), c.tried)));
+    EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
+  }
+}
+
+TEST_F(Selection, HistoryPicksAtMostFourQuietMoves) {
+  // White Ra1 Ke1, Black Ke8; no captures. White's quiet moves in
+  // generation order (highest destination first per piece, rook before
+  // king): Ra8 Ra7 Ra6 Ra5 Ra4 Ra3 Ra2 Rd1 Rc1 Rb1, Kf2 Ke2 Kd2 Kf1 Kd1.
+  const char* fen = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
+  auto R = [](int to) { return make_move_word(A1, to, ROOK); };
+  auto K = [](int to) { return make_move_word(E1, to, KING); };
+  const std::vector<Move> order = {R(A8), R(A7), R(A6), R(A5), R(A4), R(A3), R(A2), R(D1),
+                                   R(C1), R(B1), K(F2), K(E2), K(D2), K(F1), K(D1)};
+  struct Case {
+    const char* label;
+    std::vector<std::pair<Move, int>> history;
+    std::vector<Handed> by_history;
+  } cases[] = {
+      // Rb1 and Kd2 tie at 900: Rb1 comes first in the list. Ra5 500 and
+      // Ra8 100 follow; Rc1 at 50 would be the fifth and waits for phase 10;
+      // Ke2 at -5 is never picked by history.
+      {"five positive values",
+       {{R(B1), 900}, {K(D2), 900}, {R(A5), 500}, {R(A8), 100}, {R(C1), 50}, {K(E2), -5}},
+       {{8, R(B1)}, {9, K(D2)}, {9, R(A5)}, {9, R(A8)}}},
+      {"one positive value", {{R(A3), 7}}, {{8, R(A3)}}},
+      {"two positive values", {{K(F1), 1}, {R(A4), 2}}, {{8, R(A4)}, {9, K(F1)}}},
+      {"none positive", {{R(A3), 0}, {K(F2), -100}}, {}},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen_at_ply_1(fen);
+    std::memset(history_white, 0, sizeof history_white);
+    std::memset(history_black, 0, sizeof history_black);
+    for (auto [m, v] : c.history) history_white[m & 0xfff] = v;
+    // Black's table is not consulted with White to move.
+    history_black[R(D1) & 0xfff] = 100000;
+    std::vector<Move> picked;
+    for (const Handed& h : c.by_history) picked.push_back(h.move);
+    std::vector<Handed> expected = concat(c.by_history, in_phase(10, without(order, picked)));
+    EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
+  }
+}
+
+TEST_F(Selection, HashAndKillersAreNotPickedAgainByHistory) {
+  int wtm = setup_fen_at_ply_1("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  const Move ra2 = make_move_word(A1, A2, ROOK), kf1 = make_move_word(E1, F1, KING);
+  const Move kd2 = make_move_word(E1, D2, KING), rb1 = make_move_word(A1, B1, ROOK);
+  history_white[ra2 & 0xfff] = 5000;
+  history_white[kf1 & 0xfff] = 4000;
+  history_white[kd2 & 0xfff] = 3000;
+  history_white[rb1 & 0xfff] = 2000;
+  hash_move[1] = ra2;
+  killer_move1[1] = kf1;
+  killer_move2[1] = kd2;
+  std::vector<Handed> expected = {{1, ra2}, {4, kf1}, {5, kd2}, {8, rb1}};
+  expected = concat(expected, in_phase(10, without(noncaptures_at(1, wtm), {ra2, kf1, kd2, rb1})));
+  EXPECT_EQ(drain_next_move(1, wtm), expected);
+}
+
+TEST_F(Selection, BadPhaseValuesEndTheNode) {
+  setup_fen_at_ply_1(kPositionA);
+  move_list_end[1] = move_list_end[0];
+  next_status[1].phase = 7;  // an evasion phase
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(next_move(0, 1, 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "oops!  next_status.phase is bad! [normal 7]\n");
+
+  next_status[1].phase = 4;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(next_evasion(1, 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "oops!  next_status.phase is bad! [evasion 4]\n");
+}
+
+TEST_F(Selection, EvasionsSortedWithTheHashMoveFirst) {
+  // White Ke1 Nf3, Black Ke8 Qd2: the queen checks from d2. Evasions are
+  // Kxd2, Nxd2 and Kf1 (d1, e2 and f2 are covered by the queen).
+  //   Kxd2: king 400000 > queen 9500, swap: d2 undefended, 9500.
+  //   Nxd2: knight 3300 < queen 9500, 9500 - 3300 = 6200.
+  //   Kf1: no capture, swap on an empty unattacked square, 0.
+  const char* fen = "4k3/8/8/8/8/5N2/3q4/4K3 w - - 0 1";
+  const Move kxd2 = make_move_word(E1, D2, KING, QUEEN);
+  const Move nxd2 = make_move_word(F3, D2, KNIGHT, QUEEN);
+  const Move kf1 = make_move_word(E1, F1, KING);
+  struct Case {
+    const char* label;
+    Move hash;
+    std::vector<Handed> expected;
+    const char* message;
+  } cases[] = {
+      {"no hash move", 0, {{10, kxd2}, {10, nxd2}, {10, kf1}}, ""},
+      {"hash move", kf1, {{1, kf1}, {10, kxd2}, {10, nxd2}}, ""},
+      {"capture as hash move", nxd2, {{1, nxd2}, {10, kxd2}, {10, kf1}}, ""},
+      // Ke2 is a playable king step but leaves the king in check; only a
+      // generated evasion is taken from the hash table in check.
+      {"hash move that does not evade",
+       make_move_word(E1, E2, KING),
+       {{10, kxd2}, {10, nxd2}, {10, kf1}},
+       "bad move from hash table, ply=1\n"},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen_at_ply_1(fen);
+    hash_move[1] = c.hash;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(drain_next_evasion(1, wtm), c.expected) << c.label;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.label;
+    // Every evasion is in the node's list once the first one is handed out.
+    EXPECT_EQ(move_list_end[1] - move_list_end[0], 3) << c.label;
+  }
+}
+
+// Over the trees of the reference positions, each node hands out every
+// move of its position exactly once, whatever hash move and killers it is
+// given: pseudo-legal moves when not in check, the evasions when in check.
+TEST_F(Selection, EveryMoveExactlyOnceOverManyPositions) {
+  verbosity = 0;  // unplayable hash moves are reported at level 1
+  // Moves of earlier nodes, mostly unplayable here; killers are only ever
+  // quiet moves.
+  std::vector<Move> foreign, foreign_quiet;
+  int nodes = 0, hash_moves_taken = 0;
+  for (const ReferencePosition& p : reference_positions()) {
+    walk_fen(p.fen, 2, [&](int ply, int wtm) {
+      nodes++;
+      move_list_end[ply - 1] = move_list;
+      const bool check = king_in_check(wtm);
+      std::vector<Move> moves = check ? evasions_at(ply, wtm) : pseudo_legal_at(ply, wtm);
+      if (moves.empty()) return;
+      // Hash move: none, one of this node's moves, or a foreign move.
+      Move hash = 0;
+      if (nodes % 3 == 1) hash = moves[nodes % moves.size()];
+      if (nodes % 3 == 2 && !foreign.empty()) hash = foreign[nodes % foreign.size()];
+      hash_move[ply] = hash;
+      std::vector<Move> quiet;
+      for (Move m : moves)
+        if (!captured_piece(m) && !promoted_piece(m)) quiet.push_back(m);
+      killer_move1[ply] =
+          foreign_quiet.empty() ? 0 : foreign_quiet[(nodes * 7) % foreign_quiet.size()];
+      killer_move2[ply] = quiet.empty() ? 0 : quiet[(nodes * 5) % quiet.size()];
+      // The two slots never hold the same move.
+      if (killer_move1[ply] == killer_move2[ply]) killer_move1[ply] = 0;
+      history_white[moves[0] & 0xfff] += 1;
+      history_black[moves[0] & 0xfff] += 1;
+
+      std::vector<Handed> out = check ? drain_next_evasion(ply, wtm) : drain_next_move(ply, wtm);
+      std::vector<Move> handed;
+      for (const Handed& h : out) handed.push_back(h.move);
+      ASSERT_EQ(sorted(handed), sorted(moves)) << p.fen << " ply " << ply;
+      const bool hash_is_a_move = std::find(moves.begin(), moves.end(), hash) != moves.end();
+      if (hash_is_a_move) {
+        hash_moves_taken++;
+        EXPECT_EQ(out[0], (Handed{1, hash})) << p.fen;
+      } else {
+        EXPECT_NE(out[0].phase, 1) << p.fen;
+      }
+      // Phases never go back, and history picks at most four moves.
+      int by_history = 0;
+      for (size_t i = 0; i < out.size(); i++) {
+        if (i > 0) {
+          EXPECT_LE(out[i - 1].phase, out[i].phase);
+        }
+        by_history += out[i].phase == 8 || out[i].phase == 9;
+      }
+      EXPECT_LE(by_history, 4);
+      if (foreign.size() < 400) foreign.push_back(moves[nodes % moves.size()]);
+      if (foreign_quiet.size() < 400 && !quiet.empty())
+        foreign_quiet.push_back(quiet[nodes % quiet.size()]);
+    });
+  }
+  EXPECT_GT(nodes, 5000);
+  EXPECT_GT(hash_moves_taken, 1000);
+}
+
+TEST_F(Selection, ValidMoveOnStoredMoves) {
+  // Position P: White Ke1 Ra1 Nb1 Bc1 Pa2 Pe2 Pe5, Black Ke8 Ra8 Na3 Pd5,
+  // Black's last move d7-d5 (en-passant target d6).
+  const char* p = "r3k3/8/8/3pP3/8/n7/P3P3/RNB1K3 w - d6 0 1";
+  const char* no_ep = "r3k3/8/8/3pP3/8/n7/P3P3/RNB1K3 w - - 0 1";
+  struct Case {
+    const char* label;
+    const char* fen;
+    int wtm;
+    Move move;
+    int expected;
+  } cases[] = {
+      {"en passant onto the target", p, 1, make_move_word(E5, D6, PAWN, PAWN), 1},
+      {"en passant without a target", no_ep, 1, make_move_word(E5, D6, PAWN, PAWN), 0},
+      {"en passant taking a knight", p, 1, make_move_word(E5, D6, PAWN, KNIGHT), 0},
+      {"pawn diagonal without capture", p, 1, make_move_word(E5, D6, PAWN), 0},
+      {"pawn capture of an empty square", p, 1, make_move_word(E5, F6, PAWN, PAWN), 0},
+      {"pawn step", p, 1, make_move_word(E5, E6, PAWN), 1},
+      {"pawn step backwards", p, 1, make_move_word(E5, E4, PAWN), 0},
+      {"double step", p, 1, make_move_word(E2, E4, PAWN), 1},
+      {"double step backwards", p, 1, make_move_word(E5, E3, PAWN), 0},
+      {"double step blocked at once", p, 1, make_move_word(A2, A4, PAWN), 0},
+      {"pawn step onto a piece", p, 1, make_move_word(A2, A3, PAWN), 0},
+      {"double step from the third rank", "4k3/8/8/8/8/4P3/8/4K3 w - - 0 1", 1,
+       make_move_word(E3, E5, PAWN), 0},
+      {"bishop captures the knight", p, 1, make_move_word(C1, A3, BISHOP, KNIGHT), 1},
+      {"captured piece does not match", p, 1, make_move_word(C1, A3, BISHOP, ROOK), 0},
+      {"quiet word onto an enemy piece", p, 1, make_move_word(C1, A3, BISHOP), 0},
+      {"bishop's long diagonal", p, 1, make_move_word(C1, H6, BISHOP), 1},
+      {"rook blocked by its pawn", p, 1, make_move_word(A1, A8, ROOK, ROOK), 0},
+      {"knight captures", p, 1, make_move_word(B1, A3, KNIGHT, KNIGHT), 1},
+      {"knight step", p, 1, make_move_word(B1, D2, KNIGHT), 1},
+      {"not a knight step", p, 1, make_move_word(B1, B3, KNIGHT), 0},
+      {"wrong piece on from", p, 1, make_move_word(C1, D3, KNIGHT), 0},
+      {"empty from", p, 1, make_move_word(D1, D4, ROOK), 0},
+      {"enemy piece on from", p, 1, make_move_word(A3, B1, KNIGHT, KNIGHT), 0},
+      {"the same for Black", p, 0, make_move_word(A3, B1, KNIGHT, KNIGHT), 1},
+      {"king step", p, 1, make_move_word(E1, D1, KING), 1},
+      {"king onto own pawn", p, 1, make_move_word(E1, E2, KING), 0},
+      {"castling without the right", p, 1, make_move_word(E1, C1, KING), 0},
+      {"no move", p, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    setup_fen_at_ply_1(c.fen);
+    EXPECT_EQ(valid_move(1, c.wtm, c.move), c.expected) << c.label;
+  }
+
+  // The target in the status of the ply decides, not the board alone.
+  setup_fen_at_ply_1(p);
+  position_status[1].enpassant_target = F6;
+  EXPECT_EQ(valid_move(1, 1, make_move_word(E5, D6, PAWN, PAWN)), 0);
+}
+
+TEST_F(Selection, ValidMoveOnCastling) {
+  const Move oo = make_move_word(E1, G1, KING), ooo = make_move_word(E1, C1, KING);
+  const Move black_oo = make_move_word(E8, G8, KING), black_ooo = make_move_word(E8, C8, KING);
+  struct Case {
+    const char* label;
+    const char* fen;
+    int king_side, queen_side;  // for the side to move
+  } cases[] = {
+      {"both rights, empty", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, 1},
+      {"f1 occupied", "r3k2r/8/8/8/8/8/8/R3KB1R w KQkq - 0 1", 0, 1},
+      {"g1 occupied", "r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", 0, 1},
+      {"b1 occupied", "r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", 1, 0},
+      {"f1 attacked", "5r2/8/2k5/8/8/8/8/R3K2R w KQ - 0 1", 0, 1},
+      {"g1 attacked", "6r1/8/2k5/8/8/8/8/R3K2R w KQ - 0 1", 0, 1},
+      {"d1 attacked", "3r4/8/5k2/8/8/8/8/R3K2R w KQ - 0 1", 1, 0},
+      {"only b1 attacked", "1r6/8/5k2/8/8/8/8/R3K2R w KQ - 0 1", 1, 1},
+      {"king in check", "4r3/8/2k5/8/8/8/8/R3K2R w KQ - 0 1", 0, 0},
+      {"king side right only", "4k3/8/8/8/8/8/8/R3K2R w K - 0 1", 1, 0},
+      {"no rights", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", 0, 0},
+      {"Black both", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", 1, 1},
+      {"Black, d8 attacked", "r3k2r/8/8/8/8/8/8/3RK3 b kq - 0 1", 1, 0},
+  };
+  for (const Case& c : cases) {
+    int wtm = setup_fen_at_ply_1(c.fen);
+    EXPECT_EQ(valid_move(1, wtm, wtm ? oo : black_oo), c.king_side) << c.label;
+    EXPECT_EQ(valid_move(1, wtm, wtm ? ooo : black_ooo), c.queen_side) << c.label;
+  }
+}
+
+// valid_move accepts exactly the pseudo-legal moves of a position among
+// moves collected from many positions of both colours.
+TEST_F(Selection, ValidMoveAgreesWithTheGenerators) {
+  std::set<Move> pool;
+  for (const ReferencePosition& p : reference_positions()) {
+    walk_fen(p.fen, 1, [&](int ply, int wtm) {
+      for (Move m : pseudo_legal_at(ply, wtm)) pool.insert(m);
+    });
+  }
+  ASSERT_GT(pool.size(), 500u);
+  int accepted = 0;
+  for (const ReferencePosition& p : reference_positions()) {
+    walk_fen(p.fen, 2, [&](int ply, int wtm) {
+      std::vector<Move> moves = pseudo_legal_at(ply, wtm);
+      std::set<Move> own(moves.begin(), moves.end());
+      for (Move m : moves) ASSERT_EQ(valid_move(ply, wtm, m), 1) << p.fen << " " << move_text(m);
+      for (Move m : pool) {
+        int expected = own.count(m) ? 1 : 0;
+        ASSERT_EQ(valid_move(ply, wtm, m), expected) << p.fen << " " << move_text(m);
+        accepted += expected;
+      }
+    });
+  }
+  EXPECT_GT(accepted, 10000);
+}
+
+TEST_F(Selection, RecordGoodMoveUpdatesHistoryAndKillers) {
+  const Move a = make_move_word(G1, F3, KNIGHT), b = make_move_word(E2, E4, PAWN);
+  const Move c = make_move_word(F1, C4, BISHOP);
+  const int ply = 5;
+  struct Step {
+    Move move;
+    Move killer1;
+    int count1;
+    Move killer2;
+    int count2;
+  } steps[] = {
+      {a, 0, 0, a, 1},  // new move into slot 2
+      {a, a, 2, 0, 0},  // slot 2 reaches 2 > 0: the slots exchange
+      {b, a, 2, b, 1},  // new move replaces slot 2
+      {b, a, 2, b, 2},  // 2 is not more than 2: no exchange
+      {b, b, 3, a, 2},  // 3 > 2: exchange
+      {c, b, 3, c, 1},  // replaces slot 2, slot 1 stays
+      {b, b, 4, c, 1},  // hit on slot 1
+  };
+  int n = 0;
+  for (const Step& s : steps) {
+    record_good_move(s.move, ply, 120, 0);
+    n++;
+    EXPECT_EQ(killer_move1[ply], s.killer1) << "step " << n;
+    EXPECT_EQ(killer_count1[ply], s.count1) << "step " << n;
+    EXPECT_EQ(killer_move2[ply], s.killer2) << "step " << n;
+    EXPECT_EQ(killer_count2[ply], s.count2) << "step " << n;
+  }
+  // Depth 120 adds 120 * 120 = 14400 per call to Black's table: a twice,
+  // b four times, c once.
+  EXPECT_EQ(history_black[a & 0xfff], 2 * 14400);
+  EXPECT_EQ(history_black[b & 0xfff], 4 * 14400);
+  EXPECT_EQ(history_black[c & 0xfff], 14400);
+  EXPECT_EQ(history_white[a & 0xfff], 0);
+  EXPECT_EQ(killer_move1[ply + 1], 0u);
+  EXPECT_EQ(killer_move2[ply - 1], 0u);
+
+  // One ply: 60 * 60 = 3600 to White's table.
+  record_good_move(a, 2, 60, 1);
+  EXPECT_EQ(history_white[a & 0xfff], 3600);
+}
+
+TEST_F(Selection, CapturesAndPromotionsNeverEnterHistoryOrKillers) {
+  const Move moves[] = {make_move_word(D1, D5, QUEEN, ROOK), make_move_word(A7, A8, PAWN, 0, QUEEN),
+                        make_move_word(B7, A8, PAWN, ROOK, KNIGHT),
+                        make_move_word(E5, D6, PAWN, PAWN)};
+  for (Move m : moves) {
+    for (int i = 0; i < 3; i++) record_good_move(m, 3, 600, 1);
+    EXPECT_EQ(history_white[m & 0xfff], 0) << move_text(m);
+  }
+  EXPECT_EQ(killer_move1[3], 0u);
+  EXPECT_EQ(killer_move2[3], 0u);
+  EXPECT_EQ(killer_count2[3], 0);
+}
+
+TEST_F(Selection, HistoryStopsAtTheLargestCounter) {
+  const Move m = make_move_word(G1, F3, KNIGHT);
+  history_white[m & 0xfff] = INT_MAX - 100;
+  record_good_move(m, 2, 60, 1);
+  EXPECT_EQ(history_white[m & 0xfff], INT_MAX);
+}
+
+TEST_F(Selection, AgingDividesHistoryBy256AndClearsKillerCounts) {
+  // 10800 / 256 = 42.2 -> 42; 255 -> 0; 256 -> 1; INT_MAX -> 8388607.
+  history_white[1] = 10800;
+  history_white[4095] = 255;
+  history_black[0] = 256;
+  history_black[77] = INT_MAX;
+  killer_move1[4] = make_move_word(G1, F3, KNIGHT);
+  killer_count1[4] = 9;
+  killer_count2[4] = 3;
+  killer_count1[63] = 1;
+  age_history();
+  EXPECT_EQ(history_white[1], 42);
+  EXPECT_EQ(history_white[4095], 0);
+  EXPECT_EQ(history_black[0], 1);
+  EXPECT_EQ(history_black[77], 8388607);
+  EXPECT_EQ(killer_count1[4], 0);
+  EXPECT_EQ(killer_count2[4], 0);
+  EXPECT_EQ(killer_count1[63], 0);
+  EXPECT_EQ(killer_move1[4], make_move_word(G1, F3, KNIGHT));
+}
+
+namespace {
+
+// A root list of the given moves at the start of move_list.
+void set_root_list(const std::vector<Move>& moves) {
+  move_list_end[0] = move_list;
+  std::copy(moves.begin(), moves.end(), move_list);
+  move_list_end[1] = move_list + moves.size();
+}
+
+struct RootPick {
+  int code;
+  Move move;
+  int index;
+  bool operator==(const RootPick& o) const {
+    return code == o.code && move == o.move && index == o.index;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const RootPick& r) {
+  return out << "(" << r.code << " " << move_text(r.move) << " @" << r.index << ")";
+}
+
+std::vector<RootPick> drain_root(int wtm) {
+  std::vector<RootPick> out;
+  for (int i = 0; i < 300; i++) {
+    int code = next_root_move(60, wtm);
+    if (code == 0) break;
+    out.push_back({code, current_move[1], root_move_index});
+  }
+  return out;
+}
+
+const Move kE4 = make_move_word(E2, E4, PAWN);
+const Move kD4 = make_move_word(D2, D4, PAWN);
+const Move kNf3 = make_move_word(G1, F3, KNIGHT);
+const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+}  // namespace
+
+TEST_F(Selection, RootMovesInListOrder) {
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4, kD4, kNf3});
+  root_alpha = 0;
+  root_value = 30;  // the first move raised alpha
+  std::vector<RootPick> expected = {{11, kE4, 0}, {11, kD4, 1}, {11, kNf3, 2}};
+  EXPECT_EQ(drain_root(wtm), expected);
+  EXPECT_EQ(abort_search, 0);
+}
+
+TEST_F(Selection, RootFirstMoveFailingLowEndsThePass) {
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4, kD4, kNf3});
+  root_alpha = root_value = -50;
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
+
+  // After a fail high the pass goes on.
+  std::memset(root_move_searched, 0, sizeof root_move_searched);
+  root_failed_high = 1;
+  EXPECT_EQ(drain_root(wtm).size(), 3u);
+}
+
+TEST_F(Selection, RootSearchOnlyMove) {
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4, kD4, kNf3});
+  root_alpha = root_value = -50;  // would stop after a lone first move
+
+  search_only_move = int(kNf3);
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kNf3, 2}}));
+  EXPECT_EQ(root_move_searched[0] + root_move_searched[1] + root_move_searched[2], 3);
+
+  std::memset(root_move_searched, 0, sizeof root_move_searched);
+  root_value = 10;
+  search_only_move = -int(kD4);
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}, {11, kNf3, 2}}));
+}
+
+TEST_F(Selection, RootWithOneMoveIsSearchedOnlyWhilePonderingOrAnnotating) {
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4});
+  EXPECT_EQ(next_root_move(60, wtm), 0);
+  EXPECT_EQ(abort_search, 1);
+
+  abort_search = 0;
+  annotate_mode = 1;
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
+  annotate_mode = 0;
+
+  std::memset(root_move_searched, 0, sizeof root_move_searched);
+  register_pondering_test([] { return 1; });
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
+  EXPECT_EQ(abort_search, 0);
+}
+
+TEST_F(Selection, RootStopsOnATimeAbort) {
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4, kD4});
+  time_abort = 1;
+  EXPECT_EQ(next_root_move(60, wtm), 0);
+  EXPECT_EQ(abort_search, 1);
+  EXPECT_EQ(root_move_searched[0], 0);
+}
+
+TEST_F(Selection, RootProgressLine) {
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4, kD4, kNf3});
+  root_value = 30;
+  iteration_depth = 3;
+  nodes_searched = uint64_t(noise_level) + 1;
+  // 6100 hundredths (up to 6199 on a slow machine) show as 1:01.
+  start_time = read_clock(use_elapsed_time) - 6100;
+  testing::internal::CaptureStdout();
+  next_root_move(60, wtm);
+  testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  next_root_move(60, wtm);
+  // 15 blanks, "%2i" depth, 3 blanks, time, blank, "%7s" of 2/3, 3 blanks,
+  // then " d4" and 6 blanks and a carriage return.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "               "
+            " 3"
+            "   "
+            "1:01"
+            " "
+            "    2/3"
+            "   "
+            " d4"
+            "      \r");
+
+  verbosity = 8;
+  testing::internal::CaptureStdout();
+  next_root_move(60, wtm);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
