@@ -14,6 +14,7 @@ int computer_opponent = 0;
 
 int pawn_score = 0;
 uint32_t pawn_score_key = 0;
+int pawn_results_valid = 0;
 uint8_t w_passed_files = 0, b_passed_files = 0;
 uint8_t w_weak_files = 0, b_weak_files = 0;
 int w_weak_count = 0, b_weak_count = 0;
@@ -28,8 +29,8 @@ namespace {
 const StartupValues startup_values(opening, middle_game, end_game, lazy_margin_1, lazy_margin_2,
                                    evaluations, all_pawns, pawn_pst_w, pawn_pst_b, pawn_file_weight,
                                    root_wtm, computer_opponent, pawn_score, pawn_score_key,
-                                   w_passed_files, b_passed_files, w_weak_files, b_weak_files,
-                                   w_weak_count, b_weak_count, w_kingside_defects,
+                                   pawn_results_valid, w_passed_files, b_passed_files, w_weak_files,
+                                   b_weak_files, w_weak_count, b_weak_count, w_kingside_defects,
                                    w_queenside_defects, b_kingside_defects, b_queenside_defects,
                                    king_danger_w, king_danger_b, opposite_bishops);
 }

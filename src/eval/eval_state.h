@@ -40,6 +40,9 @@ extern int computer_opponent;
 // pawn_hash_key equal pawn_score_key. File masks: file f is bit 0x80 >> f.
 extern int pawn_score;
 extern uint32_t pawn_score_key;
+// Cleared when a position without pawns has emptied the file masks, so that
+// the results are computed again for the next structure.
+extern int pawn_results_valid;
 extern uint8_t w_passed_files, b_passed_files;
 extern uint8_t w_weak_files, b_weak_files;
 extern int w_weak_count, b_weak_count;

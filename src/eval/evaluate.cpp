@@ -163,7 +163,8 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
     // last, so that king safety sees this position.
     w_kingside_defects = w_queenside_defects = 25;
     b_kingside_defects = b_queenside_defects = 25;
-  } else if (uint32_t(p.pawn_hash_key) == pawn_score_key) {
+    pawn_results_valid = 0;
+  } else if (pawn_results_valid && uint32_t(p.pawn_hash_key) == pawn_score_key) {
     score += pawn_score;
   } else {
     score += evaluate_pawns();

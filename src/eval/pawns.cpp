@@ -197,6 +197,7 @@ void store_pawn_hash(uint64_t pawn_key) {
 int evaluate_pawns() {
   const uint64_t key = position.pawn_hash_key;
   pawn_score_key = uint32_t(key);
+  pawn_results_valid = 1;
   if (probe_pawn_hash(key)) return pawn_score;
 
   const Bitboard w_pawn = position.w_pawn, b_pawn = position.b_pawn;

@@ -28,7 +28,9 @@
 #include "platform/startup_values.h"
 #include "search/hash.h"
 #include "search/iterate.h"
+#include "search/next_move.h"
 #include "search/report.h"
+#include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
@@ -203,6 +205,8 @@ void reset_program_state() {
   reset_search();
   reset_report();
   reset_iterate();
+  reset_move_selection();
+  reset_root_moves();
   reset_hash();
   reset_pawn_hash();
   reset_evaluation();

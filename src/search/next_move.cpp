@@ -16,13 +16,10 @@
 #include "search/time_control.h"
 
 int search_only_move = 0;
-int annotate_mode = 0;
 
 namespace {
 
-const StartupValues startup_values(search_only_move, annotate_mode);
-
-int (*pondering_test)() = nullptr;
+const StartupValues startup_values(search_only_move);
 
 // A capture list holds at most eight captures per piece (one per line or
 // knight step) for sixteen pieces plus eight promotion advances, and an
@@ -284,7 +281,6 @@ int next_root_move(int, int wtm) {
 
   Move* const start = move_list_end[0];
   const int count = int(move_list_end[1] - start);
-  const bool pondering = pondering_test && pondering_test();
   if (!pondering && !annotate_mode && count == 1) {
     abort_search = 1;
     return 0;
@@ -401,7 +397,5 @@ void age_history() {
   for (int& c : killer_count1) c = 0;
   for (int& c : killer_count2) c = 0;
 }
-
-void register_pondering_test(int (*test)()) { pondering_test = test; }
 
 void reset_move_selection() { startup_values.restore(); }

@@ -29,13 +29,7 @@ void sort_moves(Move* moves, int* scores, int count);
 
 // The root selector's settings. search_only_move: 0 searches every root move,
 // a positive move word only that move, a negative one every move but that.
-// annotate_mode is set while a game is being annotated.
 extern int search_only_move;
-extern int annotate_mode;
-
-// Game control registers the test that tells whether the engine is pondering
-// (a one-move root list is then still searched); none registered means not.
-void register_pondering_test(int (*test)());
 
 // Puts the root selector's settings back to their start-up values.
 void reset_move_selection();

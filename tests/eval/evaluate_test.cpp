@@ -277,3 +277,18 @@ TEST_F(Evaluate, DrawIsLikely) {
 }
 
 }  // namespace
+
+namespace {
+
+// A position without pawns empties the passed-file masks; the next position
+// with the structure evaluated before it must not reuse the emptied masks.
+TEST_F(Evaluate, PawnResultsAreNotReusedAfterAPawnlessPosition) {
+  setup_fen("7k/P7/8/8/8/8/8/K7 w - -");
+  const int before = white_score(1);
+  setup_fen("7k/8/8/8/8/8/8/KQ6 b - -");
+  white_score(0);
+  setup_fen("7k/P7/8/8/8/8/8/K7 w - -");
+  EXPECT_EQ(white_score(1), before);
+}
+
+}  // namespace

@@ -27,12 +27,10 @@ class Selection : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     reset_move_selection();
-    register_pondering_test(nullptr);
     std::memset(root_move_searched, 0, sizeof root_move_searched);
   }
   void TearDown() override {
     reset_move_selection();
-    register_pondering_test(nullptr);
     std::memset(root_move_searched, 0, sizeof root_move_searched);
     CleanState::TearDown();
   }
@@ -683,9 +681,10 @@ TEST_F(Selection, RootWithOneMoveIsSearchedOnlyWhilePonderingOrAnnotating) {
   annotate_mode = 0;
 
   std::memset(root_move_searched, 0, sizeof root_move_searched);
-  register_pondering_test([] { return 1; });
+  pondering = 1;
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
   EXPECT_EQ(abort_search, 0);
+  pondering = 0;
 }
 
 TEST_F(Selection, RootStopsOnATimeAbort) {
@@ -702,6 +701,7 @@ TEST_F(Selection, RootProgressLine) {
   set_root_list({kE4, kD4, kNf3});
   root_value = 30;
   iteration_depth = 3;
+  search_depth = 10;  // a depth-limited search is never stopped by the clock
   nodes_searched = uint64_t(noise_level) + 1;
   // 6100 hundredths (up to 6199 on a slow machine) show as 1:01.
   start_time = read_clock(use_elapsed_time) - 6100;

@@ -20,7 +20,9 @@
 #ifdef VORLAN_LINKS_SEARCH
 #include "search/hash.h"
 #include "search/iterate.h"
+#include "search/next_move.h"
 #include "search/report.h"
+#include "search/root_moves.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #endif
@@ -49,6 +51,8 @@ void reset_linked_state() {
   reset_search();
   reset_report();
   reset_iterate();
+  reset_move_selection();
+  reset_root_moves();
   reset_hash();
 #endif
 #ifdef VORLAN_LINKS_EVAL

@@ -1,0 +1,111 @@
+// The search as a whole: mates found at the right distance with the exact
+// mate score, checkmate, stalemate and a single legal move at the root, a
+// timed search that still answers, and the same search twice giving the
+// same result.
+#include "search/iterate.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "search/hash.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+class Search : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    verbosity = 0;
+    search_time_limit = 100000;  // the depth limit ends every search here
+  }
+};
+
+// Sets up fen and searches it to depth plies; returns the value for the
+// side to move.
+int search_fen(const char* fen, int depth) {
+  const int wtm = test_position::setup_fen_at_ply_1(fen);
+  // The position was taken (setboard refuses unplayable ones).
+  int men = 0;
+  for (const char* c = fen; *c && *c != ' '; c++)
+    men += std::isalpha(static_cast<unsigned char>(*c)) ? 1 : 0;
+  EXPECT_EQ(position.TotalPieces, men) << fen;
+  reset_evaluation_for_new_position();
+  clear_hash_tables();
+  clear_search_memory();
+  search_depth = depth;
+  last_mate_score = 0;
+  return iterate(wtm, 1);
+}
+
+// Mate distances confirmed by an independent engine: mate in n moves is
+// MATE - 2n for the side to move, and being mated in n is 2n + 1 - MATE.
+TEST_F(Search, FindsMatesAtTheirDistance) {
+  struct Case {
+    const char* fen;
+    int moves;  // positive: the side to move mates; negative: it is mated
+  };
+  const Case cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1},
+      {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1", 1},
+      {"5r1k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", 2},
+      {"5k2/8/8/8/8/8/8/K5RR w - - 0 1", 2},
+      {"4k3/8/8/8/8/8/8/K5RR w - - 0 1", 3},
+      {"8/k7/8/1K6/8/8/8/7R w - - 0 1", 3},
+      {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 3},
+      {"8/8/8/8/8/k7/8/K6Q w - - 0 1", 4},
+      {"2k5/8/2K5/8/8/8/8/7R b - - 0 1", -2},
+  };
+  for (const Case& c : cases) {
+    const int n = c.moves > 0 ? c.moves : -c.moves;
+    const int value = search_fen(c.fen, 2 * n + 3);
+    const int expected = c.moves > 0 ? MATE - 2 * n : 2 * n + 1 - MATE;
+    EXPECT_EQ(value, expected) << c.fen;
+    EXPECT_GE(pv[1].last_ply, 1) << c.fen;
+  }
+}
+
+TEST_F(Search, CheckmateStalemateAndOnlyMoveAtTheRoot) {
+  EXPECT_EQ(search_fen("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 4), MATED_AT_ROOT);
+  EXPECT_EQ(nodes_searched, 1u);
+  EXPECT_EQ(pv[1].last_ply, 0);
+  // Stalemate: the draw value, without contempt in the end game.
+  verbosity = 2;
+  CaptureStdout();
+  EXPECT_EQ(search_fen("k7/8/1Q6/8/8/8/8/7K b - - 0 1", 4), 0);
+  EXPECT_EQ(GetCapturedStdout(),
+            "              depth   time   score    variation\n"
+            "                                      (no moves)\n");
+  // One legal move (Kb8 is all Black has) is played without a search.
+  CaptureStdout();
+  search_fen("8/k7/2Q5/1K6/8/8/8/8 b - - 0 1", 6);
+  const std::string only = GetCapturedStdout();
+  EXPECT_EQ(nodes_searched, 1u);
+  EXPECT_EQ(pv[1].last_ply, 1);
+  EXPECT_NE(only.find("(only move)"), std::string::npos) << only;
+}
+
+TEST_F(Search, TheSameSearchTwiceGivesTheSameResult) {
+  const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  const int first = search_fen(fen, 5);
+  const Move first_move = pv[1].moves[1];
+  const uint64_t first_nodes = nodes_searched;
+  const int second = search_fen(fen, 5);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(pv[1].moves[1], first_move);
+  EXPECT_EQ(nodes_searched, first_nodes);
+}
+
+}  // namespace
