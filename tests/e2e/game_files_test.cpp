@@ -167,3 +167,34 @@ TEST(GameFiles, UnwritableGameRecordRefusesTakeBacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine plays both sides with "go" after each move at a small fixed
+// depth until the game ends: every move passes the consistency check after
+// it is made, and the end is announced.
+TEST(SelfPlay, AGameOfTheEngineAgainstItselfReachesItsEnd) {
+  RunSetup setup;
+  setup.input = "sd 3\n";
+  for (int i = 0; i < 600; i++) setup.input += "go\n";
+  setup.input += "history\nquit\n";
+  setup.timeout_seconds = 300;
+  RunResult result;
+  run_vorlan(setup, result);
+  ASSERT_EQ(result.status, 0) << result.output.substr(
+      result.output.size() > 4000 ? result.output.size() - 4000 : 0);
+  EXPECT_EQ(result.output.find("ERROR"), std::string::npos);
+  const bool ended =
+      result.output.find("checkmate\n") != std::string::npos ||
+      result.output.find("game is a draw by repetition.") != std::string::npos ||
+      result.output.find("game is a draw by the 50 move rule.") != std::string::npos ||
+      result.output.find("(no moves)") != std::string::npos;
+  EXPECT_TRUE(ended) << result.output.substr(
+      result.output.size() > 4000 ? result.output.size() - 4000 : 0);
+  // The record holds the moves the engine played, one 10-byte record each.
+  const std::string record = read_work_file(result, "log/001.gam");
+  EXPECT_GE(record.size(), 10u * 10);
+  EXPECT_EQ(record.size() % 10, 0u);
+}
+
+}  // namespace
