@@ -1,0 +1,67 @@
+// Well-known tactical positions, from world-championship games where one
+// move is clearly best by an independent engine's analysis (tests/data
+// tactics.epd): the search finds that move at a fixed depth of six plies.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "core/position.h"
+#include "eval/eval_state.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "search/hash.h"
+#include "search/iterate.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
+
+namespace {
+
+struct Problem {
+  std::string fen;
+  std::string best;
+};
+
+std::map<std::string, Problem> read_suite() {
+  std::map<std::string, Problem> problems;
+  std::ifstream in(std::string(VORLAN_TEST_DATA) + "/tactics.epd");
+  const std::regex line_form(R"re(^(\S+ \S+ \S+ \S+) bm ([^;]+); id "([^"]+)")re");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, line_form)) problems[m[3]] = {m[1].str() + " 0 1", m[2]};
+  }
+  return problems;
+}
+
+using Tactics = CleanState;
+
+TEST_F(Tactics, BestMovesAtDepthSix) {
+  const std::map<std::string, Problem> suite = read_suite();
+  ASSERT_EQ(suite.size(), 91u);
+  verbosity = 0;
+  search_time_limit = 100000;
+  for (const char* id : {"wcc.002", "wcc.004", "wcc.007", "wcc.008", "wcc.010", "wcc.017",
+                         "wcc.018", "wcc.021", "wcc.024", "wcc.026"}) {
+    const Problem& p = suite.at(id);
+    const int wtm = test_position::setup_fen_at_ply_1(p.fen);
+    reset_evaluation_for_new_position();
+    clear_hash_tables();
+    clear_search_memory();
+    search_depth = 6;
+    iterate(wtm, 1);
+    ASSERT_GE(pv[1].last_ply, 1) << id;
+    std::string played = output_move(pv[1].moves[1], 0, wtm);
+    std::string best = p.best;
+    // Check marks aside, the texts are the same short algebraic move.
+    while (!played.empty() && (played.back() == '+' || played.back() == '#')) played.pop_back();
+    while (!best.empty() && (best.back() == '+' || best.back() == '#')) best.pop_back();
+    EXPECT_EQ(played, best) << id << " " << p.fen;
+  }
+}
+
+}  // namespace
