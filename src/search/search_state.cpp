@@ -53,12 +53,12 @@ const StartupValues startup_values(
     current_move, in_check, recapture_extended, hash_move, killer_move1, killer_move2,
     killer_count1, killer_count2, history_white, history_black, nodes_searched, next_time_check,
     nodes_between_time_checks, time_abort, abort_search, iteration_depth, root_alpha, root_beta,
-    root_value, root_move_index, check_extensions, recapture_extensions, passed_pawn_extensions,
-    one_reply_extensions, tb_probes, tb_hits, last_pv, last_mate_score, last_search_value,
-    previous_search_value, book_move_played, root_failed_high, root_failed_low, easy_move,
-    search_begin_time, search_end_time, start_time, nps, cpu_percent, predicted, thinking,
-    pondering, analyze_mode, annotate_mode, ics_mode, xboard_mode, booking, moves_out_of_book,
-    search_depth, noise_level);
+    root_value, root_move_index, root_move_nodes, root_move_searched, check_extensions,
+    recapture_extensions, passed_pawn_extensions, one_reply_extensions, tb_probes, tb_hits, last_pv,
+    last_mate_score, last_search_value, previous_search_value, book_move_played, root_failed_high,
+    root_failed_low, easy_move, search_begin_time, search_end_time, start_time, nps, cpu_percent,
+    predicted, thinking, pondering, analyze_mode, annotate_mode, ics_mode, xboard_mode, booking,
+    moves_out_of_book, search_depth, noise_level);
 }
 
 void clear_ponder_variation() {
