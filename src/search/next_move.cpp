@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/text.h"
 #include "moves/attacks.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
@@ -88,16 +89,6 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
     if (same_move(*m, move)) return true;
   }
   return false;
-}
-
-// The short time text: minutes and seconds from one minute on, else seconds.
-const char* short_time_text(unsigned t) {
-  static char text[32];
-  if (t > 5999)
-    std::snprintf(text, sizeof text, "%u:%02u", t / 6000, t / 100 % 60);
-  else
-    std::snprintf(text, sizeof text, "%.2f", double(t) / 100);
-  return text;
 }
 
 }  // namespace
@@ -306,7 +297,7 @@ int next_root_move(int, int wtm) {
       char progress[24];
       std::snprintf(progress, sizeof progress, "%d/%d", i + 1, count);
       std::printf("               %2i   %s %7s   ", iteration_depth,
-                  short_time_text(unsigned(read_clock(use_elapsed_time) - start_time)), progress);
+                  time_text_short(unsigned(read_clock(use_elapsed_time) - start_time)), progress);
       std::printf(" %s      \r", output_move(move, 1, wtm));
       std::fflush(stdout);
     }
