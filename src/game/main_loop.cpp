@@ -137,7 +137,7 @@ void engine_turn() {
     update_clocks(used, 0);
     write_game_record(m, side, move_number);
     make_move_root(m, side);
-    if (announce_draw(side ^ 1, false)) value = draw_score();
+    announce_draw(side ^ 1, false);
     prepare_ponder_move(side ^ 1);
   }
   if (book_move_played) {
