@@ -11,11 +11,11 @@
 #include "core/position.h"
 #include "game/game_state.h"
 #include "game/main_loop.h"
+#include "game/ponder.h"
 #include "game/startup.h"
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/output.h"
-#include "platform/signals.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -26,12 +26,6 @@ bool starts_with_digit(const char* word) { return isdigit(static_cast<unsigned c
 void run_command_line_word(const char* word) {
   if (execute_command_text(word) == CMD_NOT_COMMAND)
     printf("ERROR \"%s\" is unknown command-line option\n", word);
-}
-
-// In xboard mode the front end may interrupt a search of the engine's own
-// move with the interrupt signal; at any other time the signal is ignored.
-void interrupt_handler(int) {
-  if (xboard_mode && thinking) time_abort = abort_search = 1;
 }
 
 void read_startup_file() {
@@ -79,7 +73,7 @@ int main(int argc, char** argv) {
 
   read_startup_file();
 
-  if (xboard_mode) install_interrupt_handler(interrupt_handler);
+  if (xboard_mode) serve_interrupt_signal();
   // A script piped in is read between moves only; a server or a front end
   // is polled during the search.
   poll_non_terminal_input = xboard_mode || ics_mode;

@@ -19,6 +19,8 @@
 #include "moves/notation.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
+#include "search/report.h"
+#include "search/root_moves.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -26,17 +28,15 @@ namespace {
 
 const char* side_name(int side) { return side ? "White" : "Black"; }
 
-// Reports a draw by repetition (1) or by the fifty-move rule (2) after a move
-// of the game; returns whether there was one.
+// Reports a draw by repetition (1) or by the fifty-move rule (2) in the game
+// position with side_to_move to move; returns whether there was one.
 bool announce_draw(int side_to_move, bool tell_front_end) {
   const int draw = draw_check(side_to_move);
   if (draw == 1) {
     console_print(0, "%sgame is a draw by repetition.%s\n", highlight_on(), highlight_off());
-    draw_score();
     if (tell_front_end && xboard_mode) console_print(0, "Draw\n");
   } else if (draw == 2) {
     console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(), highlight_off());
-    draw_score();
   }
   return draw != 0;
 }
@@ -49,7 +49,7 @@ void read_opponent_line() {
     fflush(stdout);
   }
   const bool from_file = input_from_file();
-  const int got = take_deferred_line() ? 1 : read_input_line(1, command_line);
+  const int got = read_input_line(1, command_line);
   if (log_file) {
     fprintf(log_file, "%s(%d): %s\n", side_name(game::wtm), move_number, command_line);
     fflush(log_file);
@@ -94,16 +94,27 @@ void prepare_ponder_move(int side_to_move) {
   }
 }
 
-// The engine's turn: search, announce mates, print and play the move, and
-// prepare the next search.
-void engine_turn() {
+// The engine's turn: search (or take the ponder search's answer when p is
+// 1), announce mates, print and play the move, and prepare the next search.
+void engine_turn(int p) {
   const int side = game::wtm;
-  ponder_move = 0;
   thinking = 1;
-  clear_ponder_variation();
-  display_position = position;
-  int value = iterate(side, 1);
-  first_search_pending = 0;
+  int value;
+  if (p == 1) {
+    value = last_search_value;
+  } else {
+    std::snprintf(pv_text, sizeof pv_text, "n/a");
+    clear_ponder_variation();
+    display_position = position;
+    value = iterate(side, 1);
+    first_search_pending = 0;
+    // A search ended by "new", or by "force" from a front end, plays nothing:
+    // its move belongs to a game that is no longer being played.
+    if (new_game_pending || (xboard_mode && force_mode)) {
+      thinking = 0;
+      return;
+    }
+  }
   last_pv = pv[1];
   previous_search_value = value;
   if (value > MATE_BOUND || value < -MATE_BOUND) last_mate_score = value;
@@ -111,7 +122,8 @@ void engine_turn() {
 
   // No legal move: the game is over and nothing is played, so the side to
   // move stays as it is.
-  if (last_pv.last_ply == 0) {
+  const bool played = last_pv.last_ply != 0;
+  if (!played) {
     if (value == MATED_AT_ROOT) {
       game_over = 1;
       console_print(0, "%s", highlight_on());
@@ -119,13 +131,15 @@ void engine_turn() {
       console_print(0, "%s", highlight_off());
       if (xboard_mode > 1) console_print(0, side ? "Black mates\n" : "White mates\n");
     }
-    return;
-  }
-  {
-    if (value > MATE_BOUND && value < MATE - 2)
+  } else {
+    if (value > MATE_BOUND && value < MATE - 2) {
       console_print(1, "\nVorlan will mate in %d moves.\n\n", (MATE - value) / 2);
-    if (value < -MATE_BOUND && value > MATED_AT_ROOT)
+      report_search(1, (MATE - value) / 2, 0, 0, nodes_searched, 0, "");
+    }
+    if (value < -MATE_BOUND && value > MATED_AT_ROOT) {
       console_print(1, "\nmated in %d moves.\n\n", (value + MATE) / 2);
+      report_search(1, (-MATE - value) / 2, 0, 0, nodes_searched, 0, "");
+    }
     const Move m = last_pv.moves[1];
     print_engine_move(m, side);
     if (value == MATE - 2) {
@@ -137,24 +151,37 @@ void engine_turn() {
     update_clocks(used, 0);
     write_game_record(m, side, move_number);
     make_move_root(m, side);
-    announce_draw(side ^ 1, false);
+    if (announce_draw(side ^ 1, false)) value = draw_score();
+    resign_or_draw(value, side);
     prepare_ponder_move(side ^ 1);
   }
+
   if (book_move_played) {
     moves_out_of_book = 0;
     predicted++;
   } else {
     moves_out_of_book++;
   }
-  game::wtm ^= 1;
-  if (game::wtm) move_number++;
+  if (played) {
+    game::wtm ^= 1;
+    if (game::wtm) move_number++;
+  }
   validate_position(0, 0, "Main(2)", nodes_searched);
+
+  if ((kibitz_level || whisper_level) && nodes_searched)
+    report_search(2, last_displayed_depth, search_end_time - search_begin_time, display_value,
+                  nodes_searched, cpu_percent, pv_text);
 
   // The history fades between moves; the killer counts start afresh.
   for (int& h : history_white) h >>= 8;
   for (int& h : history_black) h >>= 8;
   for (int& c : killer_count1) c = 0;
   for (int& c : killer_count2) c = 0;
+
+  if (tournament_mode) {
+    execute_command_text("clock");
+    console_print(0, "if clocks are wrong, use 'clock' command to adjust them\n");
+  }
 }
 
 }  // namespace
@@ -162,15 +189,15 @@ void engine_turn() {
 void main_loop() {
   for (;;) {
     if (new_game_pending) new_game(0);
-    int start = read_clock(1);
-    predicted_move_played = 0;
+    const int start = read_clock(1);
+    predicted_move_made = 0;
     Move move = 0;
     int p = 0;
     int r = 0;
-    int input_time = start;
+    input_time = start;
 
-    // The opponent's turn: commands are carried out until a move arrives or
-    // the engine is told to move.
+    // The opponent's turn: the engine ponders, then commands are carried
+    // out until a move arrives or the engine is told to move.
     for (;;) {
       if (p != 2) p = 0;
       display_position = position;
@@ -179,21 +206,21 @@ void main_loop() {
       if (p == 1) {
         move = ponder_move;
         r = CMD_NOT_COMMAND;
-      } else {
-        input_time = read_clock(1);
-        r = execute_command();
-        if (r == CMD_NOT_COMMAND) {
-          tokenize(command_line, DELIM_MOVE);
-          move = input_move(args[0], 0, game::wtm, 0, 0);
-          r = move ? CMD_NOT_COMMAND : CMD_DONE;
-        }
+        break;
+      }
+      input_time = read_clock(1);
+      r = execute_command();
+      if (r == CMD_NOT_COMMAND) {
+        tokenize(command_line, DELIM_MOVE);
+        move = input_move(args[0], 0, game::wtm, 0, 0);
+        if (move) opponent_last_move = move;
+        r = move ? CMD_NOT_COMMAND : CMD_DONE;
       }
       if (r == CMD_STOP) p = 0;
       if (r <= 0) break;
     }
 
-    const bool engine_asked = r < 0;
-    if (engine_asked) {
+    if (r < 0) {
       position_status[1] = position_status[0];
       p = 0;
     } else {
@@ -209,11 +236,18 @@ void main_loop() {
     validate_position(0, move, "Main(1)", nodes_searched);
     if (force_mode) continue;
 
-    // The engine plays when told "go"; its own reply to a move comes with
-    // the game control that lets a person and a script play both sides.
-    if (engine_asked)
-      engine_turn();
-    else
-      console_print(0, "engine reply: not available yet (\"go\" plays the engine's move).\n");
+    if (p == 2) {
+      if (((move ^ ponder_move) & 0x1fffff) == 0) {
+        p = 1;
+        if (!book_move_played) predicted++;
+        // The finished ponder search is the answer: the engine replies at
+        // once, so its clock is charged nothing.
+        search_begin_time = search_end_time;
+      } else {
+        p = 0;
+      }
+    }
+    ponder_move = 0;
+    engine_turn(p);
   }
 }

@@ -1,44 +1,276 @@
 // Thinking on the opponent's time, and the input that arrives during a
-// search. Pondering is not built yet: the opponent's turn just reads input.
+// search.
 #include "game/ponder.h"
 
+#include <cstdio>
 #include <cstring>
-#include <deque>
-#include <string>
 
+#include "core/position.h"
+#include "core/text.h"
+#include "game/game_state.h"
+#include "interface/commands.h"
 #include "interface/input.h"
+#include "moves/draw.h"
+#include "moves/make_move.h"
+#include "moves/move_list.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "platform/input_poll.h"
+#include "platform/signals.h"
 #include "platform/startup_values.h"
+#include "search/hash.h"
+#include "search/iterate.h"
+#include "search/next_move.h"
+#include "search/report.h"
+#include "search/root_moves.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 
-int predicted_move_played = 0;
+int ponder_on = 1;
+int predicted_move_made = 0;
+int input_time = 0;
+int input_pending = 0;
 
 namespace {
-std::deque<std::string> deferred_lines;
-const StartupValues startup_values(predicted_move_played);
-}  // namespace
 
-void reset_ponder() {
-  startup_values.restore();
-  deferred_lines.clear();
+const StartupValues startup_values(ponder_on, predicted_move_made, input_time, input_pending);
+
+const char* side_name(int side) { return side ? "White" : "Black"; }
+
+void clear_killers() {
+  for (int p = 0; p < PLY_SLOTS; p++) {
+    killer_move1[p] = killer_move2[p] = 0;
+    killer_count1[p] = killer_count2[p] = 0;
+  }
 }
 
-int ponder(int) { return 0; }
+// The status line of ".": elapsed time and nodes, then for each ply from the
+// root the moves not yet searched against the moves of its list.
+void print_search_status(int ply) {
+  const int elapsed = read_clock(1) - start_time;
+  const int root_total = static_cast<int>(move_list_end[1] - move_list_end[0]);
+  int root_left = 0;
+  for (int i = 0; i < root_total && i < ROOT_MOVES; i++)
+    if (!root_move_searched[i]) root_left++;
+  if (xboard_mode) {
+    printf("stat01: %d ", elapsed);
+    printf("%llu ", static_cast<unsigned long long>(nodes_searched));
+    printf("%d ", iteration_depth);
+    printf("%d %d\n", root_left, root_total);
+    fflush(stdout);
+    return;
+  }
+  printf("time:%s ", time_text(static_cast<unsigned>(elapsed)));
+  printf("nodes:%llu\n", static_cast<unsigned long long>(nodes_searched));
+  printf("%d:%d/%d  ", 1, root_left, root_total);
+  const int last = ply < MAXPLY ? ply : MAXPLY;
+  for (int p = 2; p <= last; p++) {
+    int left = 0;
+    for (const Move* m = move_list_end[p - 1]; m < move_list_end[p]; m++)
+      if (*m) left++;
+    printf("%d:%d/%d  ", p, left, static_cast<int>(move_list_end[p] - move_list_end[p - 1]));
+    if (p % 8 == 0) printf("\n");
+  }
+  printf("\n");
+  fflush(stdout);
+}
+
+// The opponent's move typed while pondering: the predicted one turns the
+// ponder search into the engine's own search; any other ends it.
+// Returns true when the search goes on.
+bool take_opponent_move(Move move) {
+  if (((move ^ ponder_move) & 0x1fffff) != 0) {
+    abort_search = 1;
+    return false;
+  }
+  predicted++;
+  pondering = 0;
+  predicted_move_made = 1;
+  thinking = 1;
+  input_time = read_clock(1);
+  search_begin_time = read_clock(1);
+  console_print(1, "predicted move made.\n");
+  return true;
+}
+
+void end_search_for_pending_command() {
+  abort_search = 1;
+  input_pending = 1;
+}
+
+// Standard input has ended while a search runs: the search ends, so that the
+// caller reads the end and finishes the program in order.
+void end_search_at_end_of_input() {
+  abort_search = 1;
+  command_line[0] = 0;
+  if (thinking) time_abort = 1;
+}
+
+}  // namespace
+
+void reset_ponder() { startup_values.restore(); }
+
+bool input_can_be_polled() { return poll_non_terminal_input || is_terminal(0); }
 
 int search_input_waiting() { return check_input(); }
 
-void process_search_input(int) {
-  char line[LINE_SIZE];
-  if (read_input_line(0, line) <= 0) return;
-  if (std::strcmp(line, "?") == 0) {
-    time_abort = abort_search = 1;
+void process_search_input(int ply) {
+  if (puzzling) {
+    abort_search = 1;
+    if (log_file) fflush(log_file);
     return;
   }
-  deferred_lines.emplace_back(line);
+  for (;;) {
+    const bool from_file = input_from_file();
+    const int got = read_input_line(0, command_line);
+    if (got < 0 && !from_file) {
+      end_search_at_end_of_input();
+      return;
+    }
+    if (got <= 0) return;
+    if (tokenize(command_line, DELIM_MOVE) == 0) {
+      console_print(1, "ok.\n");
+      return;
+    }
+    console_print(1, "%s(%d): %s\n", side_name(game::wtm), move_number, command_line);
+    if (std::strcmp(args[0], ".") == 0) {
+      print_search_status(ply);
+      if (xboard_mode) return;
+      continue;
+    }
+    if (std::strcmp(args[0], "?") == 0) {
+      if (thinking) time_abort = abort_search = 1;
+      continue;
+    }
+    const int result = execute_command();
+    if (analyze_mode && (result == CMD_NOT_COMMAND || result == CMD_THINK)) {
+      end_search_for_pending_command();
+      return;
+    }
+    if (result == CMD_DONE || result == CMD_THINK) continue;
+    if (result == CMD_NOT_COMMAND) {
+      if (!pondering) {
+        console_print(0, "unrecognized/illegal command.\n");
+        continue;
+      }
+      tokenize(command_line, DELIM_MOVE);
+      const Move move = input_move(args[0], 0, root_wtm ^ 1, 1, 1);
+      if (move) {
+        if (take_opponent_move(move)) continue;
+        return;
+      }
+      if (std::strcmp(args[0], "go") == 0 || std::strcmp(args[0], "move") == 0 ||
+          std::strcmp(args[0], "SP") == 0) {
+        abort_search = 1;
+        return;
+      }
+      console_print(0, "illegal move.\n");
+      continue;
+    }
+    if (thinking && result == CMD_BUSY) {
+      console_print(0, "command not legal now.\n");
+      continue;
+    }
+    end_search_for_pending_command();
+    return;
+  }
 }
 
-bool take_deferred_line() {
-  if (deferred_lines.empty()) return false;
-  snprintf(command_line, sizeof command_line, "%s", deferred_lines.front().c_str());
-  deferred_lines.pop_front();
-  return true;
+int ponder(int wtm) {
+  // A script piped into the console mode is never polled, so nothing could
+  // ever end a ponder search there: no pondering then.
+  if (!ponder_on || force_mode || game_over || first_search_pending || !input_can_be_polled() ||
+      check_input())
+    return 0;
+  std::snprintf(hint_text, sizeof hint_text, "none");
+
+  if (!ponder_move) {
+    int bound = 0;
+    probe_hash(0, 0, wtm, &bound, &bound);
+    if (hash_move[0]) ponder_move = hash_move[0];
+  }
+  if (!ponder_move) {
+    // A short search of the position from the opponent's side.
+    set_time_limit(2);
+    if (time_limit < 3) return 0;
+    position_status[1] = position_status[0];
+    puzzling = 1;
+    console_print(2, "              puzzling over a move to ponder.\n");
+    clear_ponder_variation();
+    clear_killers();
+    iterate(wtm, 2);
+    clear_killers();
+    puzzling = 0;
+    if (pv[1].last_ply != 0) ponder_move = pv[1].moves[1];
+    if (!ponder_move) return 0;
+    const int length = pv[1].last_ply;
+    for (int i = 2; i <= length - 1; i++) last_pv.moves[i - 1] = pv[1].moves[i];
+    last_pv.last_ply = static_cast<uint8_t>(length - 1);
+    last_pv.iteration = 0;
+    if (!valid_move(1, wtm, ponder_move)) {
+      ponder_move = 0;
+      return 0;
+    }
+  }
+
+  const char* text = output_move(ponder_move, 0, wtm);
+  console_print(2, "%s(%d): %s [pondering]\n", side_name(wtm), move_number, text);
+  std::snprintf(hint_text, sizeof hint_text, "%s", text);
+  if (post) {
+    printf("Hint: %s\n", hint_text);
+    fflush(stdout);
+  }
+  // The opponent's legal moves, for reading the reply while the board holds
+  // the ponder position. A move to ponder on that is not among them (a
+  // stale hash move) is dropped rather than made.
+  prepare_ponder_moves(wtm);
+  bool legal = false;
+  for (int i = 0; i < num_ponder_moves; i++) legal |= ponder_moves[i] == ponder_move;
+  if (!legal) {
+    ponder_move = 0;
+    num_ponder_moves = 0;
+    return 0;
+  }
+
+  make_move(0, ponder_move, wtm);
+  if (position_status[1].rule_50_moves == 90 || position_status[1].rule_50_moves == 91)
+    forget_hash_values();
+  opponent_last_move = ponder_move;
+  // The ponder position joins the repetition list of its side to move for
+  // the search; the list is put back as it was afterwards.
+  uint64_t* list = wtm ? rep_list_btm : rep_list_wtm;
+  int& end = wtm ? rep_end_btm : rep_end_wtm;
+  uint64_t saved_list[REP_LIST_SIZE];
+  std::memcpy(saved_list, list, sizeof saved_list);
+  const int saved_end = end;
+  append_repetition_key(wtm ^ 1, position.hash_key);
+  if (draw_check(wtm ^ 1) == 1) console_print(0, "game is a draw by repetition\n");
+  if (whisper_level) std::snprintf(pv_text, sizeof pv_text, "n/a");
+
+  thinking = 0;
+  pondering = 1;
+  input_pending = 0;
+  iterate(wtm ^ 1, 1);
+  pondering = 0;
+  thinking = 0;
+
+  std::memcpy(list, saved_list, sizeof saved_list);
+  end = saved_end;
+  opponent_last_move = 0;
+  unmake_move(0, ponder_move, wtm);
+  num_ponder_moves = 0;
+  if (predicted_move_made) return 1;
+  return abort_search ? 3 : 2;
 }
+
+namespace {
+
+// In xboard mode the front end may interrupt a search of the engine's own
+// move with the interrupt signal; at any other time the signal does nothing.
+void interrupt_handler(int) {
+  if (xboard_mode && thinking) time_abort = abort_search = 1;
+}
+
+}  // namespace
+
+void serve_interrupt_signal() { install_interrupt_handler(interrupt_handler); }

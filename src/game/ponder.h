@@ -1,21 +1,37 @@
-// Thinking on the opponent's time.
+// Thinking on the opponent's time, the input that arrives during a search,
+// and the interrupt signal of a front end.
 #pragma once
+
+// Setting: think on the opponent's time (on by default).
+extern int ponder_on;
 
 // 0 = no pondering happened, 1 = the opponent played ponder_move during the
 // ponder search, 2 = the ponder search ended by itself, 3 = stopped by input
 // that is not the expected move (the line waits in command_line).
 int ponder(int wtm);
 
-// Set by the input check when the opponent played the predicted move.
-extern int predicted_move_played;
+// Set by the input check when the opponent played the predicted move; game
+// control clears it.
+extern int predicted_move_made;
+// Clock reading (elapsed) when the predicted move arrived.
+extern int input_time;
+// Set when a search was ended by a line that the caller still has to carry
+// out (it waits in command_line).
+extern int input_pending;
 
 // Puts the pondering state back to its start-up values.
 void reset_ponder();
 
-// Input during a search: whether a line waits, and its handling. "?" makes
-// the engine move now; any other line is kept and read after the search.
+// Input during a search: whether a line waits, and reading and acting on the
+// lines that do (".", "?", commands, the opponent's move while pondering).
 int search_input_waiting();
 void process_search_input(int ply);
 
-// The next line kept from a search into command_line; false when none.
-bool take_deferred_line();
+// Whether input can be noticed during a search: a script piped into the
+// console mode is read only between moves.
+bool input_can_be_polled();
+
+// From now on the interrupt signal serves the front end: in xboard mode it
+// makes a search of the engine's own move stop and play. Installing it more
+// than once is harmless.
+void serve_interrupt_signal();

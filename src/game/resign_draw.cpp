@@ -1,6 +1,86 @@
 // Resignation and draw offers.
 #include "game/resign_draw.h"
 
+#include "moves/draw.h"
+#include "platform/console.h"
+#include "platform/startup_values.h"
+#include "search/search_state.h"
 #include "search/time_control.h"
 
+int8_t resign_threshold = 5;
+int8_t resign_count = 5;
+int8_t draw_count = 10;
+int8_t resign_counter = 0;
+int8_t draw_counter = 0;
+
+namespace {
+
+const StartupValues startup_values(resign_threshold, resign_count, draw_count, resign_counter,
+                                   draw_counter);
+
+enum Decision { nothing, resign, draw_at_hand, draw_offer };
+
+// Mated within the next 14 plies.
+constexpr int SOON_MATED = -262129;
+
+// A front end gets "resign" at every level; the levels that want result
+// lines (above 1) also get the result, which names the engine's opponent as
+// the winner.
+void tell_front_end_resignation(int wtm) {
+  console_print(0, "resign\n");
+  if (xboard_mode > 1)
+    console_print(0, wtm ? "Black wins - Vorlan resigns.\n" : "White wins - Vorlan resigns.\n");
+}
+
+}  // namespace
+
 DrawClock game_draw_clock() { return {tc_increment, opponent_clock, tournament_mode}; }
+
+void resign_or_draw(int value, int wtm) {
+  Decision decision = nothing;
+  const bool time_allows = tc_increment > 2 || opponent_clock >= 3000;
+
+  if (draw_check(wtm ^ 1) != 0 || draw_is_likely(value)) decision = draw_at_hand;
+
+  if (time_allows && resign_threshold != 0) {
+    if (value < SOON_MATED || (value < -(resign_threshold * 1000) && value > -MATE_BOUND)) {
+      resign_counter++;
+      if (resign_counter >= resign_count) decision = resign;
+    } else {
+      resign_counter = 0;
+    }
+  }
+
+  if (time_allows) {
+    if (value == draw_score() && moves_out_of_book > 3) {
+      draw_counter++;
+      if (draw_counter >= draw_count) {
+        draw_counter = 0;
+        decision = draw_offer;
+      }
+    } else {
+      draw_counter = 0;
+    }
+  }
+
+  if (decision == nothing) return;
+  if (decision == resign) {
+    if (xboard_mode)
+      tell_front_end_resignation(wtm);
+    else if (ics_mode)
+      console_print(0, "\n*resign\n");
+    else
+      console_print(0, "\nVorlan resigns.\n\n");
+    return;
+  }
+  if (xboard_mode) {
+    console_print(0, "draw\n");
+    if (xboard_mode > 1 && decision == draw_at_hand) console_print(0, "Draw\n");
+  } else if (ics_mode) {
+    console_print(0, "\n*draw\n");
+  } else {
+    console_print(0, "\nVorlan offers a draw.\n\n");
+  }
+}
+
+void reset_resign_draw() { startup_values.restore(); }

@@ -3,7 +3,29 @@
 // supplies the clocks it reads.
 #pragma once
 
+#include <cstdint>
+
 #include "eval/draw_score.h"
+
+// Settings: resign below minus this many pawns (0 = never), after this many
+// consecutive engine moves; offer a draw after draw_count moves at the draw
+// score. The three are restored at every new game.
+extern int8_t resign_threshold;
+extern int8_t resign_count;
+extern int8_t draw_count;
+
+// Consecutive engine moves that met the resignation and the draw-offer
+// conditions; cleared by every new game.
+extern int8_t resign_counter;
+extern int8_t draw_counter;
+
+// After the engine's move (made on the game board): value is its search
+// value from the engine's side, wtm the engine's side. Resigns, announces a
+// draw at hand or offers a draw, as the value and the counters say.
+void resign_or_draw(int value, int wtm);
 
 // The clocks that the draw value's contempt reads.
 DrawClock game_draw_clock();
+
+// Back to the start-up settings and counters.
+void reset_resign_draw();

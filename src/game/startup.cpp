@@ -66,6 +66,8 @@ void create_log_files() {
 // Per-game settings that a game may change and a new game restores.
 struct GameSettings {
   int learning;
+  int8_t resign_threshold, resign_count, draw_count;
+  int kibitz_level, whisper_level, channel;
 };
 GameSettings snapshot;
 const StartupValues startup_values(snapshot);
@@ -145,7 +147,8 @@ void initialize(int continue_game) {
 
 void new_game(int first) {
   if (first) {
-    snapshot = {learning};
+    snapshot = {learning,     resign_threshold, resign_count, draw_count,
+                kibitz_level, whisper_level,    channel};
     return;
   }
   new_game_pending = 0;
@@ -179,6 +182,13 @@ void new_game(int first) {
   history_file = fopen(history_filename.c_str(), "w+");
 
   learning = snapshot.learning;
+  resign_threshold = snapshot.resign_threshold;
+  resign_count = snapshot.resign_count;
+  draw_count = snapshot.draw_count;
+  kibitz_level = snapshot.kibitz_level;
+  whisper_level = snapshot.whisper_level;
+  channel = snapshot.channel;
+  resign_counter = draw_counter = 0;
   time_usage_adjust = 0;
   predicted = 0;
 }
@@ -197,6 +207,7 @@ void reset_program_state() {
   reset_game_state();
   reset_time_control();
   reset_ponder();
+  reset_resign_draw();
   startup_values.restore();
   reset_input();
   reset_interface_settings();

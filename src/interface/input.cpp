@@ -139,7 +139,7 @@ int read_input_line(int wait, char* line) {
         if (!read_input_chunk()) return -1;
     } else {
       if (!check_input()) return 0;
-      read_input_chunk();
+      if (!read_input_chunk()) return -1;
       if (!line_complete()) return 0;
     }
   }

@@ -40,7 +40,8 @@ extern bool poll_non_terminal_input;
 // complete pending line in it, without its line feed: returns 1. With wait
 // set it reads until a line is complete and returns -1 when a stream ends
 // first. With wait clear it returns 0 at once unless check_input reports
-// input, and otherwise reads once: 1 if that completed a line, else 0.
+// input, and otherwise reads once: 1 if that completed a line, -1 if the
+// stream ended (a command file has then given way to standard input), else 0.
 int read_input_line(int wait, char* line);
 
 // Reads once from the current input stream and appends to pending_input.

@@ -1,7 +1,14 @@
 // Commands for chess servers, graphical front ends and the auto232 link.
+#include <cstdlib>
+
 #include "game/game_state.h"
+#include "game/ponder.h"
+#include "game/resign_draw.h"
 #include "interface/command_handlers.h"
+#include "interface/input.h"
+#include "interface/settings.h"
 #include "interface/usage.h"
+#include "platform/console.h"
 
 int cmd_auto232() { return not_available(); }
 
@@ -13,7 +20,16 @@ int cmd_channel() { return usage_or_not_available("usage:  channel <n> [title]\n
 
 int cmd_delay() { return usage_or_not_available("usage:  delay <n>\n"); }
 
-int cmd_ics() { return not_available(); }
+// A chess server's interface program: announcements take the server's
+// form, only moves and results are printed, and input is polled during a
+// search even from a pipe.
+int cmd_ics() {
+  ics_mode = 1;
+  verbosity = 0;
+  resign_threshold = 0;
+  poll_non_terminal_input = true;
+  return CMD_DONE;
+}
 
 int cmd_kibitz() { return usage_or_not_available("usage:  kibitz <level>\n"); }
 
@@ -25,4 +41,15 @@ int cmd_rating() { return usage_or_not_available("usage:  rating <vorlan> <oppon
 
 int cmd_whisper() { return usage_or_not_available("usage:  whisper <level>\n"); }
 
-int cmd_xboard() { return not_available(); }
+// A graphical front end, at level 1 or the level given: only moves and
+// results are printed, input is polled during a search even from a pipe,
+// and the interrupt signal it sends makes a running search move now.
+int cmd_xboard() {
+  xboard_mode = nargs > 1 ? std::atoi(args[1]) : 1;
+  verbosity = 0;
+  resign_threshold = 0;
+  ansi = 0;
+  poll_non_terminal_input = true;
+  serve_interrupt_signal();
+  return CMD_DONE;
+}

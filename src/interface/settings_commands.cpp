@@ -1,5 +1,6 @@
 // Commands that change settings or show information.
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "book/book_files.h"
 #include "core/position.h"
 #include "egtb/epd_kit.h"
+#include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
 #include "eval/passed_pawns.h"
@@ -16,13 +18,27 @@
 #include "eval/pieces.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
+#include "game/ponder.h"
+#include "game/resign_draw.h"
 #include "interface/command_handlers.h"
 #include "interface/input.h"
 #include "interface/output.h"
 #include "interface/usage.h"
+#include "moves/notation.h"
+#include "platform/console.h"
 #include "search/hash.h"
+#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
+
+namespace {
+
+// A decimal argument, bounded to the range of int.
+int int_argument(const char* text) {
+  return static_cast<int>(std::clamp<long>(std::strtol(text, nullptr, 10), INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 int cmd_wp() { return usage_or_not_available("usage:  wp <n>\n"); }
 
@@ -45,7 +61,12 @@ int cmd_depth() {
   return cmd_sd();
 }
 
-int cmd_drawscore() { return usage_or_not_available("usage:  drawscore <n>\n"); }
+int cmd_drawscore() {
+  if (nargs < 2) return print_usage("usage:  drawscore <n>\n");
+  default_draw_score = int_argument(args[1]);
+  console_print(0, "draw score set to %7.3f pawns.\n", default_draw_score / 1000.0);
+  return CMD_DONE;
+}
 
 // A table size: the leading decimal number, times 1024 when the text holds
 // a K or k and times 1048576 when it holds an M or m. Saturates instead of
@@ -93,11 +114,21 @@ int cmd_level() { return usage_or_not_available("usage:  level <nmoves> <stime> 
 
 int cmd_mode() { return usage_or_not_available("usage:  mode normal|tournament\n"); }
 
-int cmd_noise() { return usage_or_not_available("usage:  noise <n>\n"); }
+int cmd_noise() {
+  if (nargs < 2) return print_usage("usage:  noise <n>\n");
+  noise_level = int_argument(args[1]);
+  console_print(0, "noise level set to %d.\n", noise_level);
+  return CMD_DONE;
+}
 
 int cmd_operator() { return usage_or_not_available("usage:  operator <minutes>\n"); }
 
-int cmd_otime() { return usage_or_not_available("usage:  otime <time(unit=.01 secs))>\n"); }
+int cmd_otime() {
+  if (nargs < 2) return print_usage("usage:  otime <time(unit=.01 secs))>\n");
+  opponent_clock = std::max(0, int_argument(args[1]));
+  if (log_file) fprintf(log_file, "time remaining: %s (opponent).\n", time_text(opponent_clock));
+  return CMD_DONE;
+}
 
 // bookpath, logpath and tbpath: only before a log file is open, that is on
 // the command line. The word is matched by what it contains.
@@ -117,11 +148,36 @@ int cmd_paths() {
   return CMD_DONE;
 }
 
-int cmd_ponder() { return usage_or_not_available("usage:  ponder off|on|<move>\n"); }
+// On, off, or the move the opponent is expected to play.
+int cmd_ponder() {
+  if (nargs < 2) return print_usage("usage:  ponder off|on|<move>\n");
+  if (strcmp(args[1], "on") == 0) {
+    ponder_on = 1;
+    console_print(0, "pondering enabled.\n");
+  } else if (strcmp(args[1], "off") == 0) {
+    ponder_on = 0;
+    console_print(0, "pondering disabled.\n");
+  } else {
+    ponder_move = input_move(args[1], 0, game::wtm, 0, 0);
+  }
+  return CMD_DONE;
+}
 
-int cmd_post() { return not_available(); }
+int cmd_post() {
+  post = strcmp(args[0], "post") == 0;
+  return CMD_DONE;
+}
 
-int cmd_resign() { return usage_or_not_available("usage:  resign <value>\n"); }
+// The threshold is kept as a signed 8-bit number of pawns.
+int cmd_resign() {
+  if (nargs < 2) return print_usage("usage:  resign <value>\n");
+  resign_threshold = static_cast<int8_t>(int_argument(args[1]));
+  if (resign_threshold == 0)
+    console_print(1, "resignations disabled.\n");
+  else
+    console_print(1, "resignation threshold set to %d pawns.\n", resign_threshold);
+  return CMD_DONE;
+}
 
 int cmd_search() { return usage_or_not_available("usage:  search <move>\n"); }
 
@@ -190,7 +246,16 @@ int cmd_st() {
   return CMD_DONE;
 }
 
-int cmd_time() { return usage_or_not_available("usage:  time cpu|elapsed|<controls>\n"); }
+// With a number from a chess server or a front end: the engine's clock in
+// hundredths of a second.
+int cmd_time() {
+  if ((xboard_mode || ics_mode) && nargs > 1 && isdigit(static_cast<unsigned char>(args[1][0]))) {
+    engine_clock = std::max(0, int_argument(args[1]));
+    if (log_file) fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(engine_clock));
+    return CMD_DONE;
+  }
+  return usage_or_not_available("usage:  time cpu|elapsed|<controls>\n");
+}
 
 int cmd_timeleft() { return usage_or_not_available("usage:  timeleft <wtime> <btime>\n"); }
 
@@ -202,4 +267,9 @@ int cmd_trace() {
 
 int cmd_usage() { return usage_or_not_available("usage:  usage <percentage>\n"); }
 
-int cmd_verbose() { return usage_or_not_available("usage:  verbose <level>\n"); }
+int cmd_verbose() {
+  if (nargs < 2) return print_usage("usage:  verbose <level>\n");
+  verbosity = int_argument(args[1]);
+  console_print(0, "verbosity set to %d.\n", verbosity);
+  return CMD_DONE;
+}

@@ -303,6 +303,17 @@ Token read_token(FILE* file, char* buffer, size_t size) {
 
 }  // namespace
 
+void prepare_ponder_moves(int wtm) {
+  position_status[SCRATCH_PLY] = position_status[0];
+  Move generated[kGenerateRoom];
+  const Move* end =
+      generate_noncaptures(SCRATCH_PLY, wtm, generate_captures(SCRATCH_PLY, wtm, generated));
+  num_ponder_moves = 0;
+  for (const Move* m = generated; m < end && num_ponder_moves < PONDER_LIST_SIZE; m++)
+    if (captured_piece(*m) != KING && passes_trial(*m, wtm, false))
+      ponder_moves[num_ponder_moves++] = *m;
+}
+
 Move input_move(const char* text, int ply, int wtm, int silent, int prepared) {
   if (!text) text = "";
   const bool coordinates =

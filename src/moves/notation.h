@@ -16,6 +16,8 @@ extern int auto232_link;
 constexpr int PONDER_LIST_SIZE = 220;
 extern Move ponder_moves[PONDER_LIST_SIZE];
 extern int num_ponder_moves;
+// Fills the list with the legal moves of side wtm in the game position.
+void prepare_ponder_moves(int wtm);
 
 // Back to the start-up state: the link closed, no prepared list.
 void reset_notation();

@@ -212,13 +212,10 @@ TEST_F(Commands, CommandsNotBuiltYetSaySo) {
   };
   const Case cases[] = {
       {"verbose", "usage:  verbose <level>\n"},
-      {"verbose 5", "verbose: not available yet.\n"},
-      {"resign 3", "resign: not available yet.\n"},
       {"resi", "usage:  resign <value>\n"},
       {"SR game.pgn", "SR: not available yet.\n"},
+      {"time 40/60", "time: not available yet.\n"},
       {"DR", "DR: not available yet.\n"},
-      {"xb", "xboard: not available yet.\n"},
-      {"nopost", "nopost: not available yet.\n"},
       {"display pawn", "display: not available yet.\n"},
   };
   for (const Case& c : cases) {

@@ -115,7 +115,7 @@ TEST_F(InputTest, EmptyLinesAndEndOfStandardInput) {
   ASSERT_EQ(read_line(1), 1);
   EXPECT_STREQ(line, "");
   EXPECT_EQ(read_line(1), -1);  // "quit" has no line feed and the input ended
-  EXPECT_EQ(read_line(0), 0);
+  EXPECT_EQ(read_line(0), -1);  // polling reports the end too
   EXPECT_EQ(check_input(), 1);  // the end of the stream counts as waiting input
 }
 
