@@ -209,11 +209,6 @@ void main_loop() {
     validate_position(0, move, "Main(1)", nodes_searched);
     if (force_mode) continue;
 
-    // The engine plays when told "go"; its own reply to a move comes with
-    // the game control that lets a person and a script play both sides.
-    if (engine_asked)
-      engine_turn();
-    else
-      console_print(0, "engine reply: not available yet (\"go\" plays the engine's move).\n");
+    engine_turn();
   }
 }
