@@ -15,12 +15,17 @@ const std::vector<std::string> kGame = {"e4",  "e5",  "Nf3", "Nc6",  "Bb5", "a6"
                                         "O-O", "Be7", "Re1", "b5",   "Bb3", "d6", "c3",   "O-O",
                                         "h3",  "Nb8", "d4",  "Nbd7", "c4",  "c6", "cxb5", "axb5"};
 
+// The line typed for each half-move of kGame: White's moves as they are, and
+// Black's with "force", which replaces the engine's reply by the game's move.
+std::string typed_line(size_t ply) { return (ply % 2 == 0 ? "" : "force ") + kGame[ply]; }
+
 // The game is played once; its files serve every test of the suite.
 class PlayedGame : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     RunSetup setup;
-    for (const std::string& move : kGame) setup.input += move + "\n";
+    setup.input = "sd 1\n";
+    for (size_t ply = 0; ply < kGame.size(); ply++) setup.input += typed_line(ply) + "\n";
     setup.input += "quit\n";
     setup.make_dirs = {"log"};
     result = std::make_unique<RunResult>();
@@ -47,10 +52,14 @@ TEST_F(PlayedGame, RecordHoldsOneRightAlignedTextPerHalfMove) {
 TEST_F(PlayedGame, LogHoldsEveryInputLineWithItsPrompt) {
   ASSERT_EQ(result->status, 0) << result->output;
   const std::string log = read_work_file(*result, "log/001.log");
-  std::vector<std::string> lines = {"\nVorlan v"};
+  std::vector<std::string> lines = {"\nVorlan v", "White(1): sd 1\n"};
+  // Every line is typed at White's prompt: after each White move the engine
+  // answers (its move goes to the log too), and "force" is typed at the
+  // prompt of White's next move.
   for (size_t ply = 0; ply < kGame.size(); ply++) {
-    const std::string side = ply % 2 == 0 ? "White" : "Black";
-    lines.push_back(side + "(" + std::to_string(ply / 2 + 1) + "): " + kGame[ply] + "\n");
+    const std::string number = std::to_string(ply / 2 + 1 + ply % 2);
+    lines.push_back("White(" + number + "): " + typed_line(ply) + "\n");
+    if (ply % 2 == 0) lines.push_back("\nBlack(" + number + "): ");
   }
   lines.push_back("White(13): quit\n");
   EXPECT_EQ(find_in_order(log, lines), "") << log;
@@ -58,7 +67,7 @@ TEST_F(PlayedGame, LogHoldsEveryInputLineWithItsPrompt) {
 
 TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
   RunSetup setup;
-  setup.input = "e4\nquit\n";
+  setup.input = "sd 1\ne4\nquit\n";
   setup.make_dirs = {"log"};
   for (const char* name :
        {"log/001.log", "log/002.log", "log/003.log", "log/004.log", "log/005.log"})
@@ -67,19 +76,23 @@ TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
   run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(read_work_file(result, "log/005.log"), "old\n");
-  EXPECT_EQ(read_work_file(result, "log/006.gam"), "       e4\n");
+  // e4 and the engine's reply.
+  const std::string record = read_work_file(result, "log/006.gam");
+  EXPECT_EQ(record.size(), 20u) << record;
+  EXPECT_EQ(record.substr(0, 10), "       e4\n");
   EXPECT_NE(read_work_file(result, "log/006.log").find("White(1): e4\n"), std::string::npos);
 }
 
 TEST(GameFiles, LogPathOnTheCommandLineMovesTheFiles) {
   RunSetup setup;
-  setup.input = "e4\nquit\n";
+  setup.input = "sd 1\ne4\nquit\n";
   setup.make_dirs = {"elsewhere"};
   setup.args = {"logpath=elsewhere"};
   RunResult result;
   run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0);
-  EXPECT_EQ(read_work_file(result, "elsewhere/001.gam"), "       e4\n");
+  EXPECT_EQ(read_work_file(result, "elsewhere/001.gam").substr(0, 10), "       e4\n");
+  EXPECT_NE(read_work_file(result, "elsewhere/001.log").find("White(1): e4\n"), std::string::npos);
   EXPECT_EQ(result.output.find("unknown command-line option"), std::string::npos);
 }
 
@@ -127,18 +140,23 @@ size_t count_of(const std::string& text, const std::string& part) {
 }
 
 // Without a log directory the engine creates it, so that the game record is
-// kept and moves can be taken back.
+// kept and moves can be taken back: the engine's reply and e4 are taken back
+// one ply at a time, and d4 replaces e4 in the record.
 TEST(GameFiles, MissingLogDirectoryIsCreated) {
   RunSetup setup;
-  setup.input = "e4\nundo\nd4\nquit\n";
+  setup.input = "sd 1\ne4\nundo\nundo\nd4\nquit\n";
   RunResult result;
   run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(read_work_file(result, "log/001.gam"), "       d4\n");
+  const std::string record = read_work_file(result, "log/001.gam");
+  EXPECT_EQ(record.size(), 20u) << record;
+  EXPECT_EQ(record.substr(0, 10), "       d4\n");
   EXPECT_NE(read_work_file(result, "log/001.log").find("Black(1): undo\n"), std::string::npos);
-  EXPECT_EQ(find_in_order(result.output, {"Black(1): NOTICE: 60 moves to next time control\n",
-                                          "White(1): ", "Black(1): "}),
-            "");
+  EXPECT_EQ(find_in_order(result.output, {"White(2): NOTICE: 60 moves to next time control\n",
+                                          "Black(1): NOTICE: 60 moves to next time control\n",
+                                          "White(1): ", "\nBlack(1): ", "White(2): "}),
+            "")
+      << result.output;
 }
 
 // When the game record cannot be written (the log path names a file), the
@@ -147,7 +165,7 @@ TEST(GameFiles, UnwritableGameRecordRefusesTakeBacks) {
   RunSetup setup;
   setup.files = {{"blocked", "not a directory\n"}};
   setup.args = {"logpath=blocked"};
-  setup.input = "e4\nundo\nremove\nreset 1\nforce d4\nd5\nexd5\nquit\n";
+  setup.input = "sd 1\ne4\nundo\nremove\nreset 1\nforce d4\nBc4\nquit\n";
   RunResult result;
   run_vorlan(setup, result);
   ASSERT_EQ(result.status, 0) << result.output;
@@ -158,9 +176,10 @@ TEST(GameFiles, UnwritableGameRecordRefusesTakeBacks) {
       << result.output;
   const std::string refused = "take-backs are disabled: the game record could not be written.\n";
   EXPECT_EQ(count_of(result.output, refused), 4u) << result.output;
-  // e4 stands: Black answers d5 and White takes on d5.
-  EXPECT_EQ(find_in_order(result.output, {"Black(1): " + refused, "Black(1): ", "White(2): ",
-                                          "Black(2): execution complete.\n"}),
+  // e4 and the engine's reply stand: Bc4, which needs e2 free, is White's
+  // second move, and the engine answers it.
+  EXPECT_EQ(find_in_order(result.output, {"\nBlack(1): ", "White(2): " + refused, "White(2): ",
+                                          "\nBlack(2): ", "White(3): execution complete.\n"}),
             "")
       << result.output;
   EXPECT_EQ(read_work_file(result, "blocked"), "not a directory\n");

@@ -31,16 +31,26 @@ TEST(LiveEngine, PlaysAMoveCountsMovesAndQuits) {
   LiveEngine engine(plain_setup());
   ASSERT_TRUE(engine.started()) << engine.start_error();
   ASSERT_TRUE(shows(engine, "White(1): "));
+  ASSERT_TRUE(engine.send("sd 1"));
+  ASSERT_TRUE(shows(engine, "White(1): "));
   ASSERT_TRUE(engine.send("e4"));
-  ASSERT_TRUE(shows(engine, "Black(1): "));
+  ASSERT_TRUE(shows(engine, "\nBlack(1): "));
+  ASSERT_TRUE(shows(engine, "White(2): "));
 
-  // After 1.e4 Black has 20 moves, 600 positions arise two plies on (the
-  // share of 1.e4 in perft(3) = 8902 of the start position) and 13160 three
-  // plies on (its share in perft(4) = 197281). The command prints the sum
-  // over the depths 1 to 3.
+  // The engine's reply is replaced by f6; after 2.Qh5+ Black's only legal
+  // move is g6, so that is the engine's answer.
+  ASSERT_TRUE(engine.send("force f6"));
+  ASSERT_TRUE(shows(engine, "White(2): "));
+  ASSERT_TRUE(engine.send("Qh5"));
+  EXPECT_TRUE(shows(engine, "\nBlack(2): g6 \n"));
+  ASSERT_TRUE(shows(engine, "White(3): "));
+
+  // After 1.e4 f6 2.Qh5+ g6 White has 43 moves, 798 positions arise two
+  // plies on and 31789 three plies on (counted by a referee engine). The
+  // command prints the sum over the depths 1 to 3.
   ASSERT_TRUE(engine.send("perft 3"));
-  EXPECT_TRUE(shows(engine, "total moves=13780\n"));
-  ASSERT_TRUE(shows(engine, "Black(1): "));
+  EXPECT_TRUE(shows(engine, "total moves=32630\n"));
+  ASSERT_TRUE(shows(engine, "White(3): "));
 
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(shows(engine, "execution complete.\n"));
