@@ -75,6 +75,7 @@ void print_engine_move(Move m, int side) {
     console_print(0, "%s(%d): %s ", side_name(side), move_number, text.c_str());
     console_print(0, "%s", highlight_off());
     console_print(0, "\n");
+    auto232_echo(m, side);
   }
 }
 
@@ -213,7 +214,11 @@ void main_loop() {
       if (r == CMD_NOT_COMMAND) {
         tokenize(command_line, DELIM_MOVE);
         move = input_move(args[0], 0, game::wtm, 0, 0);
-        if (move) opponent_last_move = move;
+        if (move) {
+          opponent_last_move = move;
+          // A move typed while pondering reached the link already.
+          if (p != 3) auto232_echo(move, game::wtm);
+        }
         r = move ? CMD_NOT_COMMAND : CMD_DONE;
       }
       if (r == CMD_STOP) p = 0;

@@ -79,6 +79,7 @@ void print_search_status(int ply) {
 // ponder search into the engine's own search; any other ends it.
 // Returns true when the search goes on.
 bool take_opponent_move(Move move) {
+  auto232_echo(move, root_wtm ^ 1);
   if (((move ^ ponder_move) & 0x1fffff) != 0) {
     abort_search = 1;
     return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book_files.h"
+#include "book/opponent_ratings.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
@@ -20,11 +21,13 @@
 #include "game/resign_draw.h"
 #include "interface/commands.h"
 #include "interface/input.h"
+#include "interface/opponents.h"
 #include "interface/output.h"
 #include "interface/settings.h"
 #include "moves/move_list.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/printer_port.h"
 #include "platform/startup_values.h"
 #include "search/hash.h"
 #include "search/iterate.h"
@@ -208,6 +211,9 @@ void reset_program_state() {
   reset_time_control();
   reset_ponder();
   reset_resign_draw();
+  reset_opponents();
+  reset_opponent_ratings();
+  reset_printer_port();
   startup_values.restore();
   reset_input();
   reset_interface_settings();

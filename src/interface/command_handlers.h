@@ -76,6 +76,8 @@ int cmd_name();
 int cmd_rating();
 int cmd_whisper();
 int cmd_xboard();
+int cmd_protover();
+int cmd_ping();
 
 // Book and learning.
 int cmd_book();

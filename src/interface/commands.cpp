@@ -118,6 +118,14 @@ constexpr CommandRow command_table[] = {
     {"xboard", false, Busy::never, cmd_xboard},
     {"winboard", false, Busy::never, cmd_xboard},
     {"?", false, Busy::never, cmd_ignored},
+    // Words of the second front-end protocol; whole words only, so that no
+    // abbreviation above changes meaning.
+    {"protover", true, Busy::never, cmd_protover},
+    {"ping", true, Busy::never, cmd_ping},
+    {"accepted", true, Busy::never, cmd_ignored},
+    {"rejected", true, Busy::never, cmd_ignored},
+    {"computer", true, Busy::never, cmd_ignored},
+    {"result", true, Busy::never, cmd_ignored},
 };
 
 bool refused_while_busy(Busy busy) {

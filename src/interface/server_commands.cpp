@@ -1,24 +1,152 @@
-// Commands for chess servers, graphical front ends and the auto232 link.
+// Commands for chess servers, graphical front ends and the auto232 link, and
+// the opponent's name with the lists of known opponents.
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "book/opponent_ratings.h"
+#include "eval/draw_score.h"
+#include "eval/eval_state.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "interface/command_handlers.h"
+#include "interface/commands.h"
 #include "interface/input.h"
+#include "interface/opponents.h"
 #include "interface/settings.h"
 #include "interface/usage.h"
+#include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/printer_port.h"
+#include "search/report.h"
+#include "search/time_control.h"
 
-int cmd_auto232() { return not_available(); }
+OpponentList gm_list = {"GM", "GM List:", "GM list", {}, 0};
+OpponentList im_list = {"IM", "IM List:", "IM list", {}, 0};
+OpponentList computer_list = {"C", "computer list:", "computer list", {}, 0};
+OpponentList auto_kibitz_list = {"AK", "auto kibitz list:", "auto kibitz list", {}, 0};
+char opponent_name[OPPONENT_TEXT_SIZE] = "";
+
+namespace {
+
+// Handles of the server regulars each list starts with.
+const char* const kBuiltInGM[] = {
+    "queenstorm", "darkbishop",  "endgamewiz",   "tempoking",   "zugzwangster",
+    "sharpline",  "pawnhammer",  "rookroller",   "deepfile",    "knightowl",
+    "castlerock", "blitzbaron",  "gambitlord",   "fianchetto",  "opposition",
+    "windmill",   "outpostking", "batterychief", "openfileace", "silentsac",
+};
+const char* const kBuiltInIM[] = {
+    "tacticfox",   "pinmaster", "forkfinder",  "skewerjoe",   "backrankbob",
+    "hangingpawn", "isolani",   "minorityatk", "stonewaller", "hedgehogfan",
+};
+const char* const kBuiltInComputers[] = {
+    "ironpawn",    "ironknight",    "ironrook",    "ironmind",      "steelpawn",   "steelknight",
+    "steelrook",   "steelmind",     "siliconpawn", "siliconknight", "siliconrook", "siliconmind",
+    "quartzpawn",  "quartzknight",  "quartzrook",  "quartzmind",    "binarypawn",  "binaryknight",
+    "binaryrook",  "binarymind",    "neuralpawn",  "neuralknight",  "neuralrook",  "neuralmind",
+    "turbopawn",   "turboknight",   "turborook",   "turbomind",     "cyberpawn",   "cyberknight",
+    "cyberrook",   "cybermind",     "protopawn",   "protoknight",   "protorook",   "protomind",
+    "logicpawn",   "logicknight",   "logicrook",   "logicmind",     "vectorpawn",  "vectorknight",
+    "vectorrook",  "vectormind",    "pixelpawn",   "pixelknight",   "pixelrook",   "pixelmind",
+    "quantumpawn", "quantumknight", "quantumrook", "quantummind",   "kilopawn",    "kiloknight",
+    "kilorook",    "kilomind",      "megapawn",    "megaknight",    "megarook",    "megamind",
+    "gigapawn",    "gigaknight",    "gigarook",    "gigamind",      "nanopawn",    "nanoknight",
+    "nanorook",    "nanomind",
+};
+const char* const kBuiltInAutoKibitz[] = {
+    "kibitzfan", "watcherone", "railbird",   "spectator", "benchcoach",
+    "chesstv",   "analystx",   "commentbox", "ringside",  "gallerygod",
+};
+
+void fill(OpponentList& list, const char* const* names, int count) {
+  list.count = 0;
+  for (int i = 0; i < count && i < OPPONENT_LIST_SIZE; i++)
+    snprintf(list.names[list.count++], OPPONENT_NAME_SIZE, "%s", names[i]);
+}
+
+template <int N>
+void fill(OpponentList& list, const char* const (&names)[N]) {
+  fill(list, names, N);
+}
+
+// Copies text into a buffer of size chars, cut to fit.
+void copy_cut(char* buffer, size_t size, const char* text) {
+  const size_t length = strnlen(text, size - 1);
+  memcpy(buffer, text, length);
+  buffer[length] = 0;
+}
+
+// The book's manners against a known opponent: its random mode and width.
+void adapt_book(int, int) {}
+
+}  // namespace
+
+bool list_contains(const OpponentList& list, const char* name) {
+  for (int i = 0; i < list.count; i++)
+    if (strcmp(list.names[i], name) == 0) return true;
+  return false;
+}
+
+void reset_opponents() {
+  fill(gm_list, kBuiltInGM);
+  fill(im_list, kBuiltInIM);
+  fill(computer_list, kBuiltInComputers);
+  fill(auto_kibitz_list, kBuiltInAutoKibitz);
+  opponent_name[0] = 0;
+}
+
+namespace {
+// The lists hold their built-in names from the start.
+const bool lists_filled = (reset_opponents(), true);
+}  // namespace
+
+// Toggles the link. An argument names the device to open instead of the
+// default printer port.
+int cmd_auto232() {
+  if (auto232_link) {
+    close_printer_port();
+    auto232_link = 0;
+    console_print(0, "auto232 disabled\n");
+    return CMD_DONE;
+  }
+  tokenize(command_line, DELIM_PATH);
+  const char* device = nargs > 1 ? args[1] : DEFAULT_PRINTER_PORT;
+  if (!open_printer_port(device)) {
+    console_print(0, "auto232: unable to open link device [%s].\n", device);
+    return CMD_DONE;
+  }
+  auto232_link = 1;
+  console_print(0, "auto232 enabled\n");
+  plain_draw_score = 1;
+  computer_opponent = 1;
+  tournament_mode = 1;
+  adapt_book(3, 2);
+  return CMD_DONE;
+}
 
 // beep, bogus, easy, hard and random: accepted in xboard mode, otherwise no
 // command at all (the word is then read as a move).
 int cmd_xboard_setting() { return xboard_mode; }
 
-int cmd_channel() { return usage_or_not_available("usage:  channel <n> [title]\n"); }
+// A channel number (0 keeps the one set) and a title, which may be empty.
+int cmd_channel() {
+  tokenize(command_line, DELIM_MOVE);
+  if (nargs < 2) return print_usage("usage:  channel <n> [title]\n");
+  const int number = atoi(args[1]);
+  if (number != 0) channel = number;
+  copy_cut(channel_title, sizeof channel_title, nargs > 2 ? args[2] : "");
+  return CMD_DONE;
+}
 
-int cmd_delay() { return usage_or_not_available("usage:  delay <n>\n"); }
+int cmd_delay() {
+  if (nargs < 2) return print_usage("usage:  delay <n>\n");
+  auto232_delay = atoi(args[1]);
+  console_print(0, "auto232 delay value set to %d ms.\n", auto232_delay);
+  return CMD_DONE;
+}
 
 // A chess server's interface program: announcements take the server's
 // form, only moves and results are printed, and input is polled during a
@@ -31,25 +159,133 @@ int cmd_ics() {
   return CMD_DONE;
 }
 
-int cmd_kibitz() { return usage_or_not_available("usage:  kibitz <level>\n"); }
+int cmd_kibitz() {
+  if (nargs < 2) return print_usage("usage:  kibitz <level>\n");
+  kibitz_level = atoi(args[1]);
+  return CMD_DONE;
+}
 
-int cmd_list() { return not_available(); }
+int cmd_whisper() {
+  if (nargs < 2) return print_usage("usage:  whisper <level>\n");
+  whisper_level = atoi(args[1]);
+  return CMD_DONE;
+}
 
-int cmd_name() { return usage_or_not_available("usage:  name <name>\n"); }
+int cmd_list() {
+  OpponentList* const lists[] = {&gm_list, &im_list, &computer_list, &auto_kibitz_list};
+  OpponentList* list = nullptr;
+  if (nargs > 1)
+    for (OpponentList* candidate : lists)
+      if (strcmp(args[1], candidate->word) == 0) list = candidate;
+  if (!list) return CMD_DONE;
+  if (nargs < 3) {
+    console_print(0, "%s\n", list->heading);
+    for (int i = 0; i < list->count; i++) console_print(0, "%s\n", list->names[i]);
+    return CMD_DONE;
+  }
+  const char* change = args[2];
+  char name[OPPONENT_NAME_SIZE];
+  copy_cut(name, sizeof name, change[0] ? change + 1 : "");
+  if (change[0] == '-') {
+    for (int i = 0; i < list->count; i++) {
+      if (strcmp(list->names[i], name) != 0) continue;
+      for (int j = i; j + 1 < list->count; j++)
+        memcpy(list->names[j], list->names[j + 1], OPPONENT_NAME_SIZE);
+      list->count--;
+      console_print(0, "%s removed from %s.\n", name, list->title);
+      break;
+    }
+  } else if (change[0] == '+') {
+    if (list_contains(*list, name)) {
+      console_print(0, "Warning: %s is already in %s.\n", name, list->title);
+    } else if (list->count >= OPPONENT_LIST_SIZE) {
+      console_print(0, "ERROR!  %s list is full at %d entries\n", list->word, OPPONENT_LIST_SIZE);
+    } else {
+      memcpy(list->names[list->count++], name, OPPONENT_NAME_SIZE);
+      console_print(0, "%s added to %s.\n", name, list->title);
+    }
+  } else if (strcmp(change, "clear") == 0) {
+    list->count = 0;
+  } else {
+    console_print(0, "error, name must be preceeded by +/- flag.\n");
+  }
+  return CMD_DONE;
+}
 
-int cmd_rating() { return usage_or_not_available("usage:  rating <vorlan> <opponent>\n"); }
+// The opponent's name; a known one adapts the engine (unless in tournament
+// mode), every list that holds it in turn.
+int cmd_name() {
+  if (nargs < 2) return print_usage("usage:  name <name>\n");
+  console_print(0, "Vorlan %s vs %s\n", version, args[1]);
+  copy_cut(opponent_name, sizeof opponent_name, args[1]);
+  for (char* c = opponent_name; *c; c++)
+    *c = static_cast<char>(tolower(static_cast<unsigned char>(*c)));
+  if (tournament_mode) return CMD_DONE;
+  if (list_contains(auto_kibitz_list, opponent_name)) kibitz_level = 4;
+  if (list_contains(computer_list, opponent_name)) {
+    plain_draw_score = 1;
+    adapt_book(3, 2);
+    computer_opponent = 1;
+    console_print(1, "playing a computer!\n");
+  }
+  if (list_contains(gm_list, opponent_name)) {
+    console_print(1, "playing a GM!\n");
+    adapt_book(3, 3);
+    resign_threshold = 3;
+    resign_count = 3;
+    draw_count = 6;
+    kibitz_level = 0;
+  }
+  if (list_contains(im_list, opponent_name)) {
+    console_print(1, "playing an IM!\n");
+    adapt_book(3, 4);
+    resign_threshold = 9;
+    resign_count = 5;
+    draw_count = 8;
+    kibitz_level = 0;
+  }
+  return CMD_DONE;
+}
 
-int cmd_whisper() { return usage_or_not_available("usage:  whisper <level>\n"); }
+int cmd_rating() {
+  if (nargs < 3) return print_usage("usage:  rating <vorlan> <opponent>\n");
+  engine_rating = atoi(args[1]);
+  opponent_rating = atoi(args[2]);
+  if (log_file) {
+    fprintf(log_file, "Vorlan's rating: %d.\n", engine_rating);
+    fprintf(log_file, "opponent's rating: %d.\n", opponent_rating);
+  }
+  return CMD_DONE;
+}
 
 // A graphical front end, at level 1 or the level given: only moves and
 // results are printed, input is polled during a search even from a pipe,
 // and the interrupt signal it sends makes a running search move now.
 int cmd_xboard() {
-  xboard_mode = nargs > 1 ? std::atoi(args[1]) : 1;
+  xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
   verbosity = 0;
   resign_threshold = 0;
   ansi = 0;
   poll_non_terminal_input = true;
   serve_interrupt_signal();
+  return CMD_DONE;
+}
+
+// The second front-end protocol: the features the engine has, answered to
+// "protover"; "ping" answered with "pong" once everything before it is done.
+int cmd_protover() {
+  printf(
+      "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=1 sigint=1 "
+      "sigterm=0 reuse=1 analyze=0 colors=1 ics=0 name=1 pause=0 nps=0 debug=0 memory=0 "
+      "smp=0 myname=\"Vorlan %s\"\n",
+      version);
+  printf("feature done=1\n");
+  fflush(stdout);
+  return CMD_DONE;
+}
+
+int cmd_ping() {
+  printf("pong %s\n", nargs > 1 ? args[1] : "");
+  fflush(stdout);
   return CMD_DONE;
 }

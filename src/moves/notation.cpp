@@ -13,6 +13,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "platform/console.h"
+#include "platform/printer_port.h"
 #include "platform/startup_values.h"
 
 int auto232_link = 0;
@@ -386,6 +387,19 @@ const char* output_move_coordinate(Move move) {
     text[5] = '\0';
   }
   return text;
+}
+
+void auto232_echo(Move move, int wtm) {
+  if (!auto232_link) return;
+  const int from = from_square(move), to = to_square(move);
+  char text[16];
+  int length = snprintf(text, sizeof text, "%s %c%c-%c%c", wtm ? "" : "\t", 'a' + file_of(from),
+                        '1' + rank_of(from), 'a' + file_of(to), '1' + rank_of(to));
+  if (promoted_piece(move))
+    length +=
+        snprintf(text + length, sizeof text - length, "/%c", kPrintLetters[promoted_piece(move)]);
+  snprintf(text + length, sizeof text - length, "\n");
+  printer_port_write(text);
 }
 
 int read_game_move(FILE* file, int wtm, int once) {

@@ -19,6 +19,10 @@ extern int num_ponder_moves;
 // Fills the list with the legal moves of side wtm in the game position.
 void prepare_ponder_moves(int wtm);
 
+// Writes move of side wtm to the open auto232 link as " e2-e4" (with a tab
+// first for Black, "/Q" after a promotion); nothing while the link is shut.
+void auto232_echo(Move move, int wtm);
+
 // Back to the start-up state: the link closed, no prepared list.
 void reset_notation();
 

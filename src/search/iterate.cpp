@@ -163,6 +163,17 @@ int iterate(int wtm, int type) {
       root_value = previous_search_value - 300;
     }
     root_alpha = root_value;
+    // Until a root move has been searched the answer is the line continued
+    // from, or the first root move: a search stopped at once must not answer
+    // with the line of an earlier search in another position, nor walk it.
+    if (iteration_depth >= 2) {
+      pv[2] = last_pv;
+    } else {
+      pv[2].moves[1] = *move_list_end[0];
+      pv[2].last_ply = 1;
+      pv[2].source = 0;
+      pv[2].iteration = 0;
+    }
     std::memset(root_move_nodes, 0, sizeof root_move_nodes);
     int solved_iterations = 0;
 

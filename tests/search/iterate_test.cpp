@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "core/position.h"
@@ -14,6 +16,7 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "search/hash.h"
+#include "search/search.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
@@ -106,6 +109,45 @@ TEST_F(Search, TheSameSearchTwiceGivesTheSameResult) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(pv[1].moves[1], first_move);
   EXPECT_EQ(nodes_searched, first_nodes);
+}
+
+// Input that stops the search at its first poll, as a move typed at once
+// would.
+void stop_at_once(int) { abort_search = 1; }
+int input_waits() { return 1; }
+
+TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
+  // An earlier search leaves its line behind, in another position.
+  search_fen("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 3);
+  ASSERT_GE(pv[1].last_ply, 1);
+  const PvLine stale = pv[1];
+
+  const int wtm = test_position::setup_fen_at_ply_1(
+      "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+  const Position before = position;
+  reset_evaluation_for_new_position();
+  pv[2] = stale;
+  // The search goes on from a line kept from before, as pondering does, so
+  // its first root move is searched deeper than the quiescence search and
+  // the first poll comes before any root move is done.
+  last_pv = PvLine{};
+  last_pv.moves[1] = input_move("Nf3", 1, wtm, 1, 0);
+  last_pv.last_ply = 1;
+  last_pv.iteration = 4;
+  previous_search_value = 0;
+  search_depth = 0;
+  register_search_input(input_waits, stop_at_once);
+  nodes_between_time_checks = 1;
+  iterate(wtm, 1);
+  register_search_input(nullptr, nullptr);
+
+  EXPECT_TRUE(abort_search);
+  ASSERT_GE(pv[1].last_ply, 1);
+  const std::vector<Move> legal = test_position::legal_moves(1, wtm);
+  EXPECT_NE(std::find(legal.begin(), legal.end(), pv[1].moves[1]), legal.end());
+  // The board is the one the search started from.
+  EXPECT_EQ(position.hash_key, before.hash_key);
+  EXPECT_EQ(std::memcmp(position.board, before.board, sizeof before.board), 0);
 }
 
 }  // namespace

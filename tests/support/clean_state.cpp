@@ -4,6 +4,7 @@
 #include "clean_state.h"
 
 #include "platform/console.h"
+#include "platform/printer_port.h"
 #ifdef VORLAN_LINKS_CORE
 #include "core/position.h"
 #endif
@@ -31,6 +32,7 @@
 #endif
 #ifdef VORLAN_LINKS_BOOK
 #include "book/book_files.h"
+#include "book/opponent_ratings.h"
 #endif
 #ifdef VORLAN_LINKS_GAME
 #include "game/startup.h"
@@ -42,6 +44,7 @@ void reset_linked_state() {
 #else
 #ifdef VORLAN_LINKS_BOOK
   reset_book();
+  reset_opponent_ratings();
 #endif
 #ifdef VORLAN_LINKS_EGTB
   reset_egtb();
@@ -66,6 +69,7 @@ void reset_linked_state() {
   reset_moves();
 #endif
   reset_console();
+  reset_printer_port();
 #ifdef VORLAN_LINKS_CORE
   reset_core();
 #endif
