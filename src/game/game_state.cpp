@@ -11,11 +11,12 @@ int force_mode = 0;
 int game_over = 0;
 int new_game_pending = 0;
 int first_search_pending = 1;
+int prompt_shown = 0;
 char hint_text[16] = "none";
 
 namespace {
 const StartupValues startup_values(game::wtm, ponder_move, force_mode, game_over, new_game_pending,
-                                   first_search_pending, hint_text);
+                                   first_search_pending, prompt_shown, hint_text);
 }
 
 void reset_game_state() { startup_values.restore(); }

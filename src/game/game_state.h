@@ -18,6 +18,10 @@ extern int game_over;
 extern int new_game_pending;
 extern int first_search_pending;
 
+// Set while the console prompt of the line being carried out stands
+// unfinished on standard output (the prompt has no line feed).
+extern int prompt_shown;
+
 // Text of the move pondered on; "none" when there is none.
 extern char hint_text[16];
 

@@ -44,7 +44,8 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
 // Reads the next line into command_line; the end of standard input ends the
 // program.
 void read_opponent_line() {
-  if (!ics_mode && !xboard_mode) {
+  prompt_shown = !ics_mode && !xboard_mode;
+  if (prompt_shown) {
     printf("%s(%d): ", side_name(game::wtm), move_number);
     fflush(stdout);
   }

@@ -79,6 +79,15 @@ void copy_cut(char* buffer, size_t size, const char* text) {
   buffer[length] = 0;
 }
 
+// A front end or a server reads whole lines: the console prompt that the
+// line switching to its mode was typed at gets its line feed first.
+void end_prompt_line() {
+  if (!prompt_shown) return;
+  prompt_shown = 0;
+  printf("\n");
+  fflush(stdout);
+}
+
 // The book's manners against a known opponent: its random mode and width.
 void adapt_book(int, int) {}
 
@@ -152,6 +161,7 @@ int cmd_delay() {
 // form, only moves and results are printed, and input is polled during a
 // search even from a pipe.
 int cmd_ics() {
+  end_prompt_line();
   ics_mode = 1;
   verbosity = 0;
   resign_threshold = 0;
@@ -262,6 +272,7 @@ int cmd_rating() {
 // results are printed, input is polled during a search even from a pipe,
 // and the interrupt signal it sends makes a running search move now.
 int cmd_xboard() {
+  end_prompt_line();
   xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
   verbosity = 0;
   resign_threshold = 0;

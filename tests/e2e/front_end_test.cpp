@@ -42,10 +42,13 @@ TEST(FrontEnd, SecondProtocolHandshakeAndPing) {
              "result 1-0 {White mates}", "ping 8"},
             result);
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(find_in_order(result.output, {"feature ping=1 setboard=1 ", " myname=\"Vorlan 1.0\"\n",
-                                          "feature done=1\n", "pong 7\n", "pong 8\n"}),
-            "");
-  // A word the front end sends is never taken for a refused move.
+  EXPECT_EQ(
+      find_in_order(result.output, {"\nfeature ping=1 setboard=1 ", " myname=\"Vorlan 1.0\"\n",
+                                    "feature done=1\n", "pong 7\n", "pong 8\n"}),
+      "");
+  // The feature line starts a line of its own, after the prompt that
+  // "xboard" was typed at; a word the front end sends is never taken for a
+  // refused move.
   EXPECT_EQ(result.output.find("llegal move"), std::string::npos) << result.output;
 }
 

@@ -1,0 +1,95 @@
+#!/bin/sh
+# Plays Vorlan against another engine in XBoard's two-machine match mode,
+# under a virtual X display, and prints Vorlan's score with its error margin.
+#
+# usage: bench/match.sh <opponent command> [games] [minutes:seconds] [increment]
+#                       [protocol]
+#   bench/match.sh /usr/games/fairymax 10 0:20 0.2
+#   bench/match.sh /usr/games/phalanx 10 0:20 0.2 1
+#
+# protocol 1 makes XBoard speak the first protocol to Vorlan (no feature
+# handshake, the interrupt signal before each move); by default it detects
+# the protocol. Needs the Debian packages xboard, xvfb and the opponent's.
+# The games are kept in build/match/<name>.pgn, the engines' traffic in
+# build/match/<name>.debug.
+set -e
+cd "$(dirname "$0")/.."
+opponent=${1:?usage: bench/match.sh <opponent command> [games] [min:sec] [inc] [protocol]}
+games=${2:-10}
+control=${3:-0:20}
+increment=${4:-0.2}
+protocol=${5:-}
+
+for tool in xvfb-run /usr/games/xboard; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    echo "missing $tool: apt-get install xboard xvfb" >&2
+    exit 1
+  }
+done
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
+cmake --build build/release --target vorlan >/dev/null
+engine=$(pwd)/build/release/vorlan
+
+name=$(basename "$(echo "$opponent" | cut -d' ' -f1)")-$(date +%H%M%S)
+dir=$(pwd)/build/match
+work=$dir/$name.work
+mkdir -p "$work/log" "$work/lbook"
+# The default book, when run.sh has built it.
+for book in play/lbook/book.bin play/lbook/books.bin; do
+  [ -f "$book" ] && cp "$book" "$work/lbook/"
+done
+pgn=$dir/$name.pgn
+rm -f "$pgn"
+
+protocol_options=""
+[ -n "$protocol" ] && protocol_options="-firstProtocolVersion $protocol"
+
+# Fairy-Max crashes on "computer": give it no computer string.
+second_options=""
+case "$opponent" in
+  *fairymax*) second_options="-secondComputerString ''" ;;
+esac
+
+# The whole match gets a generous limit: an engine that stops answering
+# must not hang the run.
+per_game=$(echo "$control $increment" | awk -F'[: ]' '{print int(($1 * 60 + $2 + 100 * $3) * 2 + 30)}')
+limit=$((games * per_game + 60))
+
+echo "match: vorlan against $opponent, $games games, $control + $increment s"
+echo "command: $0 $*"
+eval timeout "$limit" xvfb-run -a /usr/games/xboard \
+  -fcp "'$engine'" -fd "'$work'" $protocol_options \
+  -scp "'$opponent'" -sd "'$work'" $second_options \
+  -mg "$games" -tc "$control" -inc "$increment" \
+  -sgf "'$pgn'" -autoCallFlag true -popupExitMessage false -xponder \
+  -debug -nameOfDebugFile "'$dir/$name.debug'" >/dev/null 2>&1 || true
+
+[ -f "$pgn" ] || {
+  echo "no games were played (see $dir/$name.debug)"
+  exit 1
+}
+
+# Vorlan's score from the result tags, with the colours it played.
+awk '
+  /^\[White "/ { white = $0 }
+  /^\[Result "/ {
+    r = $2; gsub(/[]"]/, "", r)
+    vorlan_white = (white ~ /[Vv]orlan/)
+    if (r == "1/2-1/2") { s = 0.5; draws++ }
+    else if ((r == "1-0") == vorlan_white && r != "*") { s = 1; wins++ }
+    else if (r == "*") { s = -1; unfinished++ }
+    else { s = 0; losses++ }
+    if (s >= 0) { n++; sum += s; sq += s * s }
+  }
+  /^\[Termination|^{/ { }
+  END {
+    if (n == 0) { print "no finished games"; exit 1 }
+    mean = sum / n
+    var = sq / n - mean * mean
+    margin = (n > 1) ? 1.96 * sqrt(var / (n - 1)) : 1
+    printf "vorlan: +%d -%d =%d (unfinished %d) of %d: %.1f%% +- %.1f%%\n",
+      wins, losses, draws, unfinished, n, 100 * mean, 100 * margin
+  }' "$pgn"
+# How the games ended, as XBoard recorded it.
+grep -o '{[^}]*}' "$pgn" | sort | uniq -c | sort -rn
