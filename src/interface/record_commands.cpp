@@ -552,7 +552,9 @@ int cmd_savegame() {
       buffer.clear();
     }
   }
-  if (!buffer.empty()) fprintf(out, "%s\n", buffer.c_str());
+  // PGN readers need the game termination marker after the moves.
+  buffer += pgn_tags.result;
+  fprintf(out, "%s\n", buffer.c_str());
   file.reset();
   printf("PGN save complete.\n");
   fflush(stdout);
