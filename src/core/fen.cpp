@@ -118,6 +118,15 @@ int king_square(const int8_t* board, int side) {
 
 void reset_setboard() { startup_values.restore(); }
 
+const char* board_refusal(const int8_t* board, int wtm) {
+  if (!material_reachable(board)) return "too many pieces for one side\n";
+  if (king_square(board, 1) < 0) return "White has no king\n";
+  if (king_square(board, 0) < 0) return "Black has no king\n";
+  if (attacked_on_board(board, king_square(board, !wtm), wtm))
+    return "side not to move is in check\n";
+  return nullptr;
+}
+
 void register_new_position_reset(ResetHook hook) {
   for (int i = 0; i < new_position_reset_count; i++)
     if (new_position_resets[i] == hook) return;

@@ -8,6 +8,12 @@
 // the game state is then not reset.
 void setboard(int nargs, const char* const* words, int from_stored);
 
+// Why a board cannot be a game position with side wtm to move, as setboard
+// says it: more material than a game can reach (the move stack is sized for
+// at most one king and eight pawns or promoted pieces a side), a missing
+// king, or the side not to move in check. nullptr when it can.
+const char* board_refusal(const int8_t* board, int wtm);
+
 // Side to move read by the last setboard (1 = White, 0 = Black).
 extern int setboard_wtm;
 

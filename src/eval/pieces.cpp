@@ -489,3 +489,20 @@ int evaluate_development(int ply) {
 int evaluate_pieces() {
   return king_terms() + knight_terms() + bishop_terms() + rook_terms() + queen_terms();
 }
+
+const int* piece_square_table(int piece) {
+  switch (piece) {
+    case KNIGHT:
+      return knight_pst;
+    case BISHOP:
+      return bishop_pst;
+    case ROOK:
+      return rook_pst;
+    case QUEEN:
+      return queen_pst;
+    case KING:
+      return king_end_pst;
+    default:
+      return nullptr;
+  }
+}

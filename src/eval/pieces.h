@@ -17,3 +17,8 @@ int evaluate_development(int ply);
 
 // Kings, knights, bishops, bishop pair, rooks and queens, in that order.
 int evaluate_pieces();
+
+// The square table of a piece type (KNIGHT, BISHOP, ROOK, QUEEN; KING gives
+// the end-game king table), indexed by square; both colours read it by the
+// square itself. nullptr for any other code.
+const int* piece_square_table(int piece);

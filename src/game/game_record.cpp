@@ -10,9 +10,13 @@ FILE* history_file = nullptr;
 int log_number = 1;
 std::string log_filename;
 std::string history_filename;
+PgnTags pgn_tags;
 
 namespace {
-const StartupValues startup_values(log_path, log_number, log_filename, history_filename);
+const StartupValues startup_values(log_path, log_number, log_filename, history_filename,
+                                   pgn_tags.event, pgn_tags.site, pgn_tags.date, pgn_tags.round,
+                                   pgn_tags.white, pgn_tags.white_elo, pgn_tags.black,
+                                   pgn_tags.black_elo, pgn_tags.result);
 }
 
 void write_game_record(Move move, int side, int move_num) {
@@ -37,6 +41,10 @@ std::string read_game_record(int ply) {
   if (begin == std::string::npos) return "";
   const size_t end = text.find_last_not_of(" \n\r\t");
   return text.substr(begin, end - begin + 1);
+}
+
+void set_pgn_tag(std::string& tag, const std::string& value) {
+  tag = value.substr(0, PGN_TAG_SIZE - 1);
 }
 
 void close_log_files() {

@@ -26,6 +26,24 @@ void write_game_record(Move move, int side, int move_num);
 // record was never written or the file is missing.
 std::string read_game_record(int ply);
 
+// PGN tag values, each at most PGN_TAG_SIZE - 1 characters.
+constexpr size_t PGN_TAG_SIZE = 32;
+struct PgnTags {
+  std::string event = "Private Match";
+  std::string site = "Vorlan console";
+  std::string date = "????.??.??";  // set by read; savegame writes today's date
+  std::string round = "1";
+  std::string white = "unknown";
+  std::string white_elo;
+  std::string black = "unknown";
+  std::string black_elo;
+  std::string result = "*";
+};
+extern PgnTags pgn_tags;
+
+// Sets a tag value, cut to PGN_TAG_SIZE - 1 characters.
+void set_pgn_tag(std::string& tag, const std::string& value);
+
 // Closes the log and game record files.
 void close_log_files();
 

@@ -19,8 +19,6 @@ int cmd_annotate() {
 
 int cmd_test() { return usage_or_not_available("usage:  test <filename> [exitcnt]\n"); }
 
-int cmd_edit() { return not_available(); }
-
 int cmd_perft() {
   const int depth = nargs > 1 ? atoi(args[1]) : 0;
   // Each level uses one per-ply slot of the move list, starting at ply 1.

@@ -135,6 +135,10 @@ const char* const edit_help[] = {
     "A piece is entered as its letter and square, such as Ke1; a square\n",
     "alone puts a pawn there, and xe4 empties e4. Castling rights are set\n",
     "when kings and rooks stand on their original squares.\n",
+    "A board with more than one king, no king, more pawns and promoted\n",
+    "pieces than eight, or the side not to move in check is refused and\n",
+    "the position stays as it was; so it does when the input ends during\n",
+    "an edit.\n",
 };
 
 const char* const list_help[] = {
@@ -147,7 +151,10 @@ const char* const list_help[] = {
 const char* const pgn_help[] = {
     "pgn <tag> <value> sets the value of a PGN tag used by savegame.\n",
     "The tags are Event, Site, Round, White, WhiteElo, Black, BlackElo\n",
-    "and Result.\n",
+    "and Result. Site is \"Vorlan console\" unless set. Event, Site, White\n",
+    "and Black take the rest of the line. savegame ends the moves with\n",
+    "the Result value, and a game that began from a position set up with\n",
+    "setboard or edit gets SetUp and FEN tags.\n",
 };
 
 const char* const setboard_help[] = {
@@ -190,6 +197,9 @@ const char* const time_help[] = {
     "means sudden death. The increment is in seconds. For example\n",
     "        time 60/30/sd/30\n",
     "means 60 moves in 30 minutes, then the rest of the game in 30 minutes.\n",
+    "Times may also be minutes:seconds (0:30 is half a minute), as in\n",
+    "level <moves> <time> <increment>, whose increment may be a decimal\n",
+    "number of seconds: level 0 0:05 0.05.\n",
 };
 
 const char* const verbose_help[] = {

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/fen.h"
 #include "core/position.h"
+#include "eval/evaluate.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
 #include "interface/command_handlers.h"
@@ -15,6 +17,9 @@
 #include "interface/usage.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
+#include "platform/calendar.h"
+#include "platform/console.h"
+#include "platform/file_handle.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -167,15 +172,394 @@ int cmd_remove() {
   return execute_command_text(line);
 }
 
-int cmd_load() { return usage_or_not_available("usage:  input <filename> title\n"); }
+// Finds the record of the title in a problem file and carries out the first
+// setboard line after it.
+int cmd_load() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs < 3) return print_usage("usage:  input <filename> title\n");
+  const std::string title = args[2];
+  FileHandle file = open_file(args[1], "r");
+  if (!file) return print_usage("file does not exist.\n");
+  char line[TOKEN_SIZE];
+  char slots[TOKEN_SLOTS][TOKEN_SIZE];
+  bool found = false;
+  while (fgets(line, sizeof line, file.get())) {
+    if (parse_tokens(line, slots, DELIM_LOAD) == 0) continue;
+    if (!found) {
+      found = std::strcmp(slots[0], "title") == 0 && std::strstr(line, title.c_str());
+    } else if (std::strcmp(slots[0], "setboard") == 0) {
+      file.reset();
+      execute_command_text(line);
+      return CMD_DONE;
+    }
+  }
+  return CMD_DONE;
+}
 
-int cmd_log() { return usage_or_not_available("usage:  log on|off|n [filename]\n"); }
+namespace {
 
-int cmd_pgn() { return usage_or_not_available("usage:  pgn <tag> <value>\n"); }
+// The last count lines of the log file (each cut at 127 characters), to out.
+void print_log_tail(long count, FILE* out) {
+  fflush(log_file);
+  FileHandle log = open_file(log_filename.c_str(), "r");
+  if (!log) return;
+  std::vector<std::string> lines;
+  char line[TOKEN_SIZE];
+  std::string current;
+  while (fgets(line, sizeof line, log.get())) {
+    current += line;
+    const bool complete = std::strchr(line, '\n') != nullptr;
+    if (!complete && current.size() < TOKEN_SIZE - 1) continue;
+    if (!complete) {
+      // The rest of an over-long line is dropped.
+      int c;
+      while ((c = fgetc(log.get())) != EOF && c != '\n') {
+      }
+      current += '\n';
+    }
+    lines.push_back(current);
+    if (long(lines.size()) > count) lines.erase(lines.begin());
+    current.clear();
+  }
+  if (!current.empty() && count > 0) {
+    lines.push_back(current + "\n");
+    if (long(lines.size()) > count) lines.erase(lines.begin());
+  }
+  for (const std::string& text : lines) fputs(text.c_str(), out);
+  fflush(out);
+}
 
-int cmd_read() { return not_available(); }
+}  // namespace
 
-int cmd_savegame() { return not_available(); }
+// Logging on (a new numbered log and game record, the game so far copied
+// into the new record), off (the log closed and deleted), or the log's tail.
+int cmd_log() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs < 2) return print_usage("usage:  log on|off|n [filename]\n");
+  if (std::strcmp(args[1], "on") == 0) {
+    if (log_file) {
+      printf("log file %s is already open.\n", log_filename.c_str());
+      fflush(stdout);
+      return CMD_DONE;
+    }
+    int n = 1;
+    for (; n < 300; n++) {
+      char name[32];
+      snprintf(name, sizeof name, "/%03d.log", n);
+      if (!open_file((log_path + name).c_str(), "r")) break;
+    }
+    char name[32];
+    snprintf(name, sizeof name, "/%03d.log", n);
+    const std::string new_log = log_path + name;
+    snprintf(name, sizeof name, "/%03d.gam", n);
+    const std::string new_record = log_path + name;
+    FILE* log = fopen(new_log.c_str(), "w");
+    FILE* record = log ? fopen(new_record.c_str(), "w+") : nullptr;
+    if (!record) {
+      if (log) fclose(log);
+      printf("unable to open log file %s.\n", new_log.c_str());
+      fflush(stdout);
+      return CMD_DONE;
+    }
+    // The moves played so far go on in the new record.
+    const int plies = 2 * move_number - game::wtm - 1;
+    for (int p = 0; p < plies; p++) {
+      const std::string text = read_game_record(p);
+      fseek(record, long(p) * GAME_RECORD_SIZE, SEEK_SET);
+      fprintf(record, "%9.9s\n", text.c_str());
+    }
+    fflush(record);
+    if (history_file) fclose(history_file);
+    history_file = record;
+    log_file = log;
+    log_number = n;
+    log_filename = new_log;
+    history_filename = new_record;
+    return CMD_DONE;
+  }
+  if (std::strcmp(args[1], "off") == 0) {
+    if (log_file) {
+      fclose(log_file);
+      log_file = nullptr;
+      remove(log_filename.c_str());
+    }
+    return CMD_DONE;
+  }
+  const long count = std::strtol(args[1], nullptr, 10);
+  if (count <= 0) return print_usage("usage:  log on|off|n [filename]\n");
+  if (!log_file) return print_usage("no log file is open.\n");
+  if (nargs > 2) {
+    FileHandle out = open_file(args[2], "w");
+    if (!out) {
+      printf("unable to open %s for write.\n", args[2]);
+      fflush(stdout);
+      return CMD_DONE;
+    }
+    print_log_tail(count, out.get());
+  } else {
+    print_log_tail(count, stdout);
+  }
+  return CMD_DONE;
+}
+
+// A tag value of savegame. The names of the players and places take the
+// rest of the line, each word followed by a blank.
+int cmd_pgn() {
+  if (nargs < 3) return print_usage("usage:  pgn <tag> <value>\n");
+  const struct {
+    const char* name;
+    std::string* tag;
+    bool words;
+  } tags[] = {{"Event", &pgn_tags.event, true},         {"Site", &pgn_tags.site, true},
+              {"Round", &pgn_tags.round, false},        {"White", &pgn_tags.white, true},
+              {"WhiteElo", &pgn_tags.white_elo, false}, {"Black", &pgn_tags.black, true},
+              {"BlackElo", &pgn_tags.black_elo, false}};
+  for (const auto& t : tags) {
+    if (std::strcmp(args[1], t.name) != 0) continue;
+    std::string value = args[2];
+    if (t.words) {
+      value.clear();
+      for (int i = 2; i < nargs; i++) value += std::string(args[i]) + " ";
+    }
+    set_pgn_tag(*t.tag, value);
+  }
+  return CMD_DONE;
+}
+
+namespace {
+
+// The value of a tag line: the text between its first two double quotes;
+// false without a closing quote.
+bool tag_value(const std::string& line, std::string* value) {
+  const size_t open = line.find('"');
+  if (open == std::string::npos) return false;
+  const size_t close = line.find('"', open + 1);
+  if (close == std::string::npos) return false;
+  *value = line.substr(open + 1, close - open - 1);
+  return true;
+}
+
+// Move numbers ("12." or "12...") and results are passed over quietly.
+bool move_number_or_result(const char* token) {
+  static const char* const results[] = {"1-0", "0-1", "1/2-1/2", "*"};
+  for (const char* result : results)
+    if (std::strcmp(token, result) == 0) return true;
+  const char* c = token;
+  while (*c >= '0' && *c <= '9') c++;
+  if (c == token) return false;
+  while (*c == '.') c++;
+  return *c == '\0';
+}
+
+void read_tag_line(char slots[][TOKEN_SIZE], int count) {
+  std::string line;
+  for (int i = 0; i < count; i++) {
+    if (i) line += ' ';
+    line += slots[i];
+  }
+  std::string value;
+  if (!tag_value(line, &value)) return;
+  const struct {
+    const char* name;
+    std::string* tag;
+  } tags[] = {{"Event", &pgn_tags.event},        {"Site", &pgn_tags.site},
+              {"Round", &pgn_tags.round},        {"Date", &pgn_tags.date},
+              {"WhiteElo", &pgn_tags.white_elo}, {"White", &pgn_tags.white},
+              {"BlackElo", &pgn_tags.black_elo}, {"Black", &pgn_tags.black},
+              {"Result", &pgn_tags.result}};
+  for (const auto& t : tags) {
+    if (line.find(t.name) == std::string::npos) continue;
+    set_pgn_tag(*t.tag, value);
+    return;
+  }
+}
+
+}  // namespace
+
+// Reads a game's moves from a file or from the input; "read" starts the
+// game from its start position, "reada" appends to it.
+int cmd_read() {
+  tokenize(command_line, DELIM_PATH);
+  const bool append = std::strcmp(args[0], "reada") == 0;
+  ponder_move = 0;
+  clear_ponder_variation();
+  FileHandle file;
+  if (nargs > 1) {
+    file = open_file(args[1], "r");
+    if (!file) {
+      printf("file %s does not exist.\n", args[1]);
+      fflush(stdout);
+      return CMD_DONE;
+    }
+  } else {
+    printf("type \"exit\" to terminate.\n");
+  }
+  if (!append) {
+    reset_repetition_lists();
+    set_initial_position(position_status[0]);
+    game::wtm = initial_position_fen.empty() ? 1 : setboard_wtm;
+    move_number = 1;
+  }
+  char line[LINE_SIZE];
+  char slots[TOKEN_SLOTS][TOKEN_SIZE];
+  // The next line, from the file or from the input; false at its end.
+  auto next_line = [&]() {
+    if (file) return fgets(line, sizeof line, file.get()) != nullptr;
+    printf("read.%s(%d): ", game::wtm ? "White" : "Black", move_number);
+    fflush(stdout);
+    return read_input_line(1, line) == 1;
+  };
+  bool moves = false, in_comment = false, done = false;
+  while (!done && next_line()) {
+    if (!moves) {
+      const int count = parse_tokens(line, slots, DELIM_LOAD);
+      if (count == 0) continue;
+      if (std::strchr(slots[0], '[')) {
+        read_tag_line(slots, count);
+        continue;
+      }
+      moves = true;
+    }
+    const int count = parse_tokens(line, slots, DELIM_READ);
+    for (int i = 0; i < count && !done; i++) {
+      const char* token = slots[i];
+      if (in_comment) {
+        if (std::strchr(token, '}')) in_comment = false;
+        continue;
+      }
+      if (std::strchr(token, '{')) {
+        in_comment = !std::strchr(std::strchr(token, '{'), '}');
+        continue;
+      }
+      const int move = parse_game_move(token, 0, game::wtm);
+      if (move < 0) {
+        done = true;
+      } else if (move > 0) {
+        if (file) {
+          printf("%s ", output_move(Move(move), 0, game::wtm));
+          if (!game::wtm && move_number % 8 == 0) printf("\n");
+        }
+        write_game_record(Move(move), game::wtm, move_number);
+        make_move_root(Move(move), game::wtm);
+        game::wtm ^= 1;
+        set_game_phase();
+        if (game::wtm) move_number++;
+      } else if (!file && !move_number_or_result(token)) {
+        printf("illegal move.\n");
+      }
+    }
+  }
+  moves_out_of_book = 0;
+  if (file) printf("\n");
+  fflush(stdout);
+  return CMD_DONE;
+}
+
+namespace {
+
+// The stored start position as standard FEN, for the FEN tag of a game that
+// did not begin at the initial position.
+std::string standard_fen(const std::string& stored) {
+  char slots[TOKEN_SLOTS][TOKEN_SIZE];
+  const int count = parse_tokens(stored.c_str(), slots, DELIM_TEST);
+  std::string fen;
+  std::string placement = count > 0 ? slots[0] : "";
+  int rank = 0, files = 0;
+  auto end_rank = [&]() {
+    if (files < 8) fen += char('0' + 8 - files);
+    files = 0;
+    if (++rank < 8) fen += '/';
+  };
+  int empty = 0;
+  for (char c : placement) {
+    if (rank >= 8) break;
+    if (c == '/') {
+      if (empty) fen += char('0' + empty);
+      files += empty;
+      empty = 0;
+      end_rank();
+    } else if (c >= '1' && c <= '8') {
+      empty += c - '0';
+    } else {
+      if (empty) fen += char('0' + empty);
+      files += empty + 1;
+      empty = 0;
+      fen += c;
+    }
+  }
+  if (empty) {
+    fen += char('0' + empty);
+    files += empty;
+  }
+  while (rank < 8) end_rank();
+  const std::string side = count > 1 ? slots[1] : "w";
+  std::string castling = "-", enpassant = "-";
+  for (int i = 2; i < count; i++) {
+    const std::string word = slots[i];
+    if (word.size() == 2 && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8')
+      enpassant = word;
+    else if (i == 2)
+      castling = word;
+  }
+  return fen + " " + side + " " + castling + " " + enpassant + " 0 1";
+}
+
+}  // namespace
+
+// The game in PGN, to a file or to standard output.
+int cmd_savegame() {
+  tokenize(command_line, DELIM_PATH);
+  FileHandle file;
+  FILE* out = stdout;
+  if (nargs > 1) {
+    file = open_file(args[1], "w");
+    if (!file) {
+      printf("unable to open %s for write.\n", args[1]);
+      fflush(stdout);
+      return CMD_DONE;
+    }
+    out = file.get();
+  }
+  int year, month, day;
+  local_date(&year, &month, &day);
+  fprintf(out, "[Event \"%s\"]\n", pgn_tags.event.c_str());
+  fprintf(out, "[Site \"%s\"]\n", pgn_tags.site.c_str());
+  fprintf(out, "[Date \"%4d.%02d.%02d\"]\n", year, month, day);
+  fprintf(out, "[Round \"%s\"]\n", pgn_tags.round.c_str());
+  fprintf(out, "[White \"%s\"]\n", pgn_tags.white.c_str());
+  fprintf(out, "[WhiteElo \"%s\"]\n", pgn_tags.white_elo.c_str());
+  fprintf(out, "[Black \"%s\"]\n", pgn_tags.black.c_str());
+  fprintf(out, "[BlackElo \"%s\"]\n", pgn_tags.black_elo.c_str());
+  fprintf(out, "[Result \"%s\"]\n", pgn_tags.result.c_str());
+  // A game set up from another position says where it began, so that a
+  // reader replays its moves from there.
+  if (!initial_position_fen.empty()) {
+    fprintf(out, "[SetUp \"1\"]\n");
+    fprintf(out, "[FEN \"%s\"]\n", standard_fen(initial_position_fen).c_str());
+  }
+  std::string buffer;
+  const int last = 2 * move_number - game::wtm - 2;
+  for (int p = 0; p <= last; p++) {
+    const std::string text = read_game_record(p);
+    if (p == 0 && text.empty()) {
+      buffer += "1... ";  // the game began with Black to move
+      continue;
+    }
+    if (p % 2 == 0) buffer += std::to_string(p / 2 + 1) + ". ";
+    buffer += text + " ";
+    if (buffer.size() >= 60) {
+      fprintf(out, "%s\n", buffer.c_str());
+      buffer.clear();
+    }
+  }
+  // PGN readers need the game termination marker after the moves.
+  buffer += pgn_tags.result;
+  fprintf(out, "%s\n", buffer.c_str());
+  file.reset();
+  printf("PGN save complete.\n");
+  fflush(stdout);
+  return CMD_DONE;
+}
 
 namespace {
 
@@ -254,4 +638,11 @@ int cmd_setboard() {
   return CMD_DONE;
 }
 
-int cmd_wild() { return usage_or_not_available("usage:  wild <value>\n"); }
+int cmd_wild() {
+  if (nargs < 2) return print_usage("usage:  wild <value>\n");
+  if (std::strtol(args[1], nullptr, 10) == 7)
+    execute_command_text("setboard 4k/5ppp/////PPP/3K/ w");
+  else
+    print_usage("sorry, only wild7 implemented at present\n");
+  return CMD_DONE;
+}

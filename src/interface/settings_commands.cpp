@@ -21,12 +21,15 @@
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "interface/command_handlers.h"
+#include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/output.h"
+#include "interface/settings.h"
 #include "interface/usage.h"
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "search/hash.h"
+#include "search/next_move.h"
 #include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
@@ -40,18 +43,149 @@ int int_argument(const char* text) {
 
 }  // namespace
 
-int cmd_wp() { return usage_or_not_available("usage:  wp <n>\n"); }
+namespace {
 
-int cmd_alarm() { return usage_or_not_available("usage:  alarm on|off\n"); }
+// A time of a time control: minutes, or minutes:seconds as chess servers and
+// front ends send it ("0:30" is half a minute). In hundredths of a second,
+// bounded so that no sum of clocks overflows.
+int control_time(const char* text) {
+  constexpr long max_minutes = 100000;
+  char* end = nullptr;
+  long minutes = std::clamp<long>(std::strtol(text, &end, 10), 0, max_minutes);
+  long seconds = 0;
+  if (*end == ':') seconds = std::clamp<long>(std::strtol(end + 1, nullptr, 10), 0, 59);
+  return static_cast<int>(minutes * 6000 + seconds * 100);
+}
 
-int cmd_ansi() { return usage_or_not_available("usage:  ansi on|off\n"); }
+// An increment in seconds, whole or decimal ("0.05"), in hundredths.
+int increment_time(const char* text) {
+  const double seconds = std::clamp(std::strtod(text, nullptr), 0.0, 3600.0);
+  return static_cast<int>(seconds * 100 + 0.5);
+}
 
-int cmd_clock() { return not_available(); }
+// A control time as the control lines show it: whole minutes as a number,
+// otherwise minutes:seconds.
+const char* minutes_text(int t) {
+  static char buffer[32];
+  if (t % 6000 == 0)
+    snprintf(buffer, sizeof buffer, "%d", t / 6000);
+  else
+    snprintf(buffer, sizeof buffer, "%d:%02d", t / 6000, t / 100 % 60);
+  return buffer;
+}
 
-// The board; the piece and pawn tables are not available yet.
+void print_increment() {
+  if (tc_increment == 0) return;
+  if (tc_increment % 100 == 0)
+    console_print(0, "increment %d seconds.\n", tc_increment / 100);
+  else
+    console_print(0, "increment %.2f seconds.\n", tc_increment / 100.0);
+}
+
+// The time control as "time" and "level" announce it.
+void print_time_control() {
+  if (tc_sudden_death == 1) {
+    console_print(0, " game/%s minutes primary time control\n", minutes_text(tc_time));
+  } else {
+    console_print(0, "%d moves/%s minutes primary time control\n", tc_moves, minutes_text(tc_time));
+    if (tc_sudden_death == 0)
+      console_print(0, "%d moves/%s minutes secondary time control\n", tc_secondary_moves,
+                    minutes_text(tc_secondary_time));
+    else
+      console_print(0, "game/%s minutes secondary time control\n", minutes_text(tc_secondary_time));
+  }
+  print_increment();
+}
+
+// A number of moves of a time control: at least one.
+bool moves_argument(const char* text, int* moves) {
+  const long n = std::strtol(text, nullptr, 10);
+  if (n < 1 || n > 100000) return false;
+  *moves = static_cast<int>(n);
+  return true;
+}
+
+// A clock set from a time text (minutes, or hours:minutes).
+int clock_argument(const char* text) { return parse_time_text(text) * 6000; }
+
+}  // namespace
+
+// The weak-pawn test of the pawn evaluation for a white and a black pawn on
+// the square, with the pawns of the game position.
+int cmd_wp() {
+  if (nargs < 2) return print_usage("usage:  wp <n>\n");
+  const int square = int_argument(args[1]);
+  if (square < 0 || square > 63) return print_usage("usage:  wp <n>\n");
+  printf("white weak pawn eval=%d\n", backward_pawn(square, 1));
+  printf("black weak pawn eval=%d\n", backward_pawn(square, 0));
+  fflush(stdout);
+  return CMD_DONE;
+}
+
+int cmd_alarm() {
+  if (nargs > 1 && strcmp(args[1], "on") == 0)
+    alarm_character = 7;
+  else if (nargs > 1 && strcmp(args[1], "off") == 0)
+    alarm_character = 0;
+  else
+    print_usage("usage:  alarm on|off\n");
+  return CMD_DONE;
+}
+
+int cmd_ansi() {
+  if (nargs > 1 && strcmp(args[1], "on") == 0)
+    ansi = 1;
+  else if (nargs > 1 && strcmp(args[1], "off") == 0)
+    ansi = 0;
+  else if (nargs < 2)
+    print_usage("usage:  ansi on|off\n");
+  return CMD_DONE;
+}
+
+// Optionally sets both clocks from time texts, then shows them.
+int cmd_clock() {
+  if (nargs > 1) engine_clock = clock_argument(args[1]);
+  if (nargs > 2) opponent_clock = clock_argument(args[2]);
+  console_print(0, "time remaining %s (Vorlan)", clock_text(engine_clock));
+  console_print(0, "  %s (opponent).\n", clock_text(opponent_clock));
+  console_print(0, "%d moves to next time control (Vorlan)\n", tc_moves_to_go);
+  return CMD_DONE;
+}
+
+// The board; with an argument the square tables of the pieces it names, and
+// for pawns the weak-pawn files.
 int cmd_display() {
-  if (nargs > 1) return not_available();
-  display_board(stdout, display_position);
+  if (nargs < 2) {
+    display_board(stdout, display_position);
+    return CMD_DONE;
+  }
+  const size_t length = strlen(args[1]);
+  auto named = [length](const char* piece) { return strncmp(piece, args[1], length) == 0; };
+  pre_evaluate(game::wtm);
+  if (named("pawn")) {
+    print_square_tables(pawn_pst_w, pawn_pst_b);
+    position_status[1] = position_status[0];
+    evaluate(1, 1, -99999, 99999);
+    printf(" -----------------weak-----------------");
+    printf("      -----------------weak-----------------\n");
+    const int masks[2] = {w_weak_files, b_weak_files};
+    for (int i = 0; i < 2; i++) {
+      for (int bit = 128; bit >= 1; bit >>= 1) printf("%4d ", (masks[i] & bit) ? 1 : 0);
+      printf(i == 0 ? "    " : "\n");
+    }
+  }
+  const struct {
+    const char* name;
+    int piece;
+  } pieces[] = {
+      {"knight", KNIGHT}, {"bishop", BISHOP}, {"rook", ROOK}, {"queen", QUEEN}, {"king", KING}};
+  for (const auto& piece : pieces) {
+    if (!named(piece.name)) continue;
+    // Both colours read the same table by square.
+    const int* table = piece_square_table(piece.piece);
+    print_square_tables(table, table);
+  }
+  fflush(stdout);
   return CMD_DONE;
 }
 
@@ -106,13 +240,72 @@ int cmd_hashp() {
   return CMD_DONE;
 }
 
-int cmd_info() { return not_available(); }
+int cmd_info() {
+  console_print(0, "Vorlan version %s\n", version);
+  report_hash_size();
+  report_pawn_hash_size();
+  if (tc_sudden_death == 0) {
+    console_print(0, "%d moves/%d minutes %d seconds primary time control\n", tc_moves,
+                  tc_time / 6000, tc_time / 100 % 60);
+    console_print(0, "%d moves/%d minutes %d seconds secondary time control\n", tc_secondary_moves,
+                  tc_secondary_time / 6000, tc_secondary_time / 100 % 60);
+  } else if (tc_sudden_death == 1) {
+    console_print(0, " game/%d minutes primary time control\n", tc_time / 6000);
+  } else {
+    console_print(0, "%d moves/%d minutes primary time control\n", tc_moves, tc_time / 6000);
+    console_print(0, "game/%d minutes secondary time control\n", tc_secondary_time / 6000);
+  }
+  if (tc_increment) console_print(0, "increment %d seconds.\n", tc_increment / 100);
+  return CMD_DONE;
+}
 
-int cmd_learn() { return usage_or_not_available("usage:  learn <types>\n"); }
+int cmd_learn() {
+  if (nargs < 2) return print_usage("usage:  learn <types>\n");
+  learning = int_argument(args[1]);
+  console_print(0, (learning & 1) ? "book learning enabled\n" : "book learning disabled\n");
+  console_print(0, (learning & 2) ? "position learning enabled\n" : "position learning disabled\n");
+  return CMD_DONE;
+}
 
-int cmd_level() { return usage_or_not_available("usage:  level <nmoves> <stime> <inc>\n"); }
+// The chess-server form: moves (0 = the whole game), base time as minutes or
+// minutes:seconds, increment in seconds (decimals allowed).
+int cmd_level() {
+  const long nmoves = nargs > 3 ? std::strtol(args[1], nullptr, 10) : -1;
+  if (nmoves < 0 || nmoves > 100000) return print_usage("usage:  level <nmoves> <stime> <inc>\n");
+  tc_time = control_time(args[2]);
+  tc_increment = increment_time(args[3]);
+  engine_clock = opponent_clock = tc_time;
+  if (tc_time > 30000 || tc_increment > 300) whisper_level = 0;
+  if (nmoves == 0) {
+    tc_sudden_death = 1;
+    tc_moves = 1000;
+  } else {
+    tc_sudden_death = 0;
+    tc_moves = static_cast<int>(nmoves);
+  }
+  tc_moves_to_go = tc_secondary_moves = tc_moves;
+  tc_secondary_time = tc_time;
+  print_time_control();
+  return CMD_DONE;
+}
 
-int cmd_mode() { return usage_or_not_available("usage:  mode normal|tournament\n"); }
+int cmd_mode() {
+  if (nargs > 1) {
+    if (strcmp(args[1], "tournament") == 0) {
+      tournament_mode = plain_draw_score = 1;
+      printf("use 'settc' command if a game is restarted after vorlan\n");
+      printf("has been terminated for any reason.\n");
+    } else if (strcmp(args[1], "normal") == 0) {
+      tournament_mode = plain_draw_score = 0;
+    } else {
+      printf("usage:  mode normal|tournament\n");
+      tournament_mode = 0;
+    }
+  }
+  printf(tournament_mode ? "tournament mode.\n" : "normal mode.\n");
+  fflush(stdout);
+  return CMD_DONE;
+}
 
 int cmd_noise() {
   if (nargs < 2) return print_usage("usage:  noise <n>\n");
@@ -121,7 +314,12 @@ int cmd_noise() {
   return CMD_DONE;
 }
 
-int cmd_operator() { return usage_or_not_available("usage:  operator <minutes>\n"); }
+int cmd_operator() {
+  if (nargs < 2) return print_usage("usage:  operator <minutes>\n");
+  operator_time = clock_argument(args[1]);
+  console_print(0, "reserving %s for operator's overhead\n", time_text(operator_time));
+  return CMD_DONE;
+}
 
 int cmd_otime() {
   if (nargs < 2) return print_usage("usage:  otime <time(unit=.01 secs))>\n");
@@ -179,9 +377,31 @@ int cmd_resign() {
   return CMD_DONE;
 }
 
-int cmd_search() { return usage_or_not_available("usage:  search <move>\n"); }
+// Restricts the next searches to one move, of the side to move or else of
+// the other side.
+int cmd_search() {
+  if (nargs < 2) return print_usage("usage:  search <move>\n");
+  Move move = input_move(args[1], 0, game::wtm, 0, 0);
+  if (!move) move = input_move(args[1], 0, game::wtm ^ 1, 0, 0);
+  if (!move) printf("illegal move\n");
+  search_only_move = static_cast<int>(move);
+  fflush(stdout);
+  return CMD_DONE;
+}
 
-int cmd_settc() { return usage_or_not_available("usage:  settc <moves> <ctime> <otime>\n"); }
+// Moves to the next control (at least one) and both clocks from time texts.
+int cmd_settc() {
+  int moves = 0;
+  if (nargs < 4 || !moves_argument(args[1], &moves))
+    return print_usage("usage:  settc <moves> <ctime> <otime>\n");
+  tc_moves_to_go = moves;
+  engine_clock = clock_argument(args[2]);
+  opponent_clock = clock_argument(args[3]);
+  console_print(0, "time remaining: %s (vorlan).\n", time_text(engine_clock));
+  console_print(0, "time remaining: %s (opponent).\n", time_text(opponent_clock));
+  console_print(0, "%d moves to next time control (Vorlan)\n", tc_moves_to_go);
+  return CMD_DONE;
+}
 
 // The evaluation of the game position term by term, from White's side; the
 // piece evaluation is what the total holds beyond the terms printed before.
@@ -254,10 +474,68 @@ int cmd_time() {
     if (log_file) fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(engine_clock));
     return CMD_DONE;
   }
-  return usage_or_not_available("usage:  time cpu|elapsed|<controls>\n");
+  if (nargs == 2) {
+    if (strcmp(args[1], "cpu") == 0) {
+      use_elapsed_time = 0;
+      console_print(0, "using cpu time\n");
+    } else if (strcmp(args[1], "elapsed") == 0) {
+      use_elapsed_time = 1;
+      console_print(0, "using elapsed time\n");
+    } else {
+      print_usage("usage:  time cpu|elapsed|<controls>\n");
+    }
+    return CMD_DONE;
+  }
+  // Time controls: moves/minutes[/moves/minutes[/increment]], "sd" for the
+  // moves of a control that lasts the rest of the game. The interpreter has
+  // cut the line at the slashes. A count of moves below one is refused.
+  int moves = 1000, secondary_moves = 1000;
+  const bool sd1 = nargs > 1 && strcmp(args[1], "sd") == 0;
+  const bool sd2 = nargs > 3 && strcmp(args[3], "sd") == 0;
+  if ((!sd1 && nargs > 2 && !moves_argument(args[1], &moves)) ||
+      (!sd2 && nargs > 4 && !moves_argument(args[3], &secondary_moves)))
+    return print_usage("usage:  time cpu|elapsed|<controls>\n");
+  tc_moves = tc_secondary_moves = 60;
+  tc_time = tc_secondary_time = 180000;
+  tc_increment = 0;
+  tc_sudden_death = 0;
+  if (sd1) {
+    tc_sudden_death = 1;
+    tc_moves = 1000;
+  } else if (nargs > 2) {
+    tc_moves = moves;
+  }
+  if (nargs > 2) tc_time = control_time(args[2]);
+  tc_secondary_moves = tc_moves;
+  tc_secondary_time = tc_time;
+  if (sd2) {
+    tc_sudden_death = 2;
+    tc_secondary_moves = 1000;
+  } else if (nargs > 4) {
+    tc_secondary_moves = secondary_moves;
+  }
+  if (nargs > 4) tc_secondary_time = control_time(args[4]);
+  if (nargs > 5) tc_increment = increment_time(args[5]);
+  engine_clock = opponent_clock = tc_time;
+  tc_moves_to_go = tc_moves;
+  print_time_control();
+  return CMD_DONE;
 }
 
-int cmd_timeleft() { return usage_or_not_available("usage:  timeleft <wtime> <btime>\n"); }
+// Both clocks in hundredths of a second; the engine's is that of the colour
+// it played last.
+int cmd_timeleft() {
+  if (nargs < 3) return print_usage("usage:  timeleft <wtime> <btime>\n");
+  const int white = std::max(0, int_argument(args[1]));
+  const int black = std::max(0, int_argument(args[2]));
+  engine_clock = root_wtm ? white : black;
+  opponent_clock = root_wtm ? black : white;
+  if (log_file) {
+    fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(engine_clock));
+    fprintf(log_file, "time remaining: %s (opponent).\n", time_text(opponent_clock));
+  }
+  return CMD_DONE;
+}
 
 int cmd_trace() {
   printf("Sorry, but I can't display traces when compiled with -DFAST\n");
@@ -265,7 +543,13 @@ int cmd_trace() {
   return CMD_DONE;
 }
 
-int cmd_usage() { return usage_or_not_available("usage:  usage <percentage>\n"); }
+int cmd_usage() {
+  if (nargs < 2) return print_usage("usage:  usage <percentage>\n");
+  time_usage_adjust = std::clamp(int_argument(args[1]), -50, 50);
+  console_print(0, "time usage up front set to %d percent increase/(-)decrease.\n",
+                time_usage_adjust);
+  return CMD_DONE;
+}
 
 int cmd_verbose() {
   if (nargs < 2) return print_usage("usage:  verbose <level>\n");

@@ -213,9 +213,6 @@ TEST_F(Commands, CommandsNotBuiltYetSaySo) {
   const Case cases[] = {
       {"verbose", "usage:  verbose <level>\n"},
       {"resi", "usage:  resign <value>\n"},
-      {"SR game.pgn", "SR: not available yet.\n"},
-      {"time 40/60", "time: not available yet.\n"},
-      {"display pawn", "display: not available yet.\n"},
   };
   for (const Case& c : cases) {
     std::string output;

@@ -1,0 +1,74 @@
+// The time controls that "time" and "level" set, in hundredths of a second.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interface/commands.h"
+#include "search/report.h"
+#include "search/time_control.h"
+#include "support/clean_state.h"
+
+namespace {
+
+class TimeControls : public CleanState {};
+
+TEST_F(TimeControls, TimeAndLevelSetBothControlsAndTheClocks) {
+  struct Case {
+    const char* line;
+    int moves, time, secondary_moves, secondary_time, increment, sudden_death;
+  };
+  const Case cases[] = {
+      {"time", 60, 180000, 60, 180000, 0, 0},
+      {"time 40/120/20/60/5", 40, 720000, 20, 360000, 500, 0},
+      {"time sd/30", 1000, 180000, 1000, 180000, 0, 1},
+      {"time 60/30/sd/30", 60, 180000, 1000, 180000, 0, 2},
+      {"level 0 5 12", 1000, 30000, 1000, 30000, 1200, 1},
+      {"level 40 5 0", 40, 30000, 40, 30000, 0, 0},
+      // Minutes:seconds, and a decimal increment.
+      {"level 40 0:30 0", 40, 3000, 40, 3000, 0, 0},
+      {"level 0 0:05 0.05", 1000, 500, 1000, 500, 5, 1},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(execute_command_text(c.line), CMD_DONE) << c.line;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(tc_moves, c.moves) << c.line;
+    EXPECT_EQ(tc_time, c.time) << c.line;
+    EXPECT_EQ(tc_secondary_moves, c.secondary_moves) << c.line;
+    EXPECT_EQ(tc_secondary_time, c.secondary_time) << c.line;
+    EXPECT_EQ(tc_increment, c.increment) << c.line;
+    EXPECT_EQ(tc_sudden_death, c.sudden_death) << c.line;
+    EXPECT_EQ(engine_clock, c.time) << c.line;
+    EXPECT_EQ(opponent_clock, c.time) << c.line;
+    EXPECT_EQ(tc_moves_to_go, c.moves) << c.line;
+  }
+}
+
+TEST_F(TimeControls, LevelTurnsWhisperingOffOnlyForLongGames) {
+  struct Case {
+    const char* line;
+    int whisper_after;
+  };
+  const Case cases[] = {{"level 0 5 3", 2}, {"level 0 5 12", 0}, {"level 0 6 0", 0}};
+  for (const Case& c : cases) {
+    whisper_level = 2;
+    testing::internal::CaptureStdout();
+    execute_command_text(c.line);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(whisper_level, c.whisper_after) << c.line;
+  }
+}
+
+TEST_F(TimeControls, MovesBelowOneAreRefusedAndChangeNothing) {
+  for (const char* line : {"time 0/30", "time 40/30/-1/10", "settc 0 10 10", "level -1 5 0"}) {
+    testing::internal::CaptureStdout();
+    execute_command_text(line);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("usage:  ", 0), 0u) << line << ": " << printed;
+    EXPECT_EQ(tc_moves, 60) << line;
+    EXPECT_EQ(tc_moves_to_go, 60) << line;
+    EXPECT_EQ(tc_secondary_moves, 30) << line;
+  }
+}
+
+}  // namespace
