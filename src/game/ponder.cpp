@@ -29,11 +29,10 @@
 int ponder_on = 1;
 int predicted_move_made = 0;
 int input_time = 0;
-int input_pending = 0;
 
 namespace {
 
-const StartupValues startup_values(ponder_on, predicted_move_made, input_time, input_pending);
+const StartupValues startup_values(ponder_on, predicted_move_made, input_time);
 
 const char* side_name(int side) { return side ? "White" : "Black"; }
 

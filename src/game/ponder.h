@@ -15,9 +15,6 @@ int ponder(int wtm);
 extern int predicted_move_made;
 // Clock reading (elapsed) when the predicted move arrived.
 extern int input_time;
-// Set when a search was ended by a line that the caller still has to carry
-// out (it waits in command_line).
-extern int input_pending;
 
 // Puts the pondering state back to its start-up values.
 void reset_ponder();

@@ -37,6 +37,7 @@
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
+#include "tools/analyze.h"
 
 namespace {
 
@@ -83,6 +84,10 @@ void reset_game_for_new_position() {
   clear_search_memory();
 }
 
+// Analyze mode reads its lines from the input stream, waiting.
+bool read_analysis_line(char* line) { return read_input_line(1, line) > 0; }
+const char* current_command_line() { return command_line; }
+
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
   register_initial_position_reset(reset_evaluation_for_new_game);
@@ -92,6 +97,8 @@ void connect_subsystems() {
   set_draw_clock_source(game_draw_clock);
   register_search_input(search_input_waiting, process_search_input);
   register_forget_hash_values(forget_hash_values);
+  register_analyze_hooks({read_analysis_line, current_command_line, execute_command_text,
+                          write_game_record, &game::wtm});
 }
 
 }  // namespace

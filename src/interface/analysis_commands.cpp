@@ -1,4 +1,5 @@
-// Commands of the analysis tools and the board editor.
+// Commands of the analysis tools: analyze mode, annotation, test suites,
+// perft and the move generator timing.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -8,16 +9,37 @@
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/usage.h"
+#include "search/search_state.h"
+#include "tools/analyze.h"
 #include "tools/perft.h"
+#include "tools/test_suite.h"
 
-int cmd_analyze() { return not_available(); }
+int cmd_analyze() {
+  ponder_move = 0;
+  analyze();
+  return CMD_DONE;
+}
 
 int cmd_annotate() {
   return usage_or_not_available(
       "usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
 }
 
-int cmd_test() { return usage_or_not_available("usage:  test <filename> [exitcnt]\n"); }
+// A suite of test positions; the optional count ends each position after
+// that many iterations in a row with a correct answer.
+int cmd_test() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs < 2) return print_usage("usage:  test <filename> [exitcnt]\n");
+  // What follows is read from standard input again, also when the suite
+  // was started from a command file.
+  if (run_test_suite(args[1], nargs > 2 ? atoi(args[2]) : 0) && input_from_file()) {
+    clear_pending_input();
+    close_input_file();
+  }
+  ponder_move = 0;
+  clear_ponder_variation();
+  return CMD_DONE;
+}
 
 int cmd_perft() {
   const int depth = nargs > 1 ? atoi(args[1]) : 0;

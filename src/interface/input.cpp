@@ -12,6 +12,7 @@
 #include "platform/input_poll.h"
 #include "platform/input_stream.h"
 #include "platform/startup_values.h"
+#include "search/search_state.h"
 
 char pending_input[LINE_SIZE + 1];
 char command_line[LINE_SIZE];
@@ -190,7 +191,8 @@ int tokenize(const char* line, const char* delimiters) {
 }
 
 int check_input() {
-  if (!poll_non_terminal_input && !is_terminal(standard_fd)) return 0;
+  // Analyze mode's search ends only by input, so it polls even a script.
+  if (!poll_non_terminal_input && !analyze_mode && !is_terminal(standard_fd)) return 0;
   if (line_complete()) return 1;
   if (file_fd < 0 && !stdin_kept.empty()) return 1;
   return input_waiting(current_fd());

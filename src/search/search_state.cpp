@@ -45,6 +45,7 @@ int thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
 int ics_mode = 0, xboard_mode = 0;
 int booking = 0;
 int moves_out_of_book = 0;
+int input_pending = 0;
 int search_depth = 0;
 int noise_level = 10000;
 
@@ -58,7 +59,7 @@ const StartupValues startup_values(
     last_mate_score, last_search_value, previous_search_value, book_move_played, root_failed_high,
     root_failed_low, easy_move, search_begin_time, search_end_time, start_time, nps, cpu_percent,
     predicted, thinking, pondering, analyze_mode, annotate_mode, ics_mode, xboard_mode, booking,
-    moves_out_of_book, search_depth, noise_level);
+    moves_out_of_book, input_pending, search_depth, noise_level);
 }
 
 void clear_ponder_variation() {

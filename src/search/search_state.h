@@ -88,6 +88,10 @@ extern int predicted;  // moves of the opponent that the engine predicted
 extern int thinking, pondering, analyze_mode, annotate_mode;
 extern int ics_mode, xboard_mode;
 extern int booking;
+// Set when a search was ended by an input line that its caller still has to
+// carry out.
+extern int input_pending;
+
 // Engine moves since the book last supplied one.
 extern int moves_out_of_book;
 

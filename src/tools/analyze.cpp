@@ -1,0 +1,124 @@
+// Analyze mode.
+#include "tools/analyze.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/position.h"
+#include "eval/draw_score.h"
+#include "moves/make_move.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "search/iterate.h"
+#include "search/search_state.h"
+
+namespace {
+
+constexpr int ANALYZE_LINE_SIZE = 512;
+
+AnalyzeHooks hooks{};
+
+const char* side_name(int side) { return side ? "White" : "Black"; }
+
+std::vector<std::string> split(const char* text) {
+  std::vector<std::string> words;
+  const std::string line(text);
+  size_t at = 0;
+  while ((at = line.find_first_not_of(" \t;", at)) != std::string::npos) {
+    const size_t end = line.find_first_of(" \t;", at);
+    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  return words;
+}
+
+void prompt(int wtm) {
+  if (xboard_mode) return;
+  printf("analyze.%s(%d): ", side_name(wtm), move_number);
+  fflush(stdout);
+}
+
+// The next line for the mode: the one that stopped the search, or one read
+// now; front ends' clock lines are passed over. False at the end of the input.
+bool next_line(char* line, int wtm) {
+  if (input_pending) {
+    snprintf(line, ANALYZE_LINE_SIZE, "%s", hooks.current_line());
+    return true;
+  }
+  for (;;) {
+    if (!hooks.read_line(line)) return false;
+    console_print(0, "%s\n", line);
+    const std::vector<std::string> words = split(line);
+    if (words.empty() || words[0].find("timeleft") == std::string::npos) return true;
+    prompt(wtm);
+  }
+}
+
+}  // namespace
+
+void register_analyze_hooks(const AnalyzeHooks& h) { hooks = h; }
+
+void analyze() {
+  int& wtm = *hooks.wtm;
+  char line[ANALYZE_LINE_SIZE];
+  const int saved_plain = plain_draw_score;
+  plain_draw_score = 1;
+  analyze_mode = 1;
+  if (!xboard_mode && verbosity < 5) verbosity = 5;
+  printf("Analyze Mode: type \"exit\" to terminate.\n");
+  fflush(stdout);
+
+  for (;;) {
+    position_status[1] = position_status[0];
+    clear_ponder_variation();
+    input_pending = 0;
+    pondering = 1;
+    iterate(wtm, 1);
+    pondering = 0;
+    if (book_move_played) moves_out_of_book = 0;
+
+    prompt(wtm);
+    if (!next_line(line, wtm)) break;
+    const std::vector<std::string> words = split(line);
+    if (words.empty()) continue;
+    const std::string& first = words[0];
+    if (first == "exit") break;
+
+    const Move move = input_move(first.c_str(), 0, wtm, 1, 0);
+    if (move) {
+      hooks.record_move(move, wtm, move_number);
+      console_print(xboard_mode ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
+                    output_move(move, 0, wtm));
+      make_move_root(move, wtm);
+      display_position = position;
+      last_mate_score = 0;
+      wtm ^= 1;
+      if (wtm) move_number++;
+      continue;
+    }
+    if (std::strncmp("back", first.c_str(), first.size()) == 0) {
+      const int plies = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
+      // Never back beyond the first move of the game.
+      for (int i = 0; i < plies && !(wtm && move_number <= 1); i++) {
+        if (wtm) move_number--;
+        wtm ^= 1;
+      }
+      char reset[32];
+      snprintf(reset, sizeof reset, "reset %d", move_number);
+      hooks.execute(reset);
+      display_position = position;
+      continue;
+    }
+    if (hooks.execute(line) == 0) console_print(0, "illegal move.\n");
+    display_position = position;
+  }
+
+  analyze_mode = 0;
+  printf("analyze complete.\n");
+  fflush(stdout);
+  plain_draw_score = saved_plain;
+  pondering = 0;
+}

@@ -1,0 +1,28 @@
+// Analyze mode: the engine searches the game position without end and shows
+// its analysis until a line arrives; a move is played and the new position
+// analysed, "back" takes moves back, other lines are carried out as
+// commands, and "exit" (or the end of the input) leaves the mode.
+#pragma once
+
+#include "core/types.h"
+
+// What analyze mode needs from the command interface and game control,
+// which lie above it.
+struct AnalyzeHooks {
+  // The next input line into line (LINE_SIZE chars), waiting; false at the
+  // end of the input.
+  bool (*read_line)(char* line);
+  // The current command line: the line that stopped the search when
+  // input_pending is set.
+  const char* (*current_line)();
+  // Carries out a command line and returns its result code (0 = no command).
+  int (*execute)(const char* line);
+  // Writes move of side wtm into the game record.
+  void (*record_move)(Move move, int wtm, int move_number);
+  // The game's side to move.
+  int* wtm;
+};
+void register_analyze_hooks(const AnalyzeHooks& hooks);
+
+// Runs analyze mode until it is left.
+void analyze();

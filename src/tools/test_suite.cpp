@@ -1,0 +1,221 @@
+// The test-suite runner.
+#include "tools/test_suite.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/book_files.h"
+#include "core/display.h"
+#include "core/fen.h"
+#include "core/position.h"
+#include "eval/draw_score.h"
+#include "eval/eval_state.h"
+#include "eval/evaluate.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "search/hash.h"
+#include "search/iterate.h"
+#include "search/search_state.h"
+
+namespace {
+
+constexpr int SUITE_LINE_SIZE = 512;
+
+struct FileCloser {
+  void operator()(FILE* file) const { fclose(file); }
+};
+
+std::vector<std::string> split(const std::string& text, const char* delimiters) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(delimiters, at)) != std::string::npos) {
+    const size_t end = text.find_first_of(delimiters, at);
+    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  return words;
+}
+
+struct Totals {
+  int right = 0;
+  int wrong = 0;
+  unsigned long long nodes = 0;
+  long long time = 0;
+  long long depth = 0;
+};
+
+void print_title(const std::vector<std::string>& words) {
+  const std::string rule(70, '=');
+  console_print(0, "%s\n", rule.c_str());
+  console_print(0, "! ");
+  int length = 0;
+  for (const std::string& word : words) {
+    if (length > 65) break;
+    console_print(0, "%s ", word.c_str());
+    length += static_cast<int>(word.size()) + 1;
+  }
+  for (; length < 67; length++) console_print(0, " ");
+  console_print(0, "!\n");
+  console_print(0, "%s\n", rule.c_str());
+}
+
+void set_up(const std::vector<std::string>& words) {
+  std::vector<const char*> pointers;
+  for (const std::string& word : words) pointers.push_back(word.c_str());
+  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+}
+
+// The solution moves, each with its mark; then the search and the verdict.
+void solve(const std::vector<std::string>& moves, Totals& totals) {
+  const int wtm = setboard_wtm;
+  test_solution_count = 0;
+  test_avoid = 0;
+  console_print(0, "solution ");
+  for (std::string move : moves) {
+    if (!move.empty() && (move.back() == '?' || move.back() == '!')) {
+      test_avoid = move.back() == '?';
+      move.pop_back();
+    }
+    const Move m = input_move(move.c_str(), 0, wtm, 0, 0);
+    if (!m) {
+      display_board(stdout, position);
+      continue;
+    }
+    if (test_solution_count >= TEST_SOLUTIONS) continue;
+    test_solutions[test_solution_count++] = m;
+    console_print(0, "%d. %s%s", test_solution_count, output_move(m, 0, wtm),
+                  test_avoid ? "? " : "  ");
+  }
+  console_print(0, "\n");
+
+  clear_hash_tables();
+  lazy_margin_1 = lazy_margin_2 = 1000;
+  position_status[1] = position_status[0];
+  clear_ponder_variation();
+  thinking = 1;
+  iterate(wtm, 1);
+  thinking = 0;
+
+  const Move best = pv[1].moves[1];
+  bool listed = false;
+  for (int i = 0; i < test_solution_count; i++) listed |= test_solutions[i] == best;
+  const bool correct = pv[1].last_ply > 0 && (test_avoid ? !listed : listed);
+  console_print(0, correct ? "----------------------> solution correct.\n"
+                           : "----------------------> solution incorrect.\n");
+  (correct ? totals.right : totals.wrong)++;
+  totals.nodes += nodes_searched;
+  totals.time += search_end_time - search_begin_time;
+  totals.depth += iteration_depth;
+}
+
+// One EPD line: placement, side, castling, en passant, then operations
+// separated by semicolons.
+void run_epd_line(const std::string& line, Totals& totals) {
+  std::vector<std::string> head;
+  size_t at = 0;
+  while (head.size() < 4 && (at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    const size_t end = line.find_first_of(" \t", at);
+    head.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  if (head.size() < 2) return;
+  const std::string rest = at == std::string::npos ? "" : line.substr(at);
+  std::vector<std::string> position_words = {head[0], head[1]};
+  for (size_t i = 2; i < head.size(); i++)
+    if (head[i] != "-") position_words.push_back(head[i]);
+
+  std::vector<std::string> best, avoid, title;
+  for (const std::string& operation : split(rest, ";")) {
+    std::vector<std::string> words = split(operation, " \t");
+    if (words.empty()) continue;
+    const std::string code = words[0];
+    words.erase(words.begin());
+    if (code == "bm") best = words;
+    if (code == "am") avoid = words;
+    if (code == "id") {
+      std::string name = operation.substr(operation.find("id") + 2);
+      name.erase(0, name.find_first_not_of(" \t\""));
+      name.erase(name.find_last_not_of(" \t\"") + 1);
+      title = split(name, " \t");
+    }
+  }
+  if (title.empty()) title = {"EPD", "position"};
+  print_title(title);
+  set_up(position_words);
+  // The best moves decide when there are any; the avoid moves otherwise.
+  std::vector<std::string> answers = best;
+  if (answers.empty())
+    for (const std::string& move : avoid) answers.push_back(move + "?");
+  if (!answers.empty()) solve(answers, totals);
+}
+
+}  // namespace
+
+bool run_test_suite(const char* path, int exit_count) {
+  std::unique_ptr<FILE, FileCloser> file(fopen(path, "r"));
+  if (!file) {
+    printf("file %s does not exist.\n", path);
+    fflush(stdout);
+    return false;
+  }
+  const int saved_plain = plain_draw_score;
+  plain_draw_score = 1;
+  hash_clearing_suppressed = 1;
+  close_book_files();
+  if (exit_count > 0) test_exit_count = exit_count;
+
+  Totals totals;
+  char buffer[SUITE_LINE_SIZE + 1];
+  while (fgets(buffer, sizeof buffer, file.get())) {
+    std::string line(buffer);
+    // A longer line is cut; the rest of it is passed over.
+    if (line.find('\n') == std::string::npos) {
+      int c;
+      while ((c = fgetc(file.get())) != EOF && c != '\n') {
+      }
+    }
+    line = line.substr(0, line.find_first_of("\r\n"));
+    const std::vector<std::string> words = split(line, " ;");
+    if (words.empty()) continue;
+    const std::string& first = words[0];
+    if (first == "end") break;
+    if (first == "title") {
+      print_title({words.begin() + 1, words.end()});
+    } else if (first == "setboard") {
+      set_up({words.begin() + 1, words.end()});
+    } else if (first == "solution") {
+      solve({words.begin() + 1, words.end()}, totals);
+    } else if (first.find('/') != std::string::npos) {
+      run_epd_line(line, totals);
+    }
+  }
+
+  const int positions = totals.right + totals.wrong;
+  if (positions > 0) {
+    console_print(0, "\n\n\n");
+    console_print(0, "test results summary:\n\n");
+    console_print(0, "total positions searched..........%10d\n", positions);
+    console_print(0, "number right......................%10d\n", totals.right);
+    console_print(0, "number wrong......................%10d\n", totals.wrong);
+    console_print(0, "percentage right..................%10d\n", totals.right * 100 / positions);
+    console_print(0, "percentage wrong..................%10d\n", totals.wrong * 100 / positions);
+    console_print(0, "total nodes searched..............%10llu\n", totals.nodes);
+    console_print(0, "average search depth..............%10.1f\n",
+                  static_cast<double>(totals.depth) / positions);
+    // With no time measured the rate is the node count itself, as if the
+    // searches had taken one second.
+    const long long rate = totals.time > 0
+                               ? static_cast<long long>(totals.nodes / totals.time * 100)
+                               : static_cast<long long>(totals.nodes);
+    console_print(0, "nodes per second..................%10lld\n", rate);
+  }
+  test_exit_count = 99;
+  test_solution_count = 0;
+  test_avoid = 0;
+  hash_clearing_suppressed = 0;
+  plain_draw_score = saved_plain;
+  return true;
+}
