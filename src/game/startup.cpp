@@ -87,6 +87,12 @@ void reset_game_for_new_position() {
 // Analyze mode reads its lines from the input stream, waiting.
 bool read_analysis_line(char* line) { return read_input_line(1, line) > 0; }
 const char* current_command_line() { return command_line; }
+const char* pgn_tag_value(int index) {
+  const std::string* const tags[] = {&pgn_tags.event, &pgn_tags.site,      &pgn_tags.date,
+                                     &pgn_tags.round, &pgn_tags.white,     &pgn_tags.white_elo,
+                                     &pgn_tags.black, &pgn_tags.black_elo, &pgn_tags.result};
+  return index >= 0 && index < 9 ? tags[index]->c_str() : "";
+}
 
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
@@ -97,8 +103,8 @@ void connect_subsystems() {
   set_draw_clock_source(game_draw_clock);
   register_search_input(search_input_waiting, process_search_input);
   register_forget_hash_values(forget_hash_values);
-  register_analyze_hooks({read_analysis_line, current_command_line, execute_command_text,
-                          write_game_record, &game::wtm});
+  register_tool_hooks({read_analysis_line, current_command_line, execute_command_text,
+                       write_game_record, &game::wtm, pgn_tag_value, version});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "interface/usage.h"
 #include "search/search_state.h"
 #include "tools/analyze.h"
+#include "tools/annotate.h"
 #include "tools/perft.h"
 #include "tools/test_suite.h"
 
@@ -21,8 +22,12 @@ int cmd_analyze() {
 }
 
 int cmd_annotate() {
-  return usage_or_not_available(
-      "usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
+  tokenize(command_line, DELIM_MOVE);
+  const char* words[TOKEN_SLOTS];
+  for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
+  annotate(nargs - 1, words);
+  ponder_move = 0;
+  return CMD_DONE;
 }
 
 // A suite of test positions; the optional count ends each position after

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int ANALYZE_LINE_SIZE = 512;
 
-AnalyzeHooks hooks{};
+ToolHooks hooks{};
 
 const char* side_name(int side) { return side ? "White" : "Black"; }
 
@@ -59,7 +59,8 @@ bool next_line(char* line, int wtm) {
 
 }  // namespace
 
-void register_analyze_hooks(const AnalyzeHooks& h) { hooks = h; }
+void register_tool_hooks(const ToolHooks& h) { hooks = h; }
+const ToolHooks& tool_hooks() { return hooks; }
 
 void analyze() {
   int& wtm = *hooks.wtm;

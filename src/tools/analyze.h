@@ -6,9 +6,9 @@
 
 #include "core/types.h"
 
-// What analyze mode needs from the command interface and game control,
-// which lie above it.
-struct AnalyzeHooks {
+// What the analysis tools need from the command interface and game
+// control, which lie above them.
+struct ToolHooks {
   // The next input line into line (LINE_SIZE chars), waiting; false at the
   // end of the input.
   bool (*read_line)(char* line);
@@ -21,8 +21,14 @@ struct AnalyzeHooks {
   void (*record_move)(Move move, int wtm, int move_number);
   // The game's side to move.
   int* wtm;
+  // The game's PGN tag values, index 0 to 8: Event, Site, Date, Round,
+  // White, WhiteElo, Black, BlackElo, Result.
+  const char* (*pgn_tag)(int index);
+  // The version string of the program.
+  const char* version;
 };
-void register_analyze_hooks(const AnalyzeHooks& hooks);
+void register_tool_hooks(const ToolHooks& hooks);
+const ToolHooks& tool_hooks();
 
 // Runs analyze mode until it is left.
 void analyze();
