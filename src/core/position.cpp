@@ -88,6 +88,9 @@ void set_initial_position(PositionStatus& status) {
     for (size_t i = 0; i < text.size(); i++)
       if (text[i] != '\0' && (i == 0 || text[i - 1] == '\0')) words.push_back(&text[i]);
     setboard(int(words.size()), words.data(), 1);
+    // The start of a game has made no move yet: the fifty-move count of the
+    // position it replaces must not carry over into a replay.
+    position_status[0].rule_50_moves = 0;
   } else {
     set_standard_position(status);
   }

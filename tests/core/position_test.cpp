@@ -335,7 +335,9 @@ TEST(Position, ConfiguredStartPosition) {
   EXPECT_EQ(position_status[0].w_castle, 3);
   EXPECT_EQ(position_status[0].b_castle, 0);
   EXPECT_EQ(setboard_wtm, 0);
-  EXPECT_EQ(position_status[0].rule_50_moves, 7);  // game state not reset
+  // The start of a game: the fifty-move count of the replaced position does
+  // not carry over (a replay after a take-back would count it twice).
+  EXPECT_EQ(position_status[0].rule_50_moves, 0);
   expect_derived_fields_match_board(position_status[0]);
   initial_position_fen.clear();
   set_initial_position(position_status[0]);
