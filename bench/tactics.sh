@@ -25,7 +25,8 @@ start=$(date +%s.%N)
 end=$(date +%s.%N)
 right=$(sed -n 's/^number right\.* *//p' "$work/vorlan.txt")
 total=$(sed -n 's/^total positions searched\.* *//p' "$work/vorlan.txt")
-printf 'vorlan:    %s of %s solved in %.1f s\n' "$right" "$total" "$(echo "$end - $start" | bc)"
+printf 'vorlan:    %s of %s solved in %.1f s\n' "$right" "$total" \
+  "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')"
 
 stockfish=$(command -v stockfish || echo /usr/games/stockfish)
 [ -x "$stockfish" ] || {
