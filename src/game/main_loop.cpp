@@ -14,6 +14,7 @@
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/output.h"
+#include "interface/settings.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
@@ -73,6 +74,7 @@ void print_engine_move(Move m, int side) {
   } else {
     console_print(0, "\n");
     console_print(0, "%s", highlight_on());
+    if (alarm_character) console_print(0, "%c", alarm_character);
     console_print(0, "%s(%d): %s ", side_name(side), move_number, text.c_str());
     console_print(0, "%s", highlight_off());
     console_print(0, "\n");

@@ -162,3 +162,17 @@ TEST(Auto232, DeviceThatCannotBeOpenedIsSaid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Console, AlarmRingsBeforeTheEnginesMove) {
+  RunResult result;
+  // Ra7 leaves Black the one move Kg8, Ra8+ then the one move Kh7.
+  run_lines({"alarm on", "sd 1", "setboard 7k/8/5K2/8/8/8/8/R7 w", "Ra7", "alarm off", "Ra8+"},
+            result);
+  EXPECT_EQ(find_in_order(result.output, {"\aBlack(1): Kg8 ", "Black(2): Kh7 "}), "")
+      << result.output;
+  EXPECT_EQ(result.output.find("\aBlack(2)"), std::string::npos) << result.output;
+}
+
+}  // namespace
