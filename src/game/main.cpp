@@ -13,6 +13,7 @@
 #include "game/main_loop.h"
 #include "game/ponder.h"
 #include "game/startup.h"
+#include "game/uci.h"
 #include "interface/commands.h"
 #include "interface/input.h"
 #include "interface/output.h"
@@ -45,6 +46,7 @@ void read_startup_file() {
 int main(int argc, char** argv) {
   // First pass: continuation, the time control and the directories.
   int continue_game = 0;
+  bool uci_requested = false;
   for (int i = 1; i < argc; i++) {
     const char* word = argv[i];
     if (strcmp(word, "c") == 0) {
@@ -59,15 +61,22 @@ int main(int argc, char** argv) {
       i++;
     } else if (strstr(word, "path")) {
       run_command_line_word(word);
+    } else if (strcmp(word, "uci") == 0) {
+      uci_requested = true;
     }
   }
+  // Started for the Universal Chess Interface: the client sees no start-up
+  // lines; they go to the log.
+  if (uci_requested) hold_startup_output();
 
   initialize(continue_game);
 
   console_print(1, "\nVorlan v%s\n\n", version);
   for (int i = 1; i < argc; i++) {
     const char* word = argv[i];
-    if (strcmp(word, "c") == 0 || starts_with_digit(word) || strstr(word, "path")) continue;
+    if (strcmp(word, "c") == 0 || starts_with_digit(word) || strstr(word, "path") ||
+        strcmp(word, "uci") == 0)
+      continue;
     run_command_line_word(word);
   }
 
@@ -79,5 +88,6 @@ int main(int argc, char** argv) {
   poll_non_terminal_input = xboard_mode || ics_mode;
   greet_front_end();
   new_game(1);
+  if (uci_requested) uci_loop();
   main_loop();
 }

@@ -78,6 +78,7 @@ int cmd_whisper();
 int cmd_xboard();
 int cmd_protover();
 int cmd_ping();
+int cmd_uci();
 
 // Book and learning.
 int cmd_book();

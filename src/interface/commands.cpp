@@ -126,6 +126,8 @@ constexpr CommandRow command_table[] = {
     {"rejected", true, Busy::never, cmd_ignored},
     {"computer", true, Busy::never, cmd_ignored},
     {"result", true, Busy::never, cmd_ignored},
+    // The Universal Chess Interface, for the rest of the run.
+    {"uci", false, Busy::always, cmd_uci},
 };
 
 bool refused_while_busy(Busy busy) {

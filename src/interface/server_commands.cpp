@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
+#include "game/uci.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
 #include "interface/input.h"
@@ -300,3 +301,5 @@ int cmd_ping() {
   fflush(stdout);
   return CMD_DONE;
 }
+
+int cmd_uci() { uci_loop(); }

@@ -28,6 +28,10 @@ int channel = 0;
 char channel_title[CHANNEL_TITLE_SIZE] = "";
 int post = 0;
 int puzzling = 0;
+
+namespace {
+LineReporter line_reporter = nullptr;
+}  // namespace
 char pv_text[PV_TEXT_SIZE] = "";
 int display_value = 0;
 int last_displayed_depth = 0;
@@ -203,9 +207,12 @@ void show_pv(int value, int beta) {
     show_best_line(value, root_move, elapsed, shown);
 }
 
+void register_line_reporter(LineReporter reporter) { line_reporter = reporter; }
+
 void report_search(int kind, int depth, int time, int value, uint64_t nodes, int extra,
                    const char* text) {
   if (puzzling) return;
+  if (line_reporter) line_reporter(kind, depth, time, value, nodes, extra);
   const int ics = ics_mode;
   if (!text) text = "";
 
@@ -303,4 +310,7 @@ void print_wrapped_line(int level, const char* text) {
   }
 }
 
-void reset_report() { startup_values.restore(); }
+void reset_report() {
+  startup_values.restore();
+  line_reporter = nullptr;
+}

@@ -35,6 +35,12 @@ void show_pv(int value, int beta);
 void report_search(int kind, int depth, int time, int value, uint64_t nodes, int extra,
                    const char* text);
 
+// A protocol that shows the search its own way registers a reporter: it is
+// called from report_search with the same figures (kind, depth, time,
+// value, nodes, extra) while the line is in pv[2].
+using LineReporter = void (*)(int kind, int depth, int time, int value, uint64_t nodes, int extra);
+void register_line_reporter(LineReporter reporter);
+
 // Prints text cut at the first blank at or after position 34, each piece
 // after the first indented by 38 blanks, at the given level.
 void print_wrapped_line(int level, const char* text);

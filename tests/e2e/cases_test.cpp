@@ -4,7 +4,8 @@
 //   input      standard input, fed whole
 //   expected   one fragment a line, each to be found after the previous one;
 //              a fragment ends with its line feed unless the line ends in \c;
-//              \t stands for a tab, \n for a line feed inside a fragment
+//              \t stands for a tab, \n for a line feed inside a fragment,
+//              \a for the alarm character (the bell)
 //   absent     (optional) fragments that must appear nowhere
 //   args       (optional) command-line words, one a line
 //   files/     (optional) copied into the working directory first
@@ -46,8 +47,8 @@ std::string unescape(const std::string& line) {
         newline = false;
         break;
       }
-      if (next == 't' || next == 'n' || next == '\\') {
-        text += next == 't' ? '\t' : next == 'n' ? '\n' : '\\';
+      if (next == 't' || next == 'n' || next == 'a' || next == '\\') {
+        text += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'a' ? '\a' : '\\';
         i++;
         continue;
       }

@@ -59,7 +59,7 @@ TEST_F(PlayedGame, LogHoldsEveryInputLineWithItsPrompt) {
   for (size_t ply = 0; ply < kGame.size(); ply++) {
     const std::string number = std::to_string(ply / 2 + 1 + ply % 2);
     lines.push_back("White(" + number + "): " + typed_line(ply) + "\n");
-    if (ply % 2 == 0) lines.push_back("\nBlack(" + number + "): ");
+    if (ply % 2 == 0) lines.push_back("\n\aBlack(" + number + "): ");
   }
   lines.push_back("White(13): quit\n");
   EXPECT_EQ(find_in_order(log, lines), "") << log;
@@ -154,7 +154,7 @@ TEST(GameFiles, MissingLogDirectoryIsCreated) {
   EXPECT_NE(read_work_file(result, "log/001.log").find("Black(1): undo\n"), std::string::npos);
   EXPECT_EQ(find_in_order(result.output, {"White(2): NOTICE: 60 moves to next time control\n",
                                           "Black(1): NOTICE: 60 moves to next time control\n",
-                                          "White(1): ", "\nBlack(1): ", "White(2): "}),
+                                          "White(1): ", "\n\aBlack(1): ", "White(2): "}),
             "")
       << result.output;
 }
@@ -178,8 +178,8 @@ TEST(GameFiles, UnwritableGameRecordRefusesTakeBacks) {
   EXPECT_EQ(count_of(result.output, refused), 4u) << result.output;
   // e4 and the engine's reply stand: Bc4, which needs e2 free, is White's
   // second move, and the engine answers it.
-  EXPECT_EQ(find_in_order(result.output, {"\nBlack(1): ", "White(2): " + refused, "White(2): ",
-                                          "\nBlack(2): ", "White(3): execution complete.\n"}),
+  EXPECT_EQ(find_in_order(result.output, {"\n\aBlack(1): ", "White(2): " + refused, "White(2): ",
+                                          "\n\aBlack(2): ", "White(3): execution complete.\n"}),
             "")
       << result.output;
   EXPECT_EQ(read_work_file(result, "blocked"), "not a directory\n");

@@ -34,7 +34,7 @@ TEST(LiveEngine, PlaysAMoveCountsMovesAndQuits) {
   ASSERT_TRUE(engine.send("sd 1"));
   ASSERT_TRUE(shows(engine, "White(1): "));
   ASSERT_TRUE(engine.send("e4"));
-  ASSERT_TRUE(shows(engine, "\nBlack(1): "));
+  ASSERT_TRUE(shows(engine, "\n\aBlack(1): "));
   ASSERT_TRUE(shows(engine, "White(2): "));
 
   // The engine's reply is replaced by f6; after 2.Qh5+ Black's only legal
@@ -42,7 +42,7 @@ TEST(LiveEngine, PlaysAMoveCountsMovesAndQuits) {
   ASSERT_TRUE(engine.send("force f6"));
   ASSERT_TRUE(shows(engine, "White(2): "));
   ASSERT_TRUE(engine.send("Qh5"));
-  EXPECT_TRUE(shows(engine, "\nBlack(2): g6 \n"));
+  EXPECT_TRUE(shows(engine, "\n\aBlack(2): g6 \n"));
   ASSERT_TRUE(shows(engine, "White(3): "));
 
   // After 1.e4 f6 2.Qh5+ g6 White has 43 moves, 798 positions arise two

@@ -1,0 +1,509 @@
+// The Universal Chess Interface.
+//
+// UCI lines go to a private copy of standard output; standard output itself
+// is pointed at the log (or nowhere), so that no console line, prompt or
+// message of the rest of the program can reach the client. The search is the
+// engine's own: "go" maps the client's clock onto the engine's time control,
+// and the search's input poll answers "isready", "stop", "ponderhit" and
+// "quit" while it runs.
+#include "game/uci.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "book/book_files.h"
+#include "core/fen.h"
+#include "core/position.h"
+#include "eval/draw_score.h"
+#include "game/game_state.h"
+#include "game/ponder.h"
+#include "game/resign_draw.h"
+#include "game/startup.h"
+#include "interface/commands.h"
+#include "interface/input.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "moves/notation.h"
+#include "platform/console.h"
+#include "search/hash.h"
+#include "search/iterate.h"
+#include "search/next_move.h"
+#include "search/report.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+
+namespace {
+
+FILE* uci_out = nullptr;       // the client's end of standard output
+FILE* held_startup = nullptr;  // start-up output kept for the log
+int held_client_fd = -1;       // standard output as it was before it was held
+
+// Lines that arrived during a search and are carried out after it.
+std::deque<std::string> deferred;
+bool stop_requested = false;
+bool quit_requested = false;
+bool ponderhit_arrived = false;
+uint64_t node_limit = 0;  // 0 = none
+
+// What the current position was built from, so that a position that only
+// adds moves to it keeps the tables and the game's repetition lists.
+std::string position_base;
+std::vector<std::string> position_moves;
+
+__attribute__((format(printf, 1, 2))) void send(const char* format, ...) {
+  va_list list;
+  va_start(list, format);
+  vfprintf(uci_out, format, list);
+  va_end(list);
+  fputc('\n', uci_out);
+  fflush(uci_out);
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string coordinates(Move move) {
+  return move ? lower(output_move_coordinate(move)) : std::string("0000");
+}
+
+// The client's end of standard output is client_fd (a copy of standard
+// output when it is -1); standard output itself goes to the log from now
+// on, or nowhere without one.
+void take_over_standard_output(int client_fd) {
+  fflush(stdout);
+  if (client_fd < 0) client_fd = dup(STDOUT_FILENO);
+  uci_out = client_fd >= 0 ? fdopen(client_fd, "w") : nullptr;
+  if (!uci_out) uci_out = stdout;
+  if (log_file) fflush(log_file);
+  const int target = log_file ? dup(fileno(log_file)) : open("/dev/null", O_WRONLY);
+  if (target >= 0 && uci_out != stdout) {
+    dup2(target, STDOUT_FILENO);
+    close(target);
+  }
+  // Everything printed reaches the log once, through standard output.
+  set_log_copy_rule([] { return false; });
+}
+
+// The score the way a client reads it: centipawns, or moves to mate (negative
+// when the engine is mated), from the side to move.
+std::string score_of(int value) {
+  char text[32];
+  if (value > MATE_BOUND)
+    snprintf(text, sizeof text, "mate %d", (MATE - value + 1) / 2);
+  else if (value < -MATE_BOUND)
+    snprintf(text, sizeof text, "mate %d", -((MATE + value + 1) / 2));
+  else
+    snprintf(text, sizeof text, "cp %d", value / 10);
+  return text;
+}
+
+// An iteration's end (kind 5) or a new best line (kind 6), from the search's
+// reports; the line is pv[2].
+void report_line(int kind, int depth, int time, int value, uint64_t nodes, int extra) {
+  if (kind != 5 && kind != 6) return;
+  std::string line;
+  for (int i = 1; i <= pv[2].last_ply && i < PLY_SLOTS; i++) {
+    line += ' ';
+    line += coordinates(pv[2].moves[i]);
+  }
+  const uint64_t rate = time > 0 ? nodes * 100 / static_cast<uint64_t>(time) : nodes;
+  send("info depth %d score %s%s nodes %llu nps %llu time %d pv%s", depth, score_of(value).c_str(),
+       extra ? " lowerbound" : "", static_cast<unsigned long long>(nodes),
+       static_cast<unsigned long long>(rate), time * 10, line.c_str());
+}
+
+void handle_during_search(const std::string& line) {
+  const std::vector<std::string> words = words_of(line);
+  if (words.empty()) return;
+  const std::string& word = words[0];
+  if (word == "isready") {
+    send("readyok");
+  } else if (word == "stop") {
+    stop_requested = true;
+    time_abort = abort_search = 1;
+  } else if (word == "ponderhit") {
+    ponderhit_arrived = true;
+    if (pondering) {
+      // The search goes on as the engine's own, now under the clock.
+      pondering = 0;
+      thinking = 1;
+      search_begin_time = read_clock(1);
+    }
+  } else if (word == "quit") {
+    quit_requested = true;
+    time_abort = abort_search = 1;
+  } else {
+    deferred.push_back(line);
+  }
+}
+
+int input_or_node_limit() { return check_input() || (node_limit && nodes_searched >= node_limit); }
+
+void search_input(int) {
+  if (node_limit && nodes_searched >= node_limit) time_abort = abort_search = 1;
+  char line[LINE_SIZE];
+  for (;;) {
+    const int got = read_input_line(0, line);
+    if (got < 0) {
+      quit_requested = true;
+      time_abort = abort_search = 1;
+      return;
+    }
+    if (got == 0) return;
+    handle_during_search(line);
+  }
+}
+
+// Waits for the line that ends an infinite or ponder search which finished
+// by itself: the client expects "bestmove" only after "stop" or "ponderhit".
+void wait_for_end_of_search() {
+  char line[LINE_SIZE];
+  while (!stop_requested && !quit_requested && !ponderhit_arrived) {
+    if (read_input_line(1, line) < 0) {
+      quit_requested = true;
+      return;
+    }
+    handle_during_search(line);
+  }
+}
+
+// The board of a FEN placement, or false when it is malformed.
+bool read_placement(const std::string& placement, int8_t board[64]) {
+  static const char letters[] = "pnkbrq";
+  static const int8_t codes[] = {1, 2, 3, 5, 6, 7};
+  std::fill(board, board + 64, 0);
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return false;
+      rank--;
+      file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 8) return false;
+    } else {
+      const char* at = strchr(letters, tolower(static_cast<unsigned char>(c)));
+      if (!at || !*at || file > 7) return false;
+      const int8_t code = codes[at - letters];
+      board[rank * 8 + file++] = isupper(static_cast<unsigned char>(c)) ? code : -code;
+    }
+  }
+  return rank == 0 && file == 8;
+}
+
+// Sets up a six-field FEN; false (and nothing changed) when it is malformed
+// or no game can reach it.
+bool set_up_fen(const std::vector<std::string>& fields) {
+  if (fields.size() < 2) return false;
+  int8_t board[64];
+  if (!read_placement(fields[0], board)) return false;
+  if (fields[1] != "w" && fields[1] != "b") return false;
+  const int wtm = fields[1] == "w";
+  if (board_refusal(board, wtm)) return false;
+  std::string castling = fields.size() > 2 ? fields[2] : "-";
+  if (castling != "-") {
+    // Rights whose king or rook has left its square are dropped.
+    std::string kept;
+    for (char c : castling) {
+      const bool white = c == 'K' || c == 'Q';
+      const int king = white ? 4 : 60;
+      const int rook = (c == 'K' ? 7 : c == 'Q' ? 0 : c == 'k' ? 63 : 56);
+      if (!strchr("KQkq", c)) return false;
+      if (board[king] == (white ? 3 : -3) && board[rook] == (white ? 6 : -6)) kept += c;
+    }
+    castling = kept.empty() ? "-" : kept;
+  }
+  std::vector<std::string> words = {fields[0], fields[1]};
+  if (castling != "-") words.push_back(castling);
+  if (fields.size() > 3 && fields[3] != "-") {
+    const std::string& ep = fields[3];
+    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
+      return false;
+    words.push_back(ep);
+  }
+  std::vector<const char*> pointers;
+  for (const std::string& word : words) pointers.push_back(word.c_str());
+  initial_position_fen.clear();
+  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+  if (fields.size() > 4)
+    position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
+        std::clamp(atoi(fields[4].c_str()), 0, 100));
+  move_number = fields.size() > 5 ? std::clamp(atoi(fields[5].c_str()), 1, 9999) : 1;
+  return true;
+}
+
+const std::vector<std::string> kStartFen = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq", "-", "0", "1"};
+
+void position_command(const std::vector<std::string>& words) {
+  size_t at = 1;
+  std::vector<std::string> fen;
+  if (at < words.size() && words[at] == "startpos") {
+    fen = kStartFen;
+    at++;
+  } else if (at < words.size() && words[at] == "fen") {
+    for (at++; at < words.size() && words[at] != "moves"; at++) fen.push_back(words[at]);
+  } else {
+    send("info string position needs startpos or fen");
+    return;
+  }
+  std::vector<std::string> moves;
+  if (at < words.size() && words[at] == "moves")
+    moves.assign(words.begin() + static_cast<long>(at) + 1, words.end());
+
+  std::string base;
+  for (const std::string& field : fen) base += field + " ";
+  size_t first_new = 0;
+  const bool extends = base == position_base && moves.size() >= position_moves.size() &&
+                       std::equal(position_moves.begin(), position_moves.end(), moves.begin());
+  if (extends) {
+    first_new = position_moves.size();
+  } else {
+    if (!set_up_fen(fen)) {
+      send("info string malformed or unplayable FEN: %s", base.c_str());
+      return;
+    }
+    position_base = base;
+    position_moves.clear();
+  }
+  for (size_t i = first_new; i < moves.size(); i++) {
+    const Move move = input_move(moves[i].c_str(), 0, game::wtm, 1, 0);
+    if (!move) {
+      send("info string illegal move %s: the position stays before it", moves[i].c_str());
+      return;
+    }
+    make_move_root(move, game::wtm);
+    game::wtm ^= 1;
+    if (game::wtm) move_number++;
+    position_moves.push_back(moves[i]);
+  }
+}
+
+long long number_after(const std::vector<std::string>& words, size_t& i) {
+  if (i + 1 >= words.size()) return 0;
+  return std::atoll(words[++i].c_str());
+}
+
+void go_command(const std::vector<std::string>& words) {
+  const int wtm = game::wtm;
+  long long time_ms[2] = {-1, -1}, increment_ms[2] = {0, 0};
+  long long moves_to_go = 0, depth = 0, nodes = 0, mate = 0, move_time = 0;
+  bool infinite = false, ponder_search = false;
+  for (size_t i = 1; i < words.size(); i++) {
+    const std::string& w = words[i];
+    if (w == "wtime")
+      time_ms[1] = number_after(words, i);
+    else if (w == "btime")
+      time_ms[0] = number_after(words, i);
+    else if (w == "winc")
+      increment_ms[1] = number_after(words, i);
+    else if (w == "binc")
+      increment_ms[0] = number_after(words, i);
+    else if (w == "movestogo")
+      moves_to_go = number_after(words, i);
+    else if (w == "depth")
+      depth = number_after(words, i);
+    else if (w == "nodes")
+      nodes = number_after(words, i);
+    else if (w == "mate")
+      mate = number_after(words, i);
+    else if (w == "movetime")
+      move_time = number_after(words, i);
+    else if (w == "infinite")
+      infinite = true;
+    else if (w == "ponder")
+      ponder_search = true;
+  }
+
+  // The clock in the engine's terms (hundredths of a second).
+  auto hundredths = [](long long ms) {
+    return static_cast<int>(std::clamp<long long>(ms / 10, 0, INT_MAX / 8));
+  };
+  if (time_ms[wtm] >= 0) engine_clock = hundredths(time_ms[wtm]);
+  if (time_ms[1 - wtm] >= 0) opponent_clock = hundredths(time_ms[1 - wtm]);
+  tc_increment = hundredths(increment_ms[wtm]);
+  if (moves_to_go > 0) {
+    // Moves in time: the rest of the clock for the moves to the control.
+    tc_sudden_death = 0;
+    tc_moves = tc_moves_to_go = static_cast<int>(std::min<long long>(moves_to_go, 1000));
+    tc_time = engine_clock;
+  } else {
+    tc_sudden_death = 1;
+    tc_moves = tc_moves_to_go = 1000;
+  }
+  search_depth = static_cast<int>(std::clamp<long long>(mate > 0 ? 2 * mate : depth, 0, 60));
+  search_time_limit = infinite ? INT_MAX / 8 : hundredths(move_time);
+  node_limit = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
+  if (node_limit)
+    nodes_between_time_checks = static_cast<int>(std::clamp<uint64_t>(node_limit / 16, 1, 10000));
+
+  stop_requested = quit_requested = ponderhit_arrived = false;
+  position_status[1] = position_status[0];
+  clear_ponder_variation();
+  pondering = ponder_search ? 1 : 0;
+  thinking = ponder_search ? 0 : 1;
+  iterate(wtm, 1);
+  if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
+    wait_for_end_of_search();
+  pondering = thinking = 0;
+  moves_out_of_book = book_move_played ? 0 : moves_out_of_book + 1;
+  node_limit = 0;
+  search_time_limit = 0;
+  search_depth = 0;
+
+  const PvLine& line = pv[1];
+  if (line.last_ply >= 2)
+    send("bestmove %s ponder %s", coordinates(line.moves[1]).c_str(),
+         coordinates(line.moves[2]).c_str());
+  else
+    send("bestmove %s", line.last_ply >= 1 ? coordinates(line.moves[1]).c_str() : "0000");
+}
+
+void setoption_command(const std::string& line) {
+  // setoption name <name with blanks> [value <value with blanks>]
+  const size_t name_at = line.find(" name ");
+  if (name_at == std::string::npos) {
+    send("info string setoption needs a name");
+    return;
+  }
+  const size_t value_at = line.find(" value ", name_at);
+  std::string name = line.substr(
+      name_at + 6, value_at == std::string::npos ? std::string::npos : value_at - name_at - 6);
+  std::string value = value_at == std::string::npos ? "" : line.substr(value_at + 7);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  name = lower(name);
+  if (name == "hash") {
+    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 4096);
+    set_hash_size(mb * 1024 * 1024);
+  } else if (name == "ponder") {
+    // The client decides when the engine ponders ("go ponder").
+  } else if (name == "ownbook") {
+    execute_command_text(lower(value) == "true" ? "book on" : "book off");
+  } else if (name == "bookpath") {
+    book_path = value;
+  } else if (name == "contempt" || name == "drawscore") {
+    default_draw_score = std::atoi(value.c_str());
+  } else {
+    send("info string unknown option %s", name.c_str());
+  }
+}
+
+[[noreturn]] void quit() {
+  fflush(uci_out);
+  execute_command_text("quit");
+  exit(0);
+}
+
+void carry_out(const std::string& line) {
+  const std::vector<std::string> words = words_of(line);
+  if (words.empty()) return;
+  const std::string& word = words[0];
+  if (word == "uci") {
+    send("id name Vorlan %s", version);
+    send("id author the Vorlan developers");
+    send("option name Hash type spin default 3 min 1 max 4096");
+    send("option name Ponder type check default true");
+    send("option name OwnBook type check default true");
+    send("option name BookPath type string default %s", book_path.c_str());
+    send("option name DrawScore type spin default 0 min -2000 max 2000");
+    send("uciok");
+  } else if (word == "isready") {
+    send("readyok");
+  } else if (word == "ucinewgame") {
+    clear_hash_tables();
+    clear_search_memory();
+    position_base.clear();
+    position_moves.clear();
+  } else if (word == "position") {
+    position_command(words);
+  } else if (word == "go") {
+    go_command(words);
+  } else if (word == "setoption") {
+    setoption_command(line);
+  } else if (word == "quit") {
+    quit();
+  } else if (word == "stop" || word == "ponderhit" || word == "debug") {
+    // Nothing runs, or nothing to change.
+  } else {
+    send("info string unknown command %s", word.c_str());
+  }
+}
+
+}  // namespace
+
+void hold_startup_output() {
+  fflush(stdout);
+  held_startup = tmpfile();
+  if (!held_startup) return;
+  held_client_fd = dup(STDOUT_FILENO);
+  dup2(fileno(held_startup), STDOUT_FILENO);
+}
+
+void uci_loop() {
+  // A prompt may stand unfinished on the line where "uci" was typed.
+  if (prompt_shown && !held_startup) {
+    printf("\n");
+    prompt_shown = 0;
+  }
+  const bool typed = !held_startup;
+  take_over_standard_output(held_client_fd);
+  if (held_startup) {
+    // The start-up lines go where standard output goes now: the log.
+    fflush(stdout);
+    rewind(held_startup);
+    char buffer[512];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, held_startup)) > 0)
+      fwrite(buffer, 1, got, stdout);
+    fflush(stdout);
+    fclose(held_startup);
+    held_startup = nullptr;
+  }
+  xboard_mode = ics_mode = 0;
+  verbosity = 0;
+  post = kibitz_level = whisper_level = 0;
+  noise_level = 0;
+  resign_threshold = 0;
+  poll_non_terminal_input = true;
+  register_search_input(input_or_node_limit, search_input);
+  register_line_reporter(report_line);
+  // Typed as a command, "uci" gets its answer; a program started for UCI
+  // waits for the client's.
+  if (typed) carry_out("uci");
+
+  char line[LINE_SIZE];
+  for (;;) {
+    if (quit_requested) quit();
+    if (!deferred.empty()) {
+      const std::string next = deferred.front();
+      deferred.pop_front();
+      carry_out(next);
+      continue;
+    }
+    if (read_input_line(1, line) < 0) quit();
+    carry_out(line);
+  }
+}

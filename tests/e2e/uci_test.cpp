@@ -1,0 +1,175 @@
+// The Universal Chess Interface through pipes: the handshake, isready at any
+// time, the kinds of "go", pondering, positions with every kind of special
+// move, options and bad input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "e2e_runner.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+testing::AssertionResult shows(LiveEngine& engine, const std::string& fragment) {
+  const WaitResult wait = engine.wait_for(fragment);
+  if (wait.found()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << wait.describe();
+}
+
+// An engine started for UCI, after the handshake.
+class Uci : public testing::Test {
+ protected:
+  void SetUp() override {
+    WorkSetup setup;
+    setup.make_dirs = {"log"};
+    setup.args = {"uci"};
+    engine = std::make_unique<LiveEngine>(setup);
+    ASSERT_TRUE(engine->started()) << engine->start_error();
+    ASSERT_TRUE(engine->send("uci"));
+    ASSERT_TRUE(shows(*engine, "uciok\n"));
+  }
+  void TearDown() override {
+    if (!engine || !engine->started()) return;
+    engine->send("quit");
+    EXPECT_TRUE(engine->wait_exit().exited_with(0)) << engine->output();
+  }
+  // The rest of the line after fragment, once it has arrived.
+  std::string rest_after(const std::string& fragment) {
+    if (!shows(*engine, fragment) || !engine->wait_for("\n").found()) return "";
+    const std::string& out = engine->output();
+    const size_t at = out.rfind(fragment) + fragment.size();
+    return out.substr(at, out.find('\n', at) - at);
+  }
+  std::unique_ptr<LiveEngine> engine;
+};
+
+TEST_F(Uci, HandshakeIsAllThereIsOnStandardOutput) {
+  const std::string& out = engine->output();
+  // Nothing before the identification: no banner, no prompt.
+  EXPECT_EQ(out.rfind("id name Vorlan 1.0\n", 0), 0u) << out;
+  EXPECT_EQ(find_in_order(
+                out, {"id author ", "option name Hash type spin ", "option name Ponder type check",
+                      "option name OwnBook type check", "uciok\n"}),
+            "");
+  ASSERT_TRUE(engine->send("isready"));
+  EXPECT_TRUE(shows(*engine, "readyok\n"));
+}
+
+TEST_F(Uci, DepthAndMoveTime) {
+  ASSERT_TRUE(engine->send("position startpos"));
+  ASSERT_TRUE(engine->send("go depth 4"));
+  EXPECT_TRUE(shows(*engine, "info depth 4 score cp "));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+  ASSERT_TRUE(engine->send("go movetime 200"));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+}
+
+TEST_F(Uci, InfiniteSearchAnswersIsreadyAndEndsOnlyAtStop) {
+  ASSERT_TRUE(engine->send("position startpos moves e2e4"));
+  ASSERT_TRUE(engine->send("go infinite"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(engine->send("isready"));
+  EXPECT_TRUE(shows(*engine, "readyok\n"));
+  EXPECT_EQ(engine->output().find("bestmove"), std::string::npos);
+  ASSERT_TRUE(engine->send("stop"));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+}
+
+TEST_F(Uci, InfiniteMateSearchWaitsForStop) {
+  // Rh8 mates at once: the search ends by itself, the answer waits.
+  ASSERT_TRUE(engine->send("position fen k7/8/1K6/8/8/8/8/7R w - - 0 1"));
+  ASSERT_TRUE(engine->send("go infinite"));
+  EXPECT_TRUE(shows(*engine, "score mate 1 "));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(engine->output().find("bestmove"), std::string::npos);
+  ASSERT_TRUE(engine->send("stop"));
+  EXPECT_EQ(rest_after("bestmove "), "h1h8");
+}
+
+TEST_F(Uci, PonderWithPonderhitAndWithStop) {
+  ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5"));
+  ASSERT_TRUE(engine->send("go ponder wtime 2000 btime 2000"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(engine->output().find("bestmove"), std::string::npos);
+  ASSERT_TRUE(engine->send("ponderhit"));
+  // Now under a clock of 20 seconds: the answer comes within the test's
+  // limit without a stop.
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+  ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5 g1f3"));
+  ASSERT_TRUE(engine->send("go ponder wtime 2000 btime 2000"));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(engine->send("stop"));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+}
+
+// Each list goes on with moves that are legal only if the special move
+// before them was made right (positions checked with the referee).
+TEST_F(Uci, CastlingEnPassantAndPromotion) {
+  struct Case {
+    const char* position;
+    const char* best;  // the one mate in one there is, or nullptr
+  };
+  const Case cases[] = {
+      // O-O-O puts the rook on d1, from where it mates on d8 after h6.
+      {"position fen k7/pp5p/8/8/8/8/8/R3K3 w Q - 0 1 moves e1c1 h7h6", "d1d8"},
+      // exd3 e.p. removes the pawn that went to d4 and can go on to d2.
+      {"position fen 7k/8/8/8/4p3/8/3P4/K7 w - - 0 1 moves d2d4 e4d3 a1b1 d3d2", nullptr},
+      // The new queen moves along the diagonal and then along the file.
+      {"position fen 7k/P7/8/8/8/8/8/K7 w - - 0 1 moves a7a8q h8g7 a8h1 g7g6 h1h5", nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine->send(c.position));
+    ASSERT_TRUE(engine->send("go depth 3"));
+    const std::string best = rest_after("bestmove ");
+    if (c.best) {
+      EXPECT_EQ(best.substr(0, 4), c.best) << c.position << "\n" << engine->output();
+    }
+  }
+  ASSERT_TRUE(engine->send("isready"));
+  EXPECT_TRUE(shows(*engine, "readyok\n"));
+  EXPECT_EQ(engine->output().find("info string"), std::string::npos) << engine->output();
+}
+
+TEST_F(Uci, OptionsAndBadInput) {
+  ASSERT_TRUE(engine->send("setoption name Hash value 16"));
+  ASSERT_TRUE(engine->send("setoption name NoSuchThing value 1"));
+  EXPECT_TRUE(shows(*engine, "info string unknown option nosuchthing\n"));
+  ASSERT_TRUE(engine->send("frobnicate"));
+  EXPECT_TRUE(shows(*engine, "info string unknown command frobnicate\n"));
+  ASSERT_TRUE(engine->send("position fen 9/8 w - - 0 1"));
+  EXPECT_TRUE(shows(*engine, "info string malformed or unplayable FEN"));
+  ASSERT_TRUE(engine->send("position fen 8/8/8/8/8/8/8/8 w - - 0 1"));
+  EXPECT_TRUE(shows(*engine, "info string malformed or unplayable FEN"));
+  // An illegal move leaves the position after the last legal one: White
+  // to move after 1.e4 e5, whose pieces stand on ranks 1 and 2 and on e4.
+  ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5 e1e3 g1f3"));
+  EXPECT_TRUE(shows(*engine, "info string illegal move e1e3"));
+  ASSERT_TRUE(engine->send("go depth 3"));
+  const std::string best = rest_after("bestmove ");
+  ASSERT_GE(best.size(), 4u);
+  EXPECT_TRUE(best[1] == '1' || best[1] == '2' || best.rfind("e4", 0) == 0) << best;
+  ASSERT_TRUE(engine->send("isready"));
+  EXPECT_TRUE(shows(*engine, "readyok\n"));
+}
+
+TEST(UciCommand, TypedAsACommandAfterThePrompt) {
+  WorkSetup setup;
+  setup.make_dirs = {"log"};
+  LiveEngine engine(setup);
+  ASSERT_TRUE(engine.started()) << engine.start_error();
+  ASSERT_TRUE(shows(engine, "White(1): "));
+  ASSERT_TRUE(engine.send("uci"));
+  // The answer starts a line of its own.
+  EXPECT_TRUE(shows(engine, "\nid name Vorlan 1.0\n"));
+  EXPECT_TRUE(shows(engine, "uciok\n"));
+  ASSERT_TRUE(engine.send("isready"));
+  EXPECT_TRUE(shows(engine, "readyok\n"));
+  engine.close_input();
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
+}
+
+}  // namespace
