@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book_files.h"
+#include "book/book_probe.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
@@ -89,6 +90,7 @@ void connect_subsystems() {
   set_draw_clock_source(game_draw_clock);
   register_search_input(search_input_waiting, process_search_input);
   register_forget_hash_values(forget_hash_values);
+  register_book_probe(probe_book);
 }
 
 }  // namespace
