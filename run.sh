@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 ensure_packages g++ cmake $(build_tool_package)
 cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
 cmake --build build/release --target vorlan
+scripts/build_books.sh build/release/vorlan
 mkdir -p play/log
 cd play
 exec ../build/release/vorlan "$@"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "book/book_probe.h"
 #include "platform/startup_values.h"
 
 std::string book_path = "./lbook";
@@ -40,6 +41,7 @@ void close_file(FILE*& file) {
 
 void open_book_files(int learning_bits) {
   const char* dir = book_path.c_str();
+  forget_book_damage_reports();
   book_file = open_in_book_directory("book.bin", "rb+");
   if (!book_file) printf("unable to open book file [%s/book.bin].\n", dir);
   books_file = open_in_book_directory("books.bin", "rb");
@@ -77,4 +79,5 @@ void close_book_files() {
 void reset_book() {
   close_book_files();
   startup_values.restore();
+  reset_book_probe();
 }

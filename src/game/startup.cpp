@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book_files.h"
+#include "book/book_probe.h"
 #include "book/opponent_ratings.h"
 #include "core/fen.h"
 #include "core/position.h"
@@ -105,6 +106,7 @@ void connect_subsystems() {
   register_forget_hash_values(forget_hash_values);
   register_tool_hooks({read_analysis_line, current_command_line, execute_command_text,
                        write_game_record, &game::wtm, pgn_tag_value, version});
+  register_book_probe(probe_book);
 }
 
 }  // namespace

@@ -1,9 +1,36 @@
 // Commands of the opening book and of learning.
+#include <cstring>
+
+#include "book/book_create.h"
+#include "book/book_probe.h"
 #include "interface/command_handlers.h"
+#include "interface/input.h"
 #include "interface/usage.h"
+#include "platform/console.h"
 
-int cmd_book() { return usage_or_not_available("usage:  book edit/create/off [filename]\n"); }
+namespace {
 
-int cmd_books() { return usage_or_not_available("usage:  book edit/create/off [filename]\n"); }
+// The words after the command word, cut again at blanks, tabs and ";" only.
+int run_book_command(const char* file_name) {
+  const int n = tokenize(command_line, DELIM_MOVE);
+  book_command(file_name, args + 1, n > 0 ? n - 1 : 0);
+  return CMD_DONE;
+}
+
+}  // namespace
+
+int cmd_book() { return run_book_command("book.bin"); }
+
+int cmd_books() { return run_book_command("books.bin"); }
 
 int cmd_import() { return usage_or_not_available("usage:  import <filename> [clear]\n"); }
+
+int cmd_show() {
+  if (nargs < 2) return print_usage("usage:  show book\n");
+  if (!strcmp(args[1], "book")) {
+    show_book_statistics = !show_book_statistics;
+    console_print(0, "%s",
+                  show_book_statistics ? "show book statistics\n" : "don't show book statistics\n");
+  }
+  return CMD_DONE;
+}

@@ -454,8 +454,6 @@ int cmd_sd() {
   return CMD_DONE;
 }
 
-int cmd_show() { return usage_or_not_available("usage:  show book\n"); }
-
 // The time in seconds is bounded so that it fits in hundredths of a second.
 int cmd_st() {
   if (nargs < 2) return print_usage("usage:  st <time>\n");

@@ -1,0 +1,26 @@
+// Choosing a move from the opening book: the settings of the choice and
+// the probe that iterate calls before it searches.
+#pragma once
+
+// Selection mode 0..8 (how the book moves are weighted), the number of best
+// moves the choice looks at, the flags that make a move playable whatever
+// its results and the flags that exclude it, and the statistics switch.
+extern int book_random;
+extern int book_width;
+extern int book_accept_mask;
+extern int book_reject_mask;
+extern int show_book_statistics;
+
+// Looks up the root position (root list at ply 1) in books.bin and book.bin
+// and returns 1 with the chosen move left as a one-move line in pv[2], or 0
+// when the book has nothing to say or declines.
+int probe_book(int wtm);
+
+// The text of the flag characters of bits 5..15 (user classes), "0".."9","A".
+char book_class_character(int bit);
+
+// The next probe reports a damaged cluster again (the files were reopened).
+void forget_book_damage_reports();
+
+// The settings back to their start-up values.
+void reset_book_probe();

@@ -1,0 +1,62 @@
+// The opening book in a game at the console: the engine builds a book from
+// the shipped start-book source, answers from it and varies its choice from
+// game to game.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "e2e_runner.h"
+
+namespace {
+
+std::string start_book_source() {
+  std::ifstream in(std::string(VORLAN_E2E_CASES) + "/../../../data/books/start.pgn");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The engine's replies as Black, in order.
+std::vector<std::string> black_replies(const std::string& output) {
+  std::vector<std::string> replies;
+  const std::regex reply("Black\\(1\\): ([^ \n]+)");
+  for (std::sregex_iterator i(output.begin(), output.end(), reply), end; i != end; ++i)
+    replies.push_back((*i)[1]);
+  return replies;
+}
+
+TEST(Book, EngineAnswersFromTheBookAndVariesItsChoice) {
+  const std::string source = start_book_source();
+  ASSERT_FALSE(source.empty());
+  RunSetup setup;
+  setup.make_dirs = {"log"};
+  setup.files = {{"start.pgn", source}};
+  setup.input = "verbose 0\nbook create start.pgn 60\nverbose 9\nsd 1\n";
+  const int games = 16;
+  for (int i = 0; i < games; i++) setup.input += "new\nsd 1\ne4\n";
+  setup.input += "quit\n";
+  RunResult result;
+  run_vorlan(setup, result);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_NE(result.output.find("book contains 188 unique positions.\n"), std::string::npos)
+      << result.output;
+  // The start book answers 1. e4 with these moves; g5 is marked "?" and is
+  // never played.
+  EXPECT_NE(result.output.find("               book moves {"), std::string::npos);
+  EXPECT_NE(result.output.find("               book   0.0s "), std::string::npos);
+  const std::vector<std::string> replies = black_replies(result.output);
+  ASSERT_EQ(int(replies.size()), games) << result.output;
+  const std::set<std::string> book = {"e5", "c5", "e6", "c6", "d5"};
+  std::set<std::string> seen;
+  for (const std::string& r : replies) {
+    EXPECT_TRUE(book.count(r)) << r;
+    seen.insert(r);
+  }
+  EXPECT_GE(seen.size(), 2u) << "always " << replies[0];
+}
+
+}  // namespace
