@@ -70,6 +70,7 @@ void create_log_files() {
 
 // Per-game settings that a game may change and a new game restores.
 struct GameSettings {
+  int book_width, book_random;
   int learning;
   int8_t resign_threshold, resign_count, draw_count;
   int kibitz_level, whisper_level, channel;
@@ -165,8 +166,8 @@ void initialize(int continue_game) {
 
 void new_game(int first) {
   if (first) {
-    snapshot = {learning,     resign_threshold, resign_count, draw_count,
-                kibitz_level, whisper_level,    channel};
+    snapshot = {book_width, book_random,  learning,      resign_threshold, resign_count,
+                draw_count, kibitz_level, whisper_level, channel};
     return;
   }
   new_game_pending = 0;
@@ -199,6 +200,8 @@ void new_game(int first) {
   name_log_files(log_number);
   history_file = fopen(history_filename.c_str(), "w+");
 
+  book_width = snapshot.book_width;
+  book_random = snapshot.book_random;
   learning = snapshot.learning;
   resign_threshold = snapshot.resign_threshold;
   resign_count = snapshot.resign_count;

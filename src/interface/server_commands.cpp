@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "book/book_probe.h"
 #include "book/opponent_ratings.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
@@ -90,7 +91,10 @@ void end_prompt_line() {
 }
 
 // The book's manners against a known opponent: its random mode and width.
-void adapt_book(int, int) {}
+void adapt_book(int random_mode, int width) {
+  book_random = random_mode;
+  book_width = width;
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "book/book_probe.h"
 #include "eval/draw_score.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
@@ -135,6 +136,42 @@ TEST_F(GameSettings, ClocksFromAFrontEnd) {
   ics_mode = 1;
   EXPECT_EQ(run("time 700"), "");
   EXPECT_EQ(engine_clock, 700);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSettings, KnownOpponentsAdaptTheEngine) {
+  struct Case {
+    const char* list;
+    int book_random, book_width, resign_threshold, resign_count, draw_count, plain;
+  };
+  // The adaptations of each list, from the lists' description.
+  const Case cases[] = {
+      {"GM", 3, 3, 3, 3, 6, 0},
+      {"IM", 3, 4, 9, 5, 8, 0},
+      {"C", 3, 2, 5, 5, 10, 1},
+  };
+  for (const Case& c : cases) {
+    reset_linked_state();
+    run((std::string("list ") + c.list + " +someone").c_str());
+    verbosity = 1;
+    run("name Someone");
+    EXPECT_EQ(book_random, c.book_random) << c.list;
+    EXPECT_EQ(book_width, c.book_width) << c.list;
+    EXPECT_EQ(resign_threshold, c.resign_threshold) << c.list;
+    EXPECT_EQ(resign_count, c.resign_count) << c.list;
+    EXPECT_EQ(draw_count, c.draw_count) << c.list;
+    EXPECT_EQ(plain_draw_score, c.plain) << c.list;
+  }
+  // In tournament mode a name changes nothing.
+  reset_linked_state();
+  run("list GM +someone");
+  tournament_mode = 1;
+  const int random_before = book_random;
+  EXPECT_EQ(run("name Someone"), "Vorlan 1.0 vs Someone\n");
+  EXPECT_EQ(book_random, random_before);
 }
 
 }  // namespace
