@@ -8,8 +8,8 @@
 #   bench/match.sh /usr/games/phalanx 10 0:20 0.2 1
 #
 # protocol 1 makes XBoard speak the first protocol to Vorlan (no feature
-# handshake, the interrupt signal before each move); by default it detects
-# the protocol. Needs the Debian packages xboard, xvfb and the opponent's.
+# handshake, the interrupt signal before each move); "uci" makes Vorlan speak
+# UCI to XBoard's adapter, polyglot; by default XBoard detects the protocol. Needs the Debian packages xboard, xvfb and the opponent's.
 # The games are kept in build/match/<name>.pgn, the engines' traffic in
 # build/match/<name>.debug.
 set -e
@@ -27,7 +27,8 @@ for tool in xvfb-run /usr/games/xboard; do
   }
 done
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
+. scripts/ensure_packages.sh
+cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
 cmake --build build/release --target vorlan >/dev/null
 engine=$(pwd)/build/release/vorlan
 
@@ -43,7 +44,18 @@ pgn=$dir/$name.pgn
 rm -f "$pgn"
 
 protocol_options=""
-[ -n "$protocol" ] && protocol_options="-firstProtocolVersion $protocol"
+first="'$engine'"
+case "$protocol" in
+  "") ;;
+  uci)
+    # XBoard finds its UCI adapter on the PATH.
+    PATH=$PATH:/usr/games
+    export PATH
+    protocol_options="-fUCI"
+    first="'$engine uci'"
+    ;;
+  *) protocol_options="-firstProtocolVersion $protocol" ;;
+esac
 
 # Fairy-Max crashes on "computer": give it no computer string.
 second_options=""
@@ -59,7 +71,7 @@ limit=$((games * per_game + 60))
 echo "match: vorlan against $opponent, $games games, $control + $increment s"
 echo "command: $0 $*"
 eval timeout "$limit" xvfb-run -a /usr/games/xboard \
-  -fcp "'$engine'" -fd "'$work'" $protocol_options \
+  -fcp "$first" -fd "'$work'" $protocol_options \
   -scp "'$opponent'" -sd "'$work'" $second_options \
   -mg "$games" -tc "$control" -inc "$increment" \
   -sgf "'$pgn'" -autoCallFlag true -popupExitMessage false -xponder \

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-1}
 suite=$(pwd)/tests/data/tactics.epd
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
+. scripts/ensure_packages.sh
+cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
 cmake --build build/release --target vorlan >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
