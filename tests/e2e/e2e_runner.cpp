@@ -480,3 +480,16 @@ ExitResult LiveEngine::wait_exit(std::chrono::milliseconds timeout) {
   }
   return exit_;
 }
+
+WorkSetup plain_setup() {
+  WorkSetup setup;
+  setup.make_dirs = {"log"};
+  return setup;
+}
+
+testing::AssertionResult shows(LiveEngine& engine, const std::string& fragment,
+                               std::chrono::milliseconds timeout) {
+  const WaitResult wait = engine.wait_for(fragment, timeout);
+  if (wait.found()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << wait.describe();
+}

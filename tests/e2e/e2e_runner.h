@@ -33,6 +33,7 @@
 // and the reason in errors, and a LiveEngine is not started().
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -149,3 +150,11 @@ class LiveEngine {
   std::string start_error_;
   std::string failure_;  // why the output could no longer be read
 };
+
+// A working directory with the log directory the engine writes to.
+WorkSetup plain_setup();
+
+// Waits for fragment in a live engine's output; a failure says whether the
+// wait timed out or the output ended, with the output so far.
+testing::AssertionResult shows(LiveEngine& engine, const std::string& fragment,
+                               std::chrono::milliseconds timeout = kLiveTimeout);

@@ -14,19 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-WorkSetup plain_setup() {
-  WorkSetup setup;
-  setup.make_dirs = {"log"};
-  return setup;
-}
-
-// Waits for fragment; a failure says whether it timed out or the output ended.
-testing::AssertionResult shows(LiveEngine& engine, const std::string& fragment) {
-  const WaitResult wait = engine.wait_for(fragment);
-  if (wait.found()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << wait.describe();
-}
-
 TEST(LiveEngine, PlaysAMoveCountsMovesAndQuits) {
   LiveEngine engine(plain_setup());
   ASSERT_TRUE(engine.started()) << engine.start_error();

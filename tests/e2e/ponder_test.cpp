@@ -16,19 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-WorkSetup plain_setup() {
-  WorkSetup setup;
-  setup.make_dirs = {"log"};
-  return setup;
-}
-
-testing::AssertionResult shows(LiveEngine& engine, const std::string& fragment,
-                               std::chrono::milliseconds timeout = kLiveTimeout) {
-  const WaitResult wait = engine.wait_for(fragment, timeout);
-  if (wait.found()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << wait.describe();
-}
-
 // The rest of the line after the last occurrence of marker in the output,
 // once its line feed has arrived.
 std::string rest_of_line(LiveEngine& engine, const std::string& marker) {

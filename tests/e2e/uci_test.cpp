@@ -14,12 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-testing::AssertionResult shows(LiveEngine& engine, const std::string& fragment) {
-  const WaitResult wait = engine.wait_for(fragment);
-  if (wait.found()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << wait.describe();
-}
-
 // An engine started for UCI, after the handshake.
 class Uci : public testing::Test {
  protected:
