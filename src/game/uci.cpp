@@ -37,6 +37,8 @@
 #include "moves/make_move.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/input_poll.h"
+#include "platform/input_stream.h"
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
@@ -50,6 +52,49 @@ namespace {
 FILE* uci_out = nullptr;       // the client's end of standard output
 FILE* held_startup = nullptr;  // start-up output kept for the log
 int held_client_fd = -1;       // standard output as it was before it was held
+
+// The client's lines are read here, not through the command reader, as a
+// "position" line with a whole game in it is longer than a command line.
+// A line is cut at MAX_UCI_LINE characters.
+constexpr size_t MAX_UCI_LINE = 1 << 20;
+std::string inbox;
+bool input_ended = false;
+
+// Moves the first complete line of the inbox into line.
+bool take_line(std::string& line) {
+  const size_t end = inbox.find('\n');
+  if (end == std::string::npos) return false;
+  line = inbox.substr(0, std::min(end, MAX_UCI_LINE));
+  inbox.erase(0, end + 1);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// Reads once from standard input into the inbox; false at its end.
+bool read_more() {
+  char buffer[4096];
+  const long got = read_input_stream(0, buffer, sizeof buffer);
+  if (got <= 0) {
+    input_ended = true;
+    return false;
+  }
+  inbox.append(buffer, static_cast<size_t>(got));
+  // A line without end is kept only up to its limit.
+  if (inbox.size() > 2 * MAX_UCI_LINE && inbox.find('\n') == std::string::npos)
+    inbox.erase(MAX_UCI_LINE);
+  return true;
+}
+
+// The next line, waiting for it; false at the end of the input.
+bool next_line(std::string& line) {
+  while (!take_line(line))
+    if (input_ended || !read_more()) return false;
+  return true;
+}
+
+bool line_waiting() {
+  return inbox.find('\n') != std::string::npos || input_ended || input_waiting(0);
+}
 
 // Lines that arrived during a search and are carried out after it.
 std::deque<std::string> deferred;
@@ -159,29 +204,32 @@ void handle_during_search(const std::string& line) {
   }
 }
 
-int input_or_node_limit() { return check_input() || (node_limit && nodes_searched >= node_limit); }
+int input_or_node_limit() { return line_waiting() || (node_limit && nodes_searched >= node_limit); }
 
 void search_input(int) {
   if (node_limit && nodes_searched >= node_limit) time_abort = abort_search = 1;
-  char line[LINE_SIZE];
+  std::string line;
   for (;;) {
-    const int got = read_input_line(0, line);
-    if (got < 0) {
+    if (take_line(line)) {
+      handle_during_search(line);
+      continue;
+    }
+    if (input_ended) {
       quit_requested = true;
       time_abort = abort_search = 1;
       return;
     }
-    if (got == 0) return;
-    handle_during_search(line);
+    if (!input_waiting(0)) return;
+    read_more();
   }
 }
 
 // Waits for the line that ends an infinite or ponder search which finished
 // by itself: the client expects "bestmove" only after "stop" or "ponderhit".
 void wait_for_end_of_search() {
-  char line[LINE_SIZE];
+  std::string line;
   while (!stop_requested && !quit_requested && !ponderhit_arrived) {
-    if (read_input_line(1, line) < 0) {
+    if (!next_line(line)) {
       quit_requested = true;
       return;
     }
@@ -494,7 +542,10 @@ void uci_loop() {
   // waits for the client's.
   if (typed) carry_out("uci");
 
-  char line[LINE_SIZE];
+  // What the command reader had read ahead is the client's too.
+  inbox.assign(pending_input);
+  pending_input[0] = 0;
+  std::string line;
   for (;;) {
     if (quit_requested) quit();
     if (!deferred.empty()) {
@@ -503,7 +554,7 @@ void uci_loop() {
       carry_out(next);
       continue;
     }
-    if (read_input_line(1, line) < 0) quit();
+    if (!next_line(line)) quit();
     carry_out(line);
   }
 }

@@ -128,6 +128,22 @@ TEST_F(Uci, CastlingEnPassantAndPromotion) {
   EXPECT_EQ(engine->output().find("info string"), std::string::npos) << engine->output();
 }
 
+// A whole game in one "position" line is longer than a command line of the
+// console: 121 moves here, over 600 characters, all of them played.
+TEST_F(Uci, LongPositionLinesArePlayedWhole) {
+  std::string line = "position startpos moves";
+  for (int i = 0; i < 30; i++) line += " g1f3 g8f6 f3g1 f6g8";
+  line += " e2e4";
+  ASSERT_GT(line.size(), 600u);
+  ASSERT_TRUE(engine->send(line));
+  ASSERT_TRUE(engine->send("go depth 3"));
+  // Black is to move after the last move: its pieces stand on ranks 7 and 8.
+  const std::string best = rest_after("bestmove ");
+  ASSERT_GE(best.size(), 4u);
+  EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
+  EXPECT_EQ(engine->output().find("info string"), std::string::npos) << engine->output();
+}
+
 TEST_F(Uci, OptionsAndBadInput) {
   ASSERT_TRUE(engine->send("setoption name Hash value 16"));
   ASSERT_TRUE(engine->send("setoption name NoSuchThing value 1"));
