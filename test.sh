@@ -16,5 +16,8 @@ fi
 cmake -S . -B "$dir" -G "$(cmake_generator)" $flags >/dev/null
 cmake --build "$dir"
 jobs=$(nproc 2>/dev/null || echo 2)
-cd "$dir"
-ctest --output-on-failure -j "$jobs" </dev/null
+(cd "$dir" && ctest --output-on-failure -j "$jobs" </dev/null)
+# The fuzz targets, each on its corpus alone (once, in the plain run).
+if [ "${1:-}" != "--sanitize" ]; then
+  scripts/fuzz_regressions.sh
+fi

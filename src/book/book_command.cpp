@@ -16,8 +16,8 @@ const char* const random_messages[9] = {
     "play best book line after search.\n",
     "choose from moves with best winning percentage\n",
     "choose from moves that are played most frequently.\n",
-    "choose from moves that are played most frequently,\n"
-    "but factor in win/loss ratio to follow winning lines.\n",
+    ("choose from moves that are played most frequently,\n"
+     "but factor in win/loss ratio to follow winning lines.\n"),
     "choose from moves that have the best learned result.\n",
     "choose from all moves, favoring those with better learned results.\n",
     "use both learned results and frequency of play together.\n",

@@ -1,4 +1,5 @@
-// The time controls that "time" and "level" set, in hundredths of a second.
+// The time controls that "time" and "level" set, in hundredths of a second,
+// and the squares the weak-pawn report accepts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +69,32 @@ TEST_F(TimeControls, MovesBelowOneAreRefusedAndChangeNothing) {
     EXPECT_EQ(tc_moves, 60) << line;
     EXPECT_EQ(tc_moves_to_go, 60) << line;
     EXPECT_EQ(tc_secondary_moves, 30) << line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// wp reports the weak-pawn test of a square a pawn can stand on; the first
+// and the last rank are refused, as the test looks a rank or two beyond the
+// pawn.
+TEST(WeakPawnCommand, OnlySquaresAPawnCanStandOn) {
+  reset_linked_state();
+  struct Case {
+    const char* line;
+    bool usage;
+  };
+  const Case cases[] = {{"wp 0", true},  {"wp 7", true},   {"wp 56", true}, {"wp 63", true},
+                        {"wp -3", true}, {"wp pwp", true}, {"wp 8", false}, {"wp 55", false}};
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    execute_command_text(c.line);
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (c.usage)
+      EXPECT_EQ(output, "usage:  wp <n>\n") << c.line;
+    else
+      EXPECT_NE(output.find("white weak pawn eval="), std::string::npos) << c.line;
   }
 }
 
