@@ -71,6 +71,8 @@ void register_search_input(int (*check)(), void (*process)(int ply)) {
 
 int draw_value(int wtm) { return wtm == root_wtm ? draw_score() : -draw_score(); }
 
+bool null_move_shows_mate_threat(int v, int ply) { return v == ply + 2 - MATE; }
+
 int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   if (ply > MAX_SEARCH_PLY) return beta;
 
@@ -151,7 +153,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
       store_lower_bound(ply, depth, wtm, v);
       return v;
     }
-    mate_threat = v == MATE - 2 - ply;
+    mate_threat = null_move_shows_mate_threat(v, ply);
   }
 
   // Internal iterative deepening on the principal variation.

@@ -13,3 +13,8 @@ void register_search_input(int (*check)(), void (*process)(int ply));
 // The draw value at a node where wtm is to move: the program's contempt is
 // always in its favour as seen from the root.
 int draw_value(int wtm);
+
+// A null move at ply whose value v (from the side to move at ply) says that
+// side is checkmated at ply + 2: doing nothing lets the opponent mate at
+// once, so every move of the node is searched a ply deeper.
+bool null_move_shows_mate_threat(int v, int ply);
