@@ -109,12 +109,13 @@ std::string position_base;
 std::vector<std::string> position_moves;
 
 __attribute__((format(printf, 1, 2))) void send(const char* format, ...) {
+  FILE* out = uci_out ? uci_out : stdout;
   va_list list;
   va_start(list, format);
-  vfprintf(uci_out, format, list);
+  vfprintf(out, format, list);
   va_end(list);
-  fputc('\n', uci_out);
-  fflush(uci_out);
+  fputc('\n', out);
+  fflush(out);
 }
 
 std::vector<std::string> words_of(const std::string& line) {
@@ -354,7 +355,7 @@ long long number_after(const std::vector<std::string>& words, size_t& i) {
   return std::atoll(words[++i].c_str());
 }
 
-void go_command(const std::vector<std::string>& words) {
+void go_command(const std::vector<std::string>& words, bool search) {
   const int wtm = game::wtm;
   long long time_ms[2] = {-1, -1}, increment_ms[2] = {0, 0};
   long long moves_to_go = 0, depth = 0, nodes = 0, mate = 0, move_time = 0;
@@ -407,6 +408,11 @@ void go_command(const std::vector<std::string>& words) {
   if (node_limit)
     nodes_between_time_checks = static_cast<int>(std::clamp<uint64_t>(node_limit / 16, 1, 10000));
 
+  if (!search) {
+    node_limit = 0;
+    search_time_limit = search_depth = 0;
+    return;
+  }
   stop_requested = quit_requested = ponderhit_arrived = false;
   position_status[1] = position_status[0];
   clear_ponder_variation();
@@ -465,7 +471,7 @@ void setoption_command(const std::string& line) {
   exit(0);
 }
 
-void carry_out(const std::string& line) {
+void carry_out(const std::string& line, bool search = true) {
   const std::vector<std::string> words = words_of(line);
   if (words.empty()) return;
   const std::string& word = words[0];
@@ -488,11 +494,11 @@ void carry_out(const std::string& line) {
   } else if (word == "position") {
     position_command(words);
   } else if (word == "go") {
-    go_command(words);
+    go_command(words, search);
   } else if (word == "setoption") {
     setoption_command(line);
   } else if (word == "quit") {
-    quit();
+    if (search) quit();
   } else if (word == "stop" || word == "ponderhit" || word == "debug") {
     // Nothing runs, or nothing to change.
   } else {
@@ -501,6 +507,8 @@ void carry_out(const std::string& line) {
 }
 
 }  // namespace
+
+void uci_command(const std::string& line, bool search) { carry_out(line, search); }
 
 void hold_startup_output() {
   fflush(stdout);
