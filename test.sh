@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every test, after checking the formatting of the
-# sources. With --sanitize the same tests run in a build with the address and
-# undefined-behaviour sanitizers.
+# sources, and then runs each fuzz target on its corpus. With --sanitize the
+# same tests run in a build with the address and undefined-behaviour
+# sanitizers (the fuzz targets have them always).
 set -e
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
