@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "book/book_learning.h"
 #include "book/book_probe.h"
+#include "book/position_learning.h"
 #include "platform/startup_values.h"
 
 std::string book_path = "./lbook";
@@ -56,6 +58,12 @@ void open_book_files(int learning_bits) {
       if (position_file && !write_empty_position_file(position_file)) close_file(position_file);
       if (!position_file) printf("unable to open position learning file [%s/position.bin].\n", dir);
     }
+    // A damaged file is left alone (the import's clear option makes a new one).
+    int32_t count = 0, last = 0;
+    if (position_file && !read_learned_header(position_file, &count, &last)) {
+      printf("position learning file [%s/position.bin] is damaged and is not used.\n", dir);
+      close_file(position_file);
+    }
     FILE* existing = open_in_book_directory("position.lrn", "r");
     if (existing) {
       fclose(existing);
@@ -80,4 +88,6 @@ void reset_book() {
   close_book_files();
   startup_values.restore();
   reset_book_probe();
+  reset_book_learning();
+  reset_position_learning();
 }

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "book/book_files.h"
+#include "book/book_learning.h"
+#include "book/position_learning.h"
 #include "core/position.h"
 #include "core/validate.h"
 #include "game/game_record.h"
@@ -102,6 +105,7 @@ void prepare_ponder_move(int side_to_move) {
 // 1), announce mates, print and play the move, and prepare the next search.
 void engine_turn(int p) {
   const int side = game::wtm;
+  learning_wtm = side;
   thinking = 1;
   int value;
   if (p == 1) {
@@ -154,6 +158,8 @@ void engine_turn(int p) {
     console_print(1, "              time used: %s\n", time_text(used));
     update_clocks(used, 0);
     write_game_record(m, side, move_number);
+    if (learning & 2) learn_position(side, position_learning_value, last_search_value);
+    position_learning_value = last_search_value;
     make_move_root(m, side);
     if (announce_draw(side ^ 1, false)) value = draw_score();
     resign_or_draw(value, side);
@@ -175,6 +181,9 @@ void engine_turn(int p) {
   if ((kibitz_level || whisper_level) && nodes_searched)
     report_search(2, last_displayed_depth, search_end_time - search_begin_time, display_value,
                   nodes_searched, cpu_percent, pv_text);
+
+  if ((learning & 1) && moves_out_of_book)
+    learn_book(side, previous_search_value, last_pv.iteration + 2, 0, 0);
 
   // The history fades between moves; the killer counts start afresh.
   for (int& h : history_white) h >>= 8;

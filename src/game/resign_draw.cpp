@@ -1,6 +1,8 @@
 // Resignation and draw offers.
 #include "game/resign_draw.h"
 
+#include "book/book_files.h"
+#include "book/book_learning.h"
 #include "moves/draw.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
@@ -64,6 +66,8 @@ void resign_or_draw(int value, int wtm) {
   }
 
   if (decision == nothing) return;
+  // The game is decided: learn from it now.
+  if ((learning & 1) && moves_out_of_book) learn_book(wtm, 0, 0, 0, 1);
   if (decision == resign) {
     if (xboard_mode)
       tell_front_end_resignation(wtm);

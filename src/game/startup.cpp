@@ -6,8 +6,10 @@
 #include <string>
 
 #include "book/book_files.h"
+#include "book/book_learning.h"
 #include "book/book_probe.h"
 #include "book/opponent_ratings.h"
+#include "book/position_learning.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
@@ -96,6 +98,18 @@ const char* pgn_tag_value(int index) {
   return index >= 0 && index < 9 ? tags[index]->c_str() : "";
 }
 
+// A game record written by book learning's import: the text right-aligned
+// in nine characters and a line feed.
+void write_learning_record(int ply, const char* text) {
+  if (!history_file || ply < 0) return;
+  char record[GAME_RECORD_SIZE + 1];
+  snprintf(record, sizeof record, "%9.9s\n", text);
+  if (fseek(history_file, long(ply) * GAME_RECORD_SIZE, SEEK_SET) == 0) {
+    fwrite(record, 1, GAME_RECORD_SIZE, history_file);
+    fflush(history_file);
+  }
+}
+
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
   register_initial_position_reset(reset_evaluation_for_new_game);
@@ -108,6 +122,9 @@ void connect_subsystems() {
   register_tool_hooks({read_analysis_line, current_command_line, execute_command_text,
                        write_game_record, &game::wtm, pgn_tag_value, version});
   register_book_probe(probe_book);
+  register_learned_positions_loader(load_learned_positions);
+  register_learning_hooks({read_game_record, write_learning_record, opponent_name,
+                           OPPONENT_TEXT_SIZE, version, &game::wtm});
 }
 
 }  // namespace
@@ -178,6 +195,7 @@ void new_game(int first) {
   game_over = 0;
   moves_out_of_book = 0;
   ponder_move = 0;
+  position_learning_value = 0;
   clear_ponder_variation();
   initial_position_fen.clear();
   set_initial_position(position_status[0]);
@@ -219,7 +237,9 @@ void close_all_files() {
   close_log_files();
 }
 
-void end_of_game_learning() {}
+void end_of_game_learning() {
+  if ((learning & 1) && moves_out_of_book) learn_book(learning_wtm, last_search_value, 0, 0, 1);
+}
 
 void reset_program_state() {
   // Files first, from the top down, then each subsystem's globals; the

@@ -3,6 +3,7 @@
 
 #include "book/book_create.h"
 #include "book/book_probe.h"
+#include "book/position_learning.h"
 #include "interface/command_handlers.h"
 #include "interface/input.h"
 #include "interface/usage.h"
@@ -23,7 +24,14 @@ int cmd_book() { return run_book_command("book.bin"); }
 
 int cmd_books() { return run_book_command("books.bin"); }
 
-int cmd_import() { return usage_or_not_available("usage:  import <filename> [clear]\n"); }
+int cmd_import() {
+  tokenize(command_line, DELIM_SETBOARD);
+  if (nargs < 2) return print_usage("usage:  import <filename> [clear]\n");
+  const char* words[TOKEN_SLOTS];
+  for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
+  import_learning(words, nargs - 1);
+  return CMD_DONE;
+}
 
 int cmd_show() {
   if (nargs < 2) return print_usage("usage:  show book\n");

@@ -179,7 +179,7 @@ TEST(GameFiles, UnwritableGameRecordRefusesTakeBacks) {
   // e4 and the engine's reply stand: Bc4, which needs e2 free, is White's
   // second move, and the engine answers it.
   EXPECT_EQ(find_in_order(result.output, {"\n\aBlack(1): ", "White(2): " + refused, "White(2): ",
-                                          "\n\aBlack(2): ", "White(3): execution complete.\n"}),
+                                          "\n\aBlack(2): ", "White(3): ", "execution complete.\n"}),
             "")
       << result.output;
   EXPECT_EQ(read_work_file(result, "blocked"), "not a directory\n");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "book/book_files.h"
 #include "eval/draw_score.h"
 #include "game/resign_draw.h"
 #include "moves/make_move.h"
@@ -17,6 +18,12 @@ namespace {
 
 class ResignDraw : public CleanState {
  protected:
+  // These tests are about the decisions and their lines: the end-of-game
+  // book learning that a decision runs has its own tests.
+  void SetUp() override {
+    CleanState::SetUp();
+    learning = 0;
+  }
   // The lines resign_or_draw prints for value after a move of White.
   static std::string after_move(int value, int wtm = 1) {
     testing::internal::CaptureStdout();
