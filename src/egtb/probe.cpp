@@ -54,10 +54,10 @@ bool read_tablebase_byte(int tb_class, int side, uint64_t index, int* byte) {
 }
 
 // Tablebase man code of each engine piece code + 7 (Black negative).
-constexpr int tb_code_of_piece[15] = {
-    6 + TB_QUEEN, 6 + TB_ROOK,  6 + TB_BISHOP, TB_EMPTY,  6 + TB_KING, 6 + TB_KNIGHT,
-    6 + TB_PAWN,  TB_EMPTY,     TB_PAWN,       TB_KNIGHT, TB_KING,     TB_EMPTY,
-    TB_BISHOP,    TB_ROOK,      TB_QUEEN};
+constexpr int tb_code_of_piece[15] = {6 + TB_QUEEN, 6 + TB_ROOK,   6 + TB_BISHOP, TB_EMPTY,
+                                      6 + TB_KING,  6 + TB_KNIGHT, 6 + TB_PAWN,   TB_EMPTY,
+                                      TB_PAWN,      TB_KNIGHT,     TB_KING,       TB_EMPTY,
+                                      TB_BISHOP,    TB_ROOK,       TB_QUEEN};
 
 }  // namespace
 

@@ -19,9 +19,9 @@ constexpr int TB_MAX_MEN = 5;
 
 struct TablebaseClass {
   char name[8];
-  int men[2];          // men of each colour, king included
-  int counts[2][5];    // pawns, knights, bishops, rooks, queens
-  int pieces[2][4];    // types of each colour's men in name order
+  int men[2];        // men of each colour, king included
+  int counts[2][5];  // pawns, knights, bishops, rooks, queens
+  int pieces[2][4];  // types of each colour's men in name order
   bool has_pawns;
   bool white_pawns;
   bool black_pawns;
@@ -29,9 +29,9 @@ struct TablebaseClass {
   uint32_t reversed_signature;
   int reduced_colour;  // which man carries the board symmetry
   int reduced_index;
-  int reduction[2][4];   // 10, 32 or 64 squares
+  int reduction[2][4];  // 10, 32 or 64 squares
   uint64_t multiplier[2][4];
-  uint64_t size;       // positions, that is bytes, per file
+  uint64_t size;  // positions, that is bytes, per file
 };
 
 extern TablebaseClass tablebase_classes[TABLEBASE_CLASSES];

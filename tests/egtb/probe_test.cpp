@@ -91,8 +91,8 @@ TEST_F(TablebaseProbe, StoredBytes) {
     int found;
     int value;
   } cases[] = {
-      {126, 1, 262142},   // mate in 1
-      {-126, 1, -262143}, // checkmated now
+      {126, 1, 262142},    // mate in 1
+      {-126, 1, -262143},  // checkmated now
       {1, 1, MATE - 2 * 126},
       {-1, 1, 2 * 125 + 1 - MATE},
       {0, 1, 0},
@@ -138,10 +138,10 @@ TEST_F(TablebaseProbe, TheNinthFileClosesTheLeastRecentlyUsed) {
     int tb_class;
     int side;
   } probes[] = {
-      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0},   {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, 1},
-      {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 5, 0},  {"4k3/8/8/8/8/8/8/3QK3 b - - 0 1", 5, 1},
-      {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", 4, 0},  {"4k3/8/8/8/8/8/8/3RK3 b - - 0 1", 4, 1},
-      {"4k3/8/8/8/8/8/8/3BK3 w - - 0 1", 3, 0},  {"4k3/8/8/8/8/8/8/3BK3 b - - 0 1", 3, 1},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0},  {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, 1},
+      {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 5, 0}, {"4k3/8/8/8/8/8/8/3QK3 b - - 0 1", 5, 1},
+      {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", 4, 0}, {"4k3/8/8/8/8/8/8/3RK3 b - - 0 1", 4, 1},
+      {"4k3/8/8/8/8/8/8/3BK3 w - - 0 1", 3, 0}, {"4k3/8/8/8/8/8/8/3BK3 b - - 0 1", 3, 1},
       {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", 2, 0},
   };
   for (const char* name : {"KK", "KQK", "KRK", "KBK", "KNK"}) {
@@ -174,9 +174,8 @@ TEST(TablebaseClasses, FileSizesAndIndexBounds) {
   struct Case {
     const char* name;
     uint64_t size;
-  } cases[] = {{"KK", 640},          {"KQK", 40960},         {"KPK", 131072},
-               {"KQKR", 2621440},    {"KPKP", 8388608},      {"KQRKR", 167772160},
-               {"KPPPK", 536870912}, {"KQQQK", 167772160}};
+  } cases[] = {{"KK", 640},       {"KQK", 40960},       {"KPK", 131072},      {"KQKR", 2621440},
+               {"KPKP", 8388608}, {"KQRKR", 167772160}, {"KPPPK", 536870912}, {"KQQQK", 167772160}};
   for (const Case& c : cases) {
     int found = -1;
     for (int i = 0; i < TABLEBASE_CLASSES; i++)
@@ -209,8 +208,8 @@ TEST(TablebaseClasses, DerivedFields) {
   init_tablebases();
   const TablebaseClass& kqk = tablebase_classes[5];
   EXPECT_STREQ(kqk.name, "KQK");
-  EXPECT_EQ(kqk.signature, 1u << 15);           // one White queen
-  EXPECT_EQ(kqk.reversed_signature, 1u);        // one Black queen
+  EXPECT_EQ(kqk.signature, 1u << 15);     // one White queen
+  EXPECT_EQ(kqk.reversed_signature, 1u);  // one Black queen
   EXPECT_EQ(kqk.reduced_colour, 1);
   EXPECT_EQ(kqk.reduced_index, 0);
   EXPECT_EQ(kqk.multiplier[1][0], 4096u);

@@ -34,8 +34,7 @@ class FourMan : public CleanState {
 
   void load(const std::string& dir, int c) {
     for (int side = 0; side < 2; side++) {
-      const std::string name =
-          dir + "/" + tablebase_classes[c].name + (side ? ".tbb" : ".tbw");
+      const std::string name = dir + "/" + tablebase_classes[c].name + (side ? ".tbb" : ".tbw");
       std::vector<int8_t>& bytes = files_[{c, side}];
       bytes.resize(tablebase_classes[c].size);
       FILE* f = fopen(name.c_str(), "rb");
@@ -184,8 +183,8 @@ TEST_P(FourManClass, EveryStoredValueAgreesWithItsSuccessors) {
         } else if (consistent(this, side, stored[side], &why, &FourMan::lookup)) {
           continue;
         }
-        if (++failures <= 5) ADD_FAILURE() << c.name << " slot " << index << " side " << side
-                                           << ": " << why;
+        if (++failures <= 5)
+          ADD_FAILURE() << c.name << " slot " << index << " side " << side << ": " << why;
       }
     }
     EXPECT_EQ(failures, 0) << c.name;

@@ -73,7 +73,7 @@ TEST_F(ThreeManReferee, EveryPositionAgreesWithTheReferee) {
   struct Class {
     const char* name;
     int type;  // of the extra man, -1 for none
-  } classes[] = {{"KK", -1},        {"KPK", TB_PAWN}, {"KNK", TB_KNIGHT},
+  } classes[] = {{"KK", -1},         {"KPK", TB_PAWN}, {"KNK", TB_KNIGHT},
                  {"KBK", TB_BISHOP}, {"KRK", TB_ROOK}, {"KQK", TB_QUEEN}};
   for (const Class& c : classes) {
     long compared = 0, mismatches = 0;
@@ -98,8 +98,8 @@ TEST_F(ThreeManReferee, EveryPositionAgreesWithTheReferee) {
                 if (++mismatches <= 5)
                   ADD_FAILURE() << c.name << " wk " << wk << " bk " << bk << " extra " << extra
                                 << " colour " << colour << " side " << side << ": referee "
-                                << (legal ? std::to_string(expected) : "impossible")
-                                << ", ours " << (found ? std::to_string(ours) : "not found");
+                                << (legal ? std::to_string(expected) : "impossible") << ", ours "
+                                << (found ? std::to_string(ours) : "not found");
               }
             }
           }

@@ -24,8 +24,8 @@ int usage() {
 bool present(const std::string& dir, int c) {
   std::error_code ec;
   for (const char* suffix : {".tbw", ".tbb"}) {
-    const auto size = std::filesystem::file_size(
-        dir + "/" + tablebase_classes[c].name + suffix, ec);
+    const auto size =
+        std::filesystem::file_size(dir + "/" + tablebase_classes[c].name + suffix, ec);
     if (ec || size != tablebase_classes[c].size) return false;
   }
   return true;
@@ -42,11 +42,12 @@ bool generate_with_dependencies(const std::string& dir, int c) {
     fprintf(stderr, "vorlan-tbgen: %s: %s\n", tablebase_classes[c].name, error.c_str());
     return false;
   }
-  printf("%-6s %11llu legal positions %10llu won %10llu lost %10llu drawn"
-         "  longest mate %3d  %8.2f s\n",
-         tablebase_classes[c].name, (unsigned long long)stats.legal_positions,
-         (unsigned long long)stats.wins, (unsigned long long)stats.losses,
-         (unsigned long long)stats.draws, stats.longest_mate, stats.seconds);
+  printf(
+      "%-6s %11llu legal positions %10llu won %10llu lost %10llu drawn"
+      "  longest mate %3d  %8.2f s\n",
+      tablebase_classes[c].name, (unsigned long long)stats.legal_positions,
+      (unsigned long long)stats.wins, (unsigned long long)stats.losses,
+      (unsigned long long)stats.draws, stats.longest_mate, stats.seconds);
   fflush(stdout);
   return true;
 }

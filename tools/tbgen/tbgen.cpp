@@ -29,7 +29,7 @@ namespace {
 
 constexpr uint8_t UNRESOLVED = 255;
 constexpr uint8_t ILLEGAL = 254;
-constexpr uint8_t NONE = 255;        // no winning move out of the class
+constexpr uint8_t NONE = 255;         // no winning move out of the class
 constexpr uint8_t CANNOT_LOSE = 255;  // a move out of the class draws
 constexpr int MAX_LEVEL = 252;        // plies; mate in 126 moves is 251
 
@@ -128,9 +128,8 @@ Men men_of(const TablebaseClass& c) {
       m.multiplier[k] = c.multiplier[side][i];
       if (side == c.reduced_colour && i == c.reduced_index) m.reduced = k;
       if (m.type[k] == TB_KING) m.king[side] = k;
-      m.run_start[k] = (k > 0 && m.colour[k - 1] == side && m.type[k - 1] == m.type[k])
-                           ? m.run_start[k - 1]
-                           : k;
+      m.run_start[k] =
+          (k > 0 && m.colour[k - 1] == side && m.type[k - 1] == m.type[k]) ? m.run_start[k - 1] : k;
     }
   return m;
 }
@@ -276,8 +275,8 @@ struct Generator {
       if (!placeable(sq)) continue;
       memset(position.board, 0, sizeof position.board);
       for (int k = 0; k < m.count; k++)
-        position.board[sq[k]] = int8_t(m.colour[k] ? -engine_piece[m.type[k]]
-                                                   : engine_piece[m.type[k]]);
+        position.board[sq[k]] =
+            int8_t(m.colour[k] ? -engine_piece[m.type[k]] : engine_piece[m.type[k]]);
       position_status[1] = status;
       derive_position(position_status[1]);
       for (int side = 0; side < 2; side++) {
@@ -398,8 +397,8 @@ struct Generator {
         }
         case TB_KNIGHT:
         case TB_KING: {
-          Bitboard targets = (m.type[k] == TB_KING ? king_attacks[to] : knight_attacks[to]) &
-                             ~occupied;
+          Bitboard targets =
+              (m.type[k] == TB_KING ? king_attacks[to] : knight_attacks[to]) & ~occupied;
           while (targets) {
             const int f = first_one(targets);
             targets &= clear_mask[f];
@@ -512,8 +511,7 @@ bool files_present(const std::string& dir, int tb_class) {
   const uint64_t size = tablebase_classes[tb_class].size;
   std::error_code ec;
   for (int side = 0; side < 2; side++)
-    if (std::filesystem::file_size(file_path(dir, tb_class, side), ec) != size || ec)
-      return false;
+    if (std::filesystem::file_size(file_path(dir, tb_class, side), ec) != size || ec) return false;
   return true;
 }
 
@@ -577,7 +575,6 @@ bool generate_tablebase(int tb_class, const std::string& dir, TablebaseGeneratio
   *stats = TablebaseGenerationStats();
   for (int side = 0; side < 2; side++)
     if (!write_file(file_path(dir, tb_class, side), g.bytes(side, stats), error)) return false;
-  stats->seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  stats->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return true;
 }
