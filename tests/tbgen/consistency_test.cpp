@@ -120,6 +120,8 @@ struct Case {
   double draws_at_least;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class FourManClass : public FourMan, public testing::WithParamInterface<Case> {};
 
 TEST_P(FourManClass, EveryStoredValueAgreesWithItsSuccessors) {
