@@ -1,8 +1,9 @@
-// Start-up and shut-down of the EPD kit.
+// Start-up and shut-down of the EPD kit, which carries the tablebase layer.
 #include "egtb/epd_kit.h"
 
 #include <cstdio>
 
+#include "egtb/probe.h"
 #include "platform/startup_values.h"
 
 std::string tb_path = "./TB";
@@ -11,11 +12,9 @@ namespace {
 const StartupValues startup_values(tb_path);
 }
 
-// No tablebase files are read yet, so none are ever found.
-int count_tablebase_files() { return 0; }
-
 void start_epd_kit() {
   printf("EPD Kit revision date: 1996.04.21\n");
+  init_tablebases();
   const int count = count_tablebase_files();
   if (count)
     printf("%d tablebase file(s) found in the %s directory.\n", count, tb_path.c_str());
@@ -24,6 +23,9 @@ void start_epd_kit() {
   fflush(stdout);
 }
 
-void stop_epd_kit() {}
+void stop_epd_kit() { close_tablebases(); }
 
-void reset_egtb() { startup_values.restore(); }
+void reset_egtb() {
+  startup_values.restore();
+  close_tablebases();
+}

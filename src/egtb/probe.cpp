@@ -1,5 +1,108 @@
-// Tablebase probing. No tablebase files are read yet, so no position is
-// ever found.
+// Tablebase probing: the conversion of the engine's position, the lookup of
+// its byte through a small cache of open files, and the score conversion.
 #include "egtb/probe.h"
 
-int probe_tablebase(int, int, int*) { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "core/position.h"
+#include "egtb/epd_kit.h"
+#include "egtb/tablebase_classes.h"
+#include "platform/file_handle.h"
+
+namespace {
+
+struct CacheSlot {
+  bool in_use = false;
+  int tb_class = 0;
+  int side = 0;
+  FileHandle file;
+};
+CacheSlot cache[TABLEBASE_CACHE_SLOTS];
+
+std::string tablebase_file_name(int tb_class, int side) {
+  return tb_path + "/" + tablebase_classes[tb_class].name + (side ? ".tbb" : ".tbw");
+}
+
+// The stored byte at index of (class, side), or false when the file is
+// missing or too short.
+bool read_tablebase_byte(int tb_class, int side, uint64_t index, int* byte) {
+  int slot = 0;
+  while (slot < TABLEBASE_CACHE_SLOTS &&
+         !(cache[slot].in_use && cache[slot].tb_class == tb_class && cache[slot].side == side))
+    slot++;
+  if (slot == TABLEBASE_CACHE_SLOTS) {
+    slot = 0;
+    while (slot < TABLEBASE_CACHE_SLOTS && cache[slot].in_use) slot++;
+    if (slot == TABLEBASE_CACHE_SLOTS) slot = TABLEBASE_CACHE_SLOTS - 1;
+    cache[slot].file = open_file(tablebase_file_name(tb_class, side).c_str(), "rb");
+    cache[slot].in_use = true;
+    cache[slot].tb_class = tb_class;
+    cache[slot].side = side;
+  }
+  CacheSlot used = std::move(cache[slot]);
+  for (int i = slot; i > 0; i--) cache[i] = std::move(cache[i - 1]);
+  cache[0] = std::move(used);
+
+  FILE* file = cache[0].file.get();
+  if (!file || index >= tablebase_classes[tb_class].size) return false;
+  if (fseek(file, long(index), SEEK_SET) != 0) return false;
+  signed char value;
+  if (fread(&value, 1, 1, file) != 1) return false;
+  *byte = value;
+  return true;
+}
+
+// Tablebase man code of each engine piece code + 7 (Black negative).
+constexpr int tb_code_of_piece[15] = {6 + TB_QUEEN, 6 + TB_ROOK,   6 + TB_BISHOP, TB_EMPTY,
+                                      6 + TB_KING,  6 + TB_KNIGHT, 6 + TB_PAWN,   TB_EMPTY,
+                                      TB_PAWN,      TB_KNIGHT,     TB_KING,       TB_EMPTY,
+                                      TB_BISHOP,    TB_ROOK,       TB_QUEEN};
+
+}  // namespace
+
+bool tablebase_raw_lookup(const int board[64], int side, int* raw) {
+  TablebaseLocation where;
+  if (!locate_tablebase_position(board, side, &where)) return false;
+  int byte;
+  if (!read_tablebase_byte(where.tb_class, where.side, where.index, &byte)) return false;
+  TablebaseResult result;
+  if (!decode_tablebase_byte(byte, &result)) return false;
+  *raw = tablebase_raw_score(byte);
+  return true;
+}
+
+int probe_tablebase(int, int wtm, int* value) {
+  *value = 0;
+  int board[64];
+  for (int s = 0; s < 64; s++) board[s] = tb_code_of_piece[position.board[s] + 7];
+  int raw;
+  if (!tablebase_raw_lookup(board, wtm ? 0 : 1, &raw)) return 0;
+  *value = tablebase_search_score(raw);
+  return 1;
+}
+
+void init_tablebases() {
+  init_tablebase_classes();
+  close_tablebases();
+}
+
+void close_tablebases() {
+  for (CacheSlot& slot : cache) {
+    slot.file.reset();
+    slot.in_use = false;
+  }
+}
+
+int count_tablebase_files() {
+  int count = 0;
+  for (int c = 0; c < TABLEBASE_CLASSES; c++)
+    for (int side = 0; side < 2; side++)
+      if (open_file(tablebase_file_name(c, side).c_str(), "rb")) count++;
+  return count;
+}
+
+TablebaseCacheView tablebase_cache_slot(int slot) {
+  const CacheSlot& s = cache[slot];
+  return {s.in_use, s.tb_class, s.side, s.file != nullptr};
+}

@@ -1,0 +1,101 @@
+// The search with generated tablebases: it announces the tablebase's mate
+// and plays it out against the longest defence without leaving the won
+// positions.
+#include <gtest/gtest.h>
+
+#include "core/position.h"
+#include "eval/evaluate.h"
+#include "platform/console.h"
+#include "search/hash.h"
+#include "search/iterate.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "support/clean_state.h"
+#include "support/position_setup.h"
+#include "tbgen_test_support.h"
+
+namespace {
+
+// The raw tablebase score of the game position with side wtm to move.
+bool raw_of_position(int wtm, int* raw) {
+  static const int codes[8] = {TB_EMPTY, TB_PAWN,   TB_KNIGHT, TB_KING,
+                               TB_EMPTY, TB_BISHOP, TB_ROOK,   TB_QUEEN};
+  int board[64];
+  for (int s = 0; s < 64; s++) {
+    const int p = position.board[s];
+    const int code = codes[p < 0 ? -p : p];
+    board[s] = code == TB_EMPTY ? TB_EMPTY : code + (p < 0 ? 6 : 0);
+  }
+  return tablebase_raw_lookup(board, wtm ? 0 : 1, raw);
+}
+
+// Mate in n for the side to move of a raw score, 0 when it does not win.
+int mate_in(int raw) { return raw > 0 ? (32768 - raw) / 2 : 0; }
+
+class TablebasePlay : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    verbosity = 0;
+    search_time_limit = 100000;
+    tb_path = tbgen_test::generated("KPK");  // every three-man class
+  }
+};
+
+TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
+  for (const char* fen : {"8/8/8/4k3/8/8/8/KQ6 w - - 0 1", "8/8/8/3k4/8/8/8/R3K3 w - - 0 1",
+                          "8/8/8/8/3k4/8/1r6/6K1 b - - 0 1"}) {
+    int wtm = test_position::setup_fen(fen);
+    const int winner = wtm;
+    int raw;
+    ASSERT_TRUE(raw_of_position(wtm, &raw)) << fen;
+    const int n = mate_in(raw);
+    ASSERT_GE(n, 5) << fen;
+    reset_evaluation_for_new_position();
+    clear_hash_tables();
+    clear_search_memory();
+    search_depth = 3;
+    last_mate_score = 0;
+    EXPECT_EQ(iterate(wtm, 1), MATE - 2 * n) << fen;
+
+    int moves_played = 0;
+    for (;;) {
+      ASSERT_LE(moves_played, n) << fen;
+      clear_hash_tables();
+      search_depth = 3;
+      iterate(wtm, 1);
+      const Move best = pv[1].moves[1];
+      make_move_root(best, wtm);
+      moves_played++;
+      wtm = 1 - wtm;
+      const std::vector<Move> replies = test_position::legal_moves(0, wtm);
+      if (replies.empty()) {
+        EXPECT_TRUE(king_in_check(wtm)) << fen << ": stalemate";
+        break;
+      }
+      // Still won: the defender to move is mated in a few moves.
+      ASSERT_TRUE(raw_of_position(wtm, &raw)) << fen;
+      ASSERT_LT(raw, 0) << fen << " after " << moves_played << " moves";
+      // The defence that lasts longest.
+      Move defence = replies[0];
+      int longest = -1;
+      for (Move m : replies) {
+        make_move(0, m, wtm);
+        int child;
+        ASSERT_TRUE(raw_of_position(1 - wtm, &child)) << fen;
+        unmake_move(0, m, wtm);
+        if (mate_in(child) > longest) {
+          longest = mate_in(child);
+          defence = m;
+        }
+      }
+      make_move_root(defence, wtm);
+      wtm = 1 - wtm;
+      ASSERT_EQ(wtm, winner);
+    }
+    EXPECT_EQ(moves_played, n) << fen;
+  }
+}
+
+}  // namespace
