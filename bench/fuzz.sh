@@ -1,9 +1,10 @@
 #!/bin/sh
-# Fuzzes every target for the given number of seconds each, starting from its
-# corpus in tests/fuzz/corpus, and reports for each target its new corpus
-# entries, the coverage libFuzzer reached (cov:) and the crashes it found.
-# New entries and crash inputs are left in build/fuzz/work; copy the ones
-# worth keeping into the corpus.
+# Fuzzes every target (or the ones named) for the given number of seconds
+# each, all at once, starting from its corpus in tests/fuzz/corpus, and
+# reports for each target its new corpus entries, the coverage libFuzzer
+# reached (cov:) and the crashes it found. New entries and crash inputs are
+# left in build/fuzz/work and build/fuzz/crashes; copy the ones worth keeping
+# into the corpus.
 #
 # usage: bench/fuzz.sh [seconds per target] [target ...]
 set -e
@@ -14,20 +15,28 @@ scripts/fuzz_regressions.sh >/dev/null
 root=$(pwd)
 targets=${*:-$(cd build/fuzz && ls fuzz_* | sed 's/^fuzz_//')}
 echo "command: $0 $seconds $*"
-printf '%-14s %8s %8s %8s %8s %8s\n' target seconds corpus new cov crashes
 for name in $targets; do
   work=$root/build/fuzz/work/$name
   crashes=$root/build/fuzz/crashes/$name
   mkdir -p "$work" "$crashes"
-  before=$(find "$work" "$root/tests/fuzz/corpus/$name" -type f | wc -l)
-  # Book files need their index: a longer input than the other kinds.
+  find "$work" "$root/tests/fuzz/corpus/$name" -type f | wc -l >"$work.before"
+  # Book and tablebase files need room for their index.
   max_len=4096
   [ "$name" = book_probe ] && max_len=200000
+  [ "$name" = tablebase ] && max_len=50000
   "$root/build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 \
     -max_len=$max_len -artifact_prefix="$crashes/" "$work" "$root/tests/fuzz/corpus/$name" \
-    >"$work.log" 2>&1 || true
+    >"$work.log" 2>&1 &
+done
+wait
+printf '%-14s %8s %8s %8s %8s %8s %8s\n' target seconds runs corpus new cov crashes
+for name in $targets; do
+  work=$root/build/fuzz/work/$name
   after=$(find "$work" "$root/tests/fuzz/corpus/$name" -type f | wc -l)
+  before=$(cat "$work.before")
   cov=$(grep -o 'cov: [0-9]*' "$work.log" | tail -1 | cut -d' ' -f2)
-  found=$(find "$crashes" -type f | wc -l)
-  printf '%-14s %8s %8s %8s %8s %8s\n' "$name" "$seconds" "$after" "$((after - before))" "${cov:-?}" "$found"
+  runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work.log" | tail -1)
+  found=$(find "$root/build/fuzz/crashes/$name" -type f | wc -l)
+  printf '%-14s %8s %8s %8s %8s %8s %8s\n' "$name" "$seconds" "${runs:-?}" "$after" \
+    "$((after - before))" "${cov:-?}" "$found"
 done

@@ -1,0 +1,29 @@
+// A tablebase file of any content, probed as KQK and KRPK in a few positions
+// with either side to move: a short or damaged file is "not found" or gives
+// a value, and is never read out of bounds.
+#include <cstdint>
+
+#include "core/position.h"
+#include "egtb/epd_kit.h"
+#include "egtb/probe.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_start();
+  fuzz_reset();
+  tb_path = "TB";
+  for (const char* name : {"TB/KQK.tbw", "TB/KQK.tbb", "TB/KRPK.tbw", "TB/KRPK.tbb"})
+    fuzz_write_file(name, data, size);
+  init_tablebases();
+  const char* const positions[] = {"8/8/8/4k3/8/8/8/QK6 w",    "8/8/8/4k3/8/8/8/QK6 b",
+                                   "k7/8/8/8/8/8/8/6qK w",     "8/8/8/3k4/8/1P6/8/R3K3 w",
+                                   "8/8/8/3k4/8/1P6/8/R3K3 b", "8/1p6/8/8/3K4/8/8/r3k3 b"};
+  for (const char* fen : positions) {
+    const int wtm = fuzz_set_up(fen);
+    position_status[1] = position_status[0];
+    int value = 0;
+    probe_tablebase(1, wtm, &value);
+  }
+  close_tablebases();
+  return 0;
+}
