@@ -1,6 +1,6 @@
-// The opening book in a game at the console: the engine builds a book from
-// the shipped start-book source, answers from it and varies its choice from
-// game to game.
+// The opening book in a game at the console and behind a front end: the
+// engine builds a book from the shipped start-book source, answers from it
+// and varies its choice from game to game.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -57,6 +57,29 @@ TEST(Book, EngineAnswersFromTheBookAndVariesItsChoice) {
     seen.insert(r);
   }
   EXPECT_GE(seen.size(), 2u) << "always " << replies[0];
+}
+
+// Behind a front end the book answers as well: the reply comes in
+// coordinates and is one of the start book's answers to 1. e4.
+TEST(Book, FrontEndGameStartsFromTheBook) {
+  WorkSetup setup = plain_setup();
+  setup.files = {{"start.pgn", start_book_source()}};
+  LiveEngine engine(setup);
+  ASSERT_TRUE(engine.started()) << engine.start_error();
+  for (const char* line :
+       {"verbose 0", "book create start.pgn 60", "xboard", "post", "new", "e2e4"})
+    ASSERT_TRUE(engine.send(line));
+  ASSERT_TRUE(shows(engine, "1. ... "));
+  ASSERT_TRUE(engine.wait_for("\n").found());
+  const std::string& out = engine.output();
+  const size_t at = out.rfind("1. ... ") + 7;
+  const std::string reply = out.substr(at, out.find('\n', at) - at);
+  const std::set<std::string> book = {"e7e5", "c7c5", "e7e6", "c7c6", "d7d5"};
+  EXPECT_TRUE(book.count(reply)) << reply << "\n" << out;
+  // From the book, not from a search: no thinking line of a first iteration.
+  EXPECT_EQ(out.find("\t 1  "), std::string::npos) << out;
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
 
 }  // namespace
