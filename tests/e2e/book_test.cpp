@@ -67,7 +67,7 @@ TEST(Book, FrontEndGameStartsFromTheBook) {
   LiveEngine engine(setup);
   ASSERT_TRUE(engine.started()) << engine.start_error();
   for (const char* line :
-       {"verbose 0", "book create start.pgn 60", "xboard", "post", "new", "e2e4"})
+       {"verbose 0", "book create start.pgn 60", "xboard", "post", "noise 0", "new", "e2e4"})
     ASSERT_TRUE(engine.send(line));
   ASSERT_TRUE(shows(engine, "1. ... "));
   ASSERT_TRUE(engine.wait_for("\n").found());
