@@ -6,7 +6,8 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
-ensure_packages g++ cmake $(build_tool_package) libgtest-dev clang-format pgn-extract gaviotatb libgaviotatb-dev zlib1g-dev
+ensure_packages g++ cmake $(build_tool_package) libgtest-dev clang-format
+offer_packages pgn-extract gaviotatb libgaviotatb-dev zlib1g-dev
 scripts/check_format.sh
 dir=build/test
 flags="-DCMAKE_BUILD_TYPE=Release"

@@ -22,6 +22,25 @@ ensure_packages() {
   fi
 }
 
+# Packages that only some tests use (referees such as pgn-extract and the
+# Gaviota tablebases): as root the missing ones are installed; otherwise,
+# or when that fails, the tests that need them are skipped, and this says so.
+offer_packages() {
+  missing=""
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+      missing="$missing $pkg"
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" = "0" ] && command -v apt-get >/dev/null 2>&1; then
+    echo "installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    if apt-get update -qq && apt-get install -y -qq $missing >/dev/null; then return 0; fi
+  fi
+  echo "not installed:$missing; the tests that use them are skipped" >&2
+  echo "(install them with:  sudo apt-get install$missing)" >&2
+}
+
 # A build tool: ninja when present, else make, else the ninja package.
 build_tool_package() {
   if command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1; then
