@@ -49,7 +49,7 @@ std::string position_record(int wtm, int value, Move move, int depth, const char
   std::string record = learning_header(wtm, version, opponent);
   char numbers[96];
   snprintf(numbers, sizeof numbers, "\n{%d %d %d}\n", value, int(move), depth);
-  return record + "setboard " + learned_position_notation(wtm) + numbers;
+  return record + "setboard " + position_notation(wtm) + numbers;
 }
 
 // One write of the whole record, so that an interruption leaves at most a
@@ -124,37 +124,6 @@ bool append_learned_position(FILE* file, const LearnedPosition& entry) {
   put_le(header + 4, uint32_t(last), 4);
   return fseek(file, 0, SEEK_SET) == 0 && fwrite(header, 1, sizeof header, file) == sizeof header &&
          fflush(file) == 0;
-}
-
-std::string learned_position_notation(int wtm) {
-  static const char letters[] = "qrb?knp PNK?BRQ";  // by piece code + 7
-  std::string text;
-  for (int rank = 7; rank >= 0; rank--) {
-    int empty = 0;
-    for (int file = 0; file < 8; file++) {
-      const int piece = position.board[make_square(file, rank)];
-      if (piece == 0) {
-        empty++;
-        continue;
-      }
-      if (empty) text += char('0' + empty);
-      empty = 0;
-      text += letters[piece + 7];
-    }
-    text += '/';
-  }
-  text += wtm ? " w " : " b ";
-  const PositionStatus& status = position_status[0];
-  if (status.w_castle > 0 && (status.w_castle & 1)) text += 'K';
-  if (status.w_castle > 0 && (status.w_castle & 2)) text += 'Q';
-  if (status.b_castle > 0 && (status.b_castle & 1)) text += 'k';
-  if (status.b_castle > 0 && (status.b_castle & 2)) text += 'q';
-  if (status.enpassant_target) {
-    text += ' ';
-    text += char('a' + file_of(status.enpassant_target));
-    text += char('1' + rank_of(status.enpassant_target));
-  }
-  return text;
 }
 
 void learn_position(int wtm, int previous_value, int value) {

@@ -48,9 +48,6 @@ void learn_position(int wtm, int previous_value, int value);
 // Copies the ring into the depth-preferred transposition tables.
 void load_learned_positions();
 
-// The position in the notation of the setboard command, wtm to move.
-std::string learned_position_notation(int wtm);
-
 // The import command: words[0] the file, words[1] optionally "clear".
 void import_learning(const char* const* words, int nwords);
 

@@ -256,3 +256,34 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     reset_game_state_for_new_position();
   }
 }
+
+std::string position_notation(int wtm) {
+  static const char letters[] = "qrb?knp PNK?BRQ";  // by piece code + 7
+  std::string text;
+  for (int rank = 7; rank >= 0; rank--) {
+    int empty = 0;
+    for (int file = 0; file < 8; file++) {
+      const int piece = position.board[make_square(file, rank)];
+      if (piece == 0) {
+        empty++;
+        continue;
+      }
+      if (empty) text += char('0' + empty);
+      empty = 0;
+      text += letters[piece + 7];
+    }
+    text += '/';
+  }
+  text += wtm ? " w " : " b ";
+  const PositionStatus& status = position_status[0];
+  if (status.w_castle > 0 && (status.w_castle & 1)) text += 'K';
+  if (status.w_castle > 0 && (status.w_castle & 2)) text += 'Q';
+  if (status.b_castle > 0 && (status.b_castle & 1)) text += 'k';
+  if (status.b_castle > 0 && (status.b_castle & 2)) text += 'q';
+  if (status.enpassant_target) {
+    text += ' ';
+    text += char('a' + file_of(status.enpassant_target));
+    text += char('1' + rank_of(status.enpassant_target));
+  }
+  return text;
+}

@@ -1,6 +1,8 @@
 // Setting up the game position from the program's dialect of FEN.
 #pragma once
 
+#include <string>
+
 #include "core/position.h"
 
 // words[0..nargs-1]: placement, side to move, castling or en-passant square,
@@ -13,6 +15,13 @@ void setboard(int nargs, const char* const* words, int from_stored);
 // at most one king and eight pawns or promoted pieces a side), a missing
 // king, or the side not to move in check. nullptr when it can.
 const char* board_refusal(const int8_t* board, int wtm);
+
+// The game position in the notation setboard reads, with side wtm to move:
+// ranks 8 to 1, each ending in "/" with trailing empty squares left out, the
+// side to move, the castling letters and the en-passant square. The square
+// always follows a blank, so that setboard reads it as a square and not as
+// castling letters.
+std::string position_notation(int wtm);
 
 // Side to move read by the last setboard (1 = White, 0 = Black).
 extern int setboard_wtm;

@@ -561,49 +561,12 @@ int cmd_savegame() {
   return CMD_DONE;
 }
 
-namespace {
-
-// The position in the notation setboard reads: ranks 8 to 1, each ending in
-// "/" with trailing empty squares left out, the side to move, the castling
-// letters and the en-passant square. The square always follows a blank, so
-// that setboard reads it as a square and not as castling letters.
-std::string position_notation() {
-  static const char letters[] = "qrb?knp PNK?BRQ";  // by piece code + 7
-  std::string text;
-  for (int rank = 7; rank >= 0; rank--) {
-    int empty = 0;
-    for (int file = 0; file < 8; file++) {
-      const int piece = position.board[make_square(file, rank)];
-      if (piece == 0) {
-        empty++;
-        continue;
-      }
-      if (empty) text += char('0' + empty);
-      empty = 0;
-      text += letters[piece + 7];
-    }
-    text += '/';
-  }
-  text += game::wtm ? " w " : " b ";
-  const PositionStatus& status = position_status[0];
-  if (status.w_castle > 0 && (status.w_castle & 1)) text += 'K';
-  if (status.w_castle > 0 && (status.w_castle & 2)) text += 'Q';
-  if (status.b_castle > 0 && (status.b_castle & 1)) text += 'k';
-  if (status.b_castle > 0 && (status.b_castle & 2)) text += 'q';
-  if (status.enpassant_target) {
-    text += ' ';
-    text += char('a' + file_of(status.enpassant_target));
-    text += char('1' + rank_of(status.enpassant_target));
-  }
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int cmd_savepos() {
   tokenize(command_line, DELIM_PATH);
   if (nargs > 1 && std::strcmp(args[1], "*") == 0) {
-    initial_position_fen = position_notation();
+    initial_position_fen = position_notation(game::wtm);
     return CMD_DONE;
   }
   FILE* file = stdout;
@@ -615,7 +578,7 @@ int cmd_savepos() {
       return CMD_DONE;
     }
   }
-  fprintf(file, "setboard %s\n", position_notation().c_str());
+  fprintf(file, "setboard %s\n", position_notation(game::wtm).c_str());
   if (file != stdout) {
     fprintf(file, "exit\n");
     fclose(file);
