@@ -18,20 +18,6 @@ uint64_t book_key_of_move(int ply, Move move, int wtm) {
   return key;
 }
 
-namespace {
-
-void put_le(unsigned char* bytes, uint64_t value, int n) {
-  for (int i = 0; i < n; i++) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-uint64_t get_le(const unsigned char* bytes, int n) {
-  uint64_t value = 0;
-  for (int i = n - 1; i >= 0; i--) value = value << 8 | bytes[i];
-  return value;
-}
-
-}  // namespace
-
 void encode_book_record(const BookRecord& r, unsigned char* bytes) {
   put_le(bytes, r.book_key, 8);
   put_le(bytes + 8, r.status, 8);
@@ -108,4 +94,14 @@ ClusterRead read_book_cluster(FILE* file, int i, std::vector<BookRecord>& record
     return ClusterRead::damaged;
   }
   return ClusterRead::ok;
+}
+
+void put_le(unsigned char* bytes, uint64_t value, int n) {
+  for (int i = 0; i < n; i++) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint64_t get_le(const unsigned char* bytes, int n) {
+  uint64_t value = 0;
+  for (int i = n - 1; i >= 0; i--) value = value << 8 | bytes[i];
+  return value;
 }

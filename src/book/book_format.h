@@ -49,6 +49,10 @@ uint64_t book_key_of_move(int ply, Move move, int wtm);
 void encode_book_record(const BookRecord& r, unsigned char* bytes);
 BookRecord decode_book_record(const unsigned char* bytes);
 
+// The n low bytes of value into bytes, least significant first, and back.
+void put_le(unsigned char* bytes, uint64_t value, int n);
+uint64_t get_le(const unsigned char* bytes, int n);
+
 // Reads and writes of little-endian words and records at the current
 // position; false when the file could not give or take all bytes.
 bool write_int32(FILE* file, int32_t value);

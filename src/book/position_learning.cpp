@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book/book_files.h"
+#include "book/book_format.h"
 #include "book/book_learning.h"
 #include "book/learning_text.h"
 #include "core/fen.h"
@@ -27,16 +28,6 @@ const StartupValues startup_values(position_learning_value);
 constexpr int DROP_NEEDED = 333;
 constexpr int LEARNING_FLOOR = -2000;
 constexpr int LEARNING_WINDOW = 10;  // moves out of book
-
-void put_le(unsigned char* bytes, uint64_t value, int n) {
-  for (int i = 0; i < n; i++) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-uint64_t get_le(const unsigned char* bytes, int n) {
-  uint64_t value = 0;
-  for (int i = n - 1; i >= 0; i--) value = value << 8 | bytes[i];
-  return value;
-}
 
 long file_size(FILE* file) {
   if (fseek(file, 0, SEEK_END) != 0) return -1;
