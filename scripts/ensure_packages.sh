@@ -1,12 +1,17 @@
 # Sourced by run.sh and test.sh: makes sure the build tools are installed.
 # As root the missing Debian packages are installed with apt-get; otherwise
 # the command to install them is printed and the script stops.
-ensure_packages() {
-  missing=""
+
+# The packages among the arguments that are not installed, each after a blank.
+missing_packages() {
   for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-      missing="$missing $pkg"
+      printf ' %s' "$pkg"
   done
+}
+
+ensure_packages() {
+  missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" = "0" ] && command -v apt-get >/dev/null 2>&1; then
     echo "installing:$missing"
@@ -26,11 +31,7 @@ ensure_packages() {
 # Gaviota tablebases): as root the missing ones are installed; otherwise,
 # or when that fails, the tests that need them are skipped, and this says so.
 offer_packages() {
-  missing=""
-  for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-      missing="$missing $pkg"
-  done
+  missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" = "0" ] && command -v apt-get >/dev/null 2>&1; then
     echo "installing:$missing"
