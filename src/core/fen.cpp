@@ -1,7 +1,10 @@
 // setboard: the game position from the program's dialect of FEN.
 #include "core/fen.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/display.h"
@@ -255,6 +258,76 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     status.rule_50_moves = 0;
     reset_game_state_for_new_position();
   }
+}
+
+namespace {
+
+// The board of a standard placement, or false when it is malformed: every
+// rank must hold exactly eight squares.
+bool read_placement(const std::string& placement, int8_t board[64]) {
+  static const char letters[] = "pnkbrq";
+  static const int8_t codes[] = {PAWN, KNIGHT, KING, BISHOP, ROOK, QUEEN};
+  std::fill(board, board + 64, 0);
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return false;
+      rank--;
+      file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 8) return false;
+    } else {
+      const char* at = std::strchr(letters, std::tolower(static_cast<unsigned char>(c)));
+      if (!at || !*at || file > 7) return false;
+      const int8_t code = codes[at - letters];
+      board[make_square(file, rank)] =
+          std::isupper(static_cast<unsigned char>(c)) ? code : int8_t(-code);
+      file++;
+    }
+  }
+  return rank == 0 && file == 8;
+}
+
+}  // namespace
+
+bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move) {
+  if (fields.size() < 2) return false;
+  int8_t board[64];
+  if (!read_placement(fields[0], board)) return false;
+  if (fields[1] != "w" && fields[1] != "b") return false;
+  const int wtm = fields[1] == "w";
+  if (board_refusal(board, wtm)) return false;
+  std::string castling = fields.size() > 2 ? fields[2] : "-";
+  if (castling != "-") {
+    // Rights whose king or rook has left its square are dropped.
+    std::string kept;
+    for (char c : castling) {
+      if (!std::strchr("KQkq", c)) return false;
+      const bool white = c == 'K' || c == 'Q';
+      const int king = white ? E1 : E8;
+      const int rook = c == 'K' ? H1 : c == 'Q' ? A1 : c == 'k' ? H8 : A8;
+      if (board[king] == (white ? KING : -KING) && board[rook] == (white ? ROOK : -ROOK)) kept += c;
+    }
+    castling = kept.empty() ? "-" : kept;
+  }
+  std::vector<std::string> words = {fields[0], fields[1]};
+  if (castling != "-") words.push_back(castling);
+  if (fields.size() > 3 && fields[3] != "-") {
+    const std::string& ep = fields[3];
+    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
+      return false;
+    words.push_back(ep);
+  }
+  std::vector<const char*> pointers;
+  for (const std::string& word : words) pointers.push_back(word.c_str());
+  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+  if (fields.size() > 4)
+    position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
+        std::clamp(std::atoi(fields[4].c_str()), 0, 100));
+  if (full_move)
+    *full_move = fields.size() > 5 ? std::clamp(std::atoi(fields[5].c_str()), 1, 9999) : 1;
+  return true;
 }
 
 std::string position_notation(int wtm) {

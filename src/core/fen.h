@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/position.h"
 
@@ -9,6 +10,14 @@
 // en-passant square. from_stored = 1 when the stored start position is set up:
 // the game state is then not reset.
 void setboard(int nargs, const char* const* words, int from_stored);
+
+// Sets up a position in standard notation, the fields of which are the
+// placement, the side to move, the castling rights or "-", the en-passant
+// square or "-", the halfmove clock (kept for the fifty-move rule) and the
+// move number (returned in *full_move, 1 when missing). Castling rights
+// whose king or rook has left its square are dropped. False, and nothing
+// changed, when the text is malformed or no game can reach the position.
+bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move);
 
 // Why a board cannot be a game position with side wtm to move, as setboard
 // says it: more material than a game can reach (the move stack is sized for

@@ -238,68 +238,13 @@ void wait_for_end_of_search() {
   }
 }
 
-// The board of a FEN placement, or false when it is malformed.
-bool read_placement(const std::string& placement, int8_t board[64]) {
-  static const char letters[] = "pnkbrq";
-  static const int8_t codes[] = {1, 2, 3, 5, 6, 7};
-  std::fill(board, board + 64, 0);
-  int rank = 7, file = 0;
-  for (char c : placement) {
-    if (c == '/') {
-      if (file != 8 || rank == 0) return false;
-      rank--;
-      file = 0;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-      if (file > 8) return false;
-    } else {
-      const char* at = strchr(letters, tolower(static_cast<unsigned char>(c)));
-      if (!at || !*at || file > 7) return false;
-      const int8_t code = codes[at - letters];
-      board[rank * 8 + file++] = isupper(static_cast<unsigned char>(c)) ? code : -code;
-    }
-  }
-  return rank == 0 && file == 8;
-}
-
 // Sets up a six-field FEN; false (and nothing changed) when it is malformed
 // or no game can reach it.
 bool set_up_fen(const std::vector<std::string>& fields) {
-  if (fields.size() < 2) return false;
-  int8_t board[64];
-  if (!read_placement(fields[0], board)) return false;
-  if (fields[1] != "w" && fields[1] != "b") return false;
-  const int wtm = fields[1] == "w";
-  if (board_refusal(board, wtm)) return false;
-  std::string castling = fields.size() > 2 ? fields[2] : "-";
-  if (castling != "-") {
-    // Rights whose king or rook has left its square are dropped.
-    std::string kept;
-    for (char c : castling) {
-      const bool white = c == 'K' || c == 'Q';
-      const int king = white ? 4 : 60;
-      const int rook = (c == 'K' ? 7 : c == 'Q' ? 0 : c == 'k' ? 63 : 56);
-      if (!strchr("KQkq", c)) return false;
-      if (board[king] == (white ? 3 : -3) && board[rook] == (white ? 6 : -6)) kept += c;
-    }
-    castling = kept.empty() ? "-" : kept;
-  }
-  std::vector<std::string> words = {fields[0], fields[1]};
-  if (castling != "-") words.push_back(castling);
-  if (fields.size() > 3 && fields[3] != "-") {
-    const std::string& ep = fields[3];
-    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
-      return false;
-    words.push_back(ep);
-  }
-  std::vector<const char*> pointers;
-  for (const std::string& word : words) pointers.push_back(word.c_str());
+  int number = 1;
+  if (!set_up_standard_fen(fields, &number)) return false;
   initial_position_fen.clear();
-  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
-  if (fields.size() > 4)
-    position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
-        std::clamp(atoi(fields[4].c_str()), 0, 100));
-  move_number = fields.size() > 5 ? std::clamp(atoi(fields[5].c_str()), 1, 9999) : 1;
+  move_number = number;
   return true;
 }
 

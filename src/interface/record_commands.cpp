@@ -1,4 +1,5 @@
 // Commands that show, replay and take back the game.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -591,9 +592,22 @@ int cmd_savepos() {
 // The position text keeps its slashes: the line is cut again without "/".
 int cmd_setboard() {
   tokenize(command_line, DELIM_SETBOARD);
-  const char* words[TOKEN_SLOTS];
-  for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
-  setboard(nargs - 1, words, 0);
+  if (xboard_mode) {
+    // A front end sends standard FEN and expects a position it cannot set
+    // up to be refused, the old one staying.
+    const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));
+    int number = 1;
+    if (!set_up_standard_fen(fields, &number)) {
+      printf("tellusererror Illegal position\n");
+      fflush(stdout);
+      return CMD_DONE;
+    }
+    move_number = number;
+  } else {
+    const char* words[TOKEN_SLOTS];
+    for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
+    setboard(nargs - 1, words, 0);
+  }
   ponder_move = 0;
   clear_ponder_variation();
   game_over = 0;
