@@ -99,4 +99,5 @@ int cmd_import();
 int cmd_analyze();
 int cmd_annotate();
 int cmd_test();
+int cmd_bench();
 int cmd_edit();

@@ -135,6 +135,7 @@ constexpr CommandRow command_table[] = {
     {".", true, Busy::never, cmd_ignored},
     // The Universal Chess Interface, for the rest of the run.
     {"uci", false, Busy::always, cmd_uci},
+    {"bench", false, Busy::always, cmd_bench},
 };
 
 bool refused_while_busy(Busy busy) {
