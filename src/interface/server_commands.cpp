@@ -140,7 +140,7 @@ int cmd_auto232() {
   auto232_link = 1;
   console_print(0, "auto232 enabled\n");
   plain_draw_score = 1;
-  computer_opponent = 1;
+  set_computer_opponent(1);
   tournament_mode = 1;
   adapt_book(3, 2);
   return CMD_DONE;
@@ -245,7 +245,7 @@ int cmd_name() {
   if (list_contains(computer_list, opponent_name)) {
     plain_draw_score = 1;
     adapt_book(3, 2);
-    computer_opponent = 1;
+    set_computer_opponent(1);
     console_print(1, "playing a computer!\n");
   }
   if (list_contains(gm_list, opponent_name)) {
@@ -333,10 +333,7 @@ int cmd_hard() {
 // meant for human opponents, as for a name in the computer list.
 int cmd_computer() {
   plain_draw_score = 1;
-  if (!computer_opponent) {
-    computer_opponent = 1;
-    clear_pawn_hash();
-  }
+  set_computer_opponent(1);
   return CMD_DONE;
 }
 

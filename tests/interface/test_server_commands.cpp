@@ -20,10 +20,11 @@ namespace {
 
 class ServerCommands : public CleanState {
  protected:
-  static int run(const char* line) {
+  static int run(const char* line, std::string* output = nullptr) {
     testing::internal::CaptureStdout();
     const int code = execute_command_text(line);
-    testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (output) *output = printed;
     return code;
   }
 };
@@ -63,6 +64,24 @@ TEST_F(ServerCommands, ComputerMarksTheOpponentAsAProgram) {
   EXPECT_EQ(computer_opponent, 1);
   // No contempt for a program's clock.
   EXPECT_EQ(plain_draw_score, 1);
+}
+
+TEST_F(ServerCommands, NamingAProgramAfterAnEvaluationRescoresThePawns) {
+  // The blocked-pawn term is for human opponents only: against a program
+  // these pawns are worth 0.010, whether the opponent is named before or
+  // after the structure has been evaluated once.
+  const char* const kPawns = "pawn evaluation.....................   0.010";
+  for (const char* word : {"name ironpawn", "computer"}) {
+    reset_linked_state();
+    run("setboard 4k3/8/8/2p1p3/2P1P3/3P4/8/4K3 w");
+    std::string before;
+    run("score", &before);
+    EXPECT_EQ(before.find(kPawns), std::string::npos) << before;
+    run(word);
+    std::string after;
+    run("score", &after);
+    EXPECT_NE(after.find(kPawns), std::string::npos) << word << "\n" << after;
+  }
 }
 
 TEST_F(ServerCommands, WordsThatStartAndStopTheEngine) {
