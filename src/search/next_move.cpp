@@ -93,23 +93,6 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
 
 }  // namespace
 
-void sort_moves(Move* moves, int* scores, int count) {
-  bool exchanged = true;
-  while (exchanged) {
-    exchanged = false;
-    for (int i = 0; i + 1 < count; i++) {
-      if (scores[i] < scores[i + 1]) {
-        Move m = moves[i];
-        moves[i] = moves[i + 1];
-        moves[i + 1] = m;
-        int s = scores[i];
-        scores[i] = scores[i + 1];
-        scores[i + 1] = s;
-        exchanged = true;
-      }
-    }
-  }
-}
 
 int next_move(int, int ply, int wtm) {
   NextStatus& status = next_status[ply];

@@ -24,8 +24,22 @@ void record_good_move(Move move, int ply, int depth, int wtm);
 void age_history();
 
 // Orders count moves and their scores, highest score first; equal scores
-// keep their order. The bubble sort every move ordering of the search uses.
-void sort_moves(Move* moves, int* scores, int count);
+// keep their order (the result of a stable sort). Every ordering of moves
+// by score in the search goes through it.
+template <typename Score>
+void sort_moves(Move* moves, Score* scores, int count) {
+  for (int i = 1; i < count; i++) {
+    const Move move = moves[i];
+    const Score score = scores[i];
+    int j = i;
+    for (; j > 0 && scores[j - 1] < score; j--) {
+      moves[j] = moves[j - 1];
+      scores[j] = scores[j - 1];
+    }
+    moves[j] = move;
+    scores[j] = score;
+  }
+}
 
 // The root selector's settings. search_only_move: 0 searches every root move,
 // a positive move word only that move, a negative one every move but that.
