@@ -53,7 +53,7 @@ int capture_score(Move m, int wtm) {
   int mover = search_piece_value[moving_piece(m)];
   int victim = search_piece_value[captured_piece(m)];
   if (mover < victim) return victim - mover;
-  return swap(from_square(m), to_square(m), wtm);
+  return static_exchange(from_square(m), to_square(m), wtm);
 }
 
 // The candidate with the greatest positive history value, first on ties;

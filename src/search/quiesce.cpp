@@ -63,7 +63,7 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
     if (moving < captured) {
       score = captured;
     } else if (moving > captured || delta > 0) {
-      score = swap(from_square(move), to_square(move), wtm);
+      score = static_exchange(from_square(move), to_square(move), wtm);
       if (score < 0) continue;
     } else {
       score = captured;

@@ -53,7 +53,7 @@ bool pawn_push_extends(Move move, int wtm) {
   const bool passed = wtm ? to >= 40 && p.black_pieces < 16 && !(p.b_pawn & w_passed_mask[to])
                           : to < 24 && p.white_pieces < 16 && !(p.w_pawn & b_passed_mask[to]);
   if (!passed && !seventh_rank_square(to)) return false;
-  return swap(from_square(move), to, wtm) >= 0;
+  return static_exchange(from_square(move), to, wtm) >= 0;
 }
 
 // The child at ply + 1: the quiescence search below one ply of depth.
