@@ -2,6 +2,7 @@
 #include "core/fen.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/display.h"
@@ -79,6 +80,16 @@ bool material_reachable(const int8_t* board) {
   return true;
 }
 
+// Pawns never stand on the first or last rank: the pawn tables have no
+// entries there, and no move could have brought them there.
+bool pawn_on_back_rank(const int8_t* board) {
+  for (int file = 0; file < 8; file++)
+    if (std::abs(board[make_square(file, 0)]) == PAWN ||
+        std::abs(board[make_square(file, 7)]) == PAWN)
+      return true;
+  return false;
+}
+
 // Whether the side (1 = White) has a piece on board that attacks square. It
 // reads the board array alone, so that a placement can be judged before it
 // becomes the game position.
@@ -116,10 +127,13 @@ int king_square(const int8_t* board, int side) {
 
 }  // namespace
 
+const char PAWN_RANK_REFUSAL[] = "no pawn can stand on the first or last rank\n";
+
 void reset_setboard() { startup_values.restore(); }
 
 const char* board_refusal(const int8_t* board, int wtm) {
   if (!material_reachable(board)) return "too many pieces for one side\n";
+  if (pawn_on_back_rank(board)) return PAWN_RANK_REFUSAL;
   if (king_square(board, 1) < 0) return "White has no king\n";
   if (king_square(board, 0) < 0) return "Black has no king\n";
   if (attacked_on_board(board, king_square(board, !wtm), wtm))
@@ -172,6 +186,10 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   }
   if (!material_reachable(work)) {
     setboard_message("too many pieces for one side\n");
+    return;
+  }
+  if (pawn_on_back_rank(work)) {
+    setboard_message(PAWN_RANK_REFUSAL);
     return;
   }
   // Every move needs both kings on the board.

@@ -12,9 +12,14 @@ void setboard(int nargs, const char* const* words, int from_stored);
 
 // Why a board cannot be a game position with side wtm to move, as setboard
 // says it: more material than a game can reach (the move stack is sized for
-// at most one king and eight pawns or promoted pieces a side), a missing
-// king, or the side not to move in check. nullptr when it can.
+// at most one king and eight pawns or promoted pieces a side), a pawn on the
+// first or last rank, a missing king, or the side not to move in check.
+// nullptr when it can.
 const char* board_refusal(const int8_t* board, int wtm);
+
+// What setboard, the editor and the other position readers say of a pawn
+// on the first or last rank.
+extern const char PAWN_RANK_REFUSAL[];
 
 // The game position in the notation setboard reads, with side wtm to move:
 // ranks 8 to 1, each ending in "/" with trailing empty squares left out, the

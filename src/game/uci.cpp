@@ -263,14 +263,18 @@ bool read_placement(const std::string& placement, int8_t board[64]) {
 }
 
 // Sets up a six-field FEN; false (and nothing changed) when it is malformed
-// or no game can reach it.
-bool set_up_fen(const std::vector<std::string>& fields) {
+// or no game can reach it, with the reason in *why when there is one.
+bool set_up_fen(const std::vector<std::string>& fields, std::string* why) {
   if (fields.size() < 2) return false;
   int8_t board[64];
   if (!read_placement(fields[0], board)) return false;
   if (fields[1] != "w" && fields[1] != "b") return false;
   const int wtm = fields[1] == "w";
-  if (board_refusal(board, wtm)) return false;
+  if (const char* refusal = board_refusal(board, wtm)) {
+    *why = refusal;
+    why->pop_back();  // the line feed
+    return false;
+  }
   std::string castling = fields.size() > 2 ? fields[2] : "-";
   if (castling != "-") {
     // Rights whose king or rook has left its square are dropped.
@@ -330,8 +334,10 @@ void position_command(const std::vector<std::string>& words) {
   if (extends) {
     first_new = position_moves.size();
   } else {
-    if (!set_up_fen(fen)) {
-      send("info string malformed or unplayable FEN: %s", base.c_str());
+    std::string why;
+    if (!set_up_fen(fen, &why)) {
+      if (!why.empty()) why = " (" + why + ")";
+      send("info string malformed or unplayable FEN%s: %s", why.c_str(), base.c_str());
       return;
     }
     position_base = base;

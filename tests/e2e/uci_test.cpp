@@ -166,6 +166,20 @@ TEST_F(Uci, OptionsAndBadInput) {
   EXPECT_TRUE(shows(*engine, "readyok\n"));
 }
 
+// A pawn on the first or last rank is refused with its reason, and the
+// position before stays: Black to move after 1.e4.
+TEST_F(Uci, PawnsOnTheFirstOrLastRankAreRefused) {
+  ASSERT_TRUE(engine->send("position startpos moves e2e4"));
+  ASSERT_TRUE(engine->send("position fen P3k3/8/8/8/8/8/8/4K2p w - - 0 1"));
+  EXPECT_TRUE(shows(*engine,
+                    "info string malformed or unplayable FEN (no pawn can stand on the first or "
+                    "last rank): P3k3/8/8/8/8/8/8/4K2p w - - 0 1"));
+  ASSERT_TRUE(engine->send("go depth 2"));
+  const std::string best = rest_after("bestmove ");
+  ASSERT_GE(best.size(), 4u);
+  EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
+}
+
 TEST(UciCommand, TypedAsACommandAfterThePrompt) {
   WorkSetup setup;
   setup.make_dirs = {"log"};
