@@ -154,7 +154,7 @@ void reset_game_state_for_new_position() {
   for (int i = 0; i < new_position_reset_count; i++) new_position_resets[i]();
 }
 
-void setboard(int nargs, const char* const* words, int from_stored) {
+bool setboard(int nargs, const char* const* words, int from_stored) {
   // 1-2. The placement, rank 8 first, into a work board.
   int8_t work[64] = {};
   const char* placement = nargs > 0 && words[0] ? words[0] : "";
@@ -163,7 +163,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     if (int code = piece_code(*c)) {
       if (count + 1 > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return;
+        return false;
       }
       work[square++] = int8_t(code);
       count++;
@@ -171,7 +171,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
       int n = *c - '0';
       if (count + n > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return;
+        return false;
       }
       square += n;
       count += n;
@@ -186,20 +186,20 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   }
   if (!material_reachable(work)) {
     setboard_message("too many pieces for one side\n");
-    return;
+    return false;
   }
   if (pawn_on_back_rank(work)) {
     setboard_message(PAWN_RANK_REFUSAL);
-    return;
+    return false;
   }
   // Every move needs both kings on the board.
   if (king_square(work, 1) < 0) {
     setboard_message("White has no king\n");
-    return;
+    return false;
   }
   if (king_square(work, 0) < 0) {
     setboard_message("Black has no king\n");
-    return;
+    return false;
   }
 
   // 3. Side to move.
@@ -213,7 +213,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   // The side to move could capture a king that stands in check.
   if (attacked_on_board(work, king_square(work, !wtm), wtm)) {
     setboard_message("side not to move is in check\n");
-    return;
+    return false;
   }
 
   // 4-5. Castling rights or en-passant square, then en-passant square.
@@ -273,6 +273,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     status.rule_50_moves = 0;
     reset_game_state_for_new_position();
   }
+  return true;
 }
 
 std::string position_notation(int wtm) {

@@ -7,8 +7,9 @@
 
 // words[0..nargs-1]: placement, side to move, castling or en-passant square,
 // en-passant square. from_stored = 1 when the stored start position is set up:
-// the game state is then not reset.
-void setboard(int nargs, const char* const* words, int from_stored);
+// the game state is then not reset. False when the placement is refused (its
+// message printed): the position and the game state are then unchanged.
+bool setboard(int nargs, const char* const* words, int from_stored);
 
 // Why a board cannot be a game position with side wtm to move, as setboard
 // says it: more material than a game can reach (the move stack is sized for

@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/fen.h"
 #include "core/position.h"
+#include "core/text.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
@@ -27,17 +28,6 @@ constexpr int SUITE_LINE_SIZE = 512;
 struct FileCloser {
   void operator()(FILE* file) const { fclose(file); }
 };
-
-std::vector<std::string> split(const std::string& text, const char* delimiters) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while ((at = text.find_first_not_of(delimiters, at)) != std::string::npos) {
-    const size_t end = text.find_first_of(delimiters, at);
-    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
-  return words;
-}
 
 struct Totals {
   int right = 0;
@@ -128,8 +118,8 @@ void run_epd_line(const std::string& line, Totals& totals) {
     if (head[i] != "-") position_words.push_back(head[i]);
 
   std::vector<std::string> best, avoid, title;
-  for (const std::string& operation : split(rest, ";")) {
-    std::vector<std::string> words = split(operation, " \t");
+  for (const std::string& operation : split_words(rest, ";")) {
+    std::vector<std::string> words = split_words(operation, " \t");
     if (words.empty()) continue;
     const std::string code = words[0];
     words.erase(words.begin());
@@ -139,7 +129,7 @@ void run_epd_line(const std::string& line, Totals& totals) {
       std::string name = operation.substr(operation.find("id") + 2);
       name.erase(0, name.find_first_not_of(" \t\""));
       name.erase(name.find_last_not_of(" \t\"") + 1);
-      title = split(name, " \t");
+      title = split_words(name, " \t");
     }
   }
   if (title.empty()) title = {"EPD", "position"};
@@ -178,7 +168,7 @@ bool run_test_suite(const char* path, int exit_count) {
       }
     }
     line = line.substr(0, line.find_first_of("\r\n"));
-    const std::vector<std::string> words = split(line, " ;");
+    const std::vector<std::string> words = split_words(line, " ;");
     if (words.empty()) continue;
     const std::string& first = words[0];
     if (first == "end") break;
