@@ -39,6 +39,7 @@
 #include "platform/console.h"
 #include "platform/input_poll.h"
 #include "platform/input_stream.h"
+#include "platform/memory.h"
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
@@ -456,8 +457,14 @@ void setoption_command(const std::string& line) {
   while (!value.empty() && value.back() == ' ') value.pop_back();
   name = lower(name);
   if (name == "hash") {
-    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 4096);
-    set_hash_size(mb * 1024 * 1024);
+    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 1LL << 40);
+    if (table_size_allowed(mb << 20))
+      set_hash_size(mb << 20);
+    else
+      send(
+          "info string Hash %lld is more than this machine can give (at most %lld): the size "
+          "stays",
+          mb, table_size_limit() >> 20);
   } else if (name == "ponder") {
     // The client decides when the engine ponders ("go ponder").
   } else if (name == "ownbook") {
@@ -484,7 +491,7 @@ void carry_out(const std::string& line, bool search = true) {
   if (word == "uci") {
     send("id name Vorlan %s", version);
     send("id author the Vorlan developers");
-    send("option name Hash type spin default 3 min 1 max 4096");
+    send("option name Hash type spin default 3 min 1 max %lld", table_size_limit() >> 20);
     send("option name Ponder type check default true");
     send("option name OwnBook type check default true");
     send("option name BookPath type string default %s", book_path.c_str());

@@ -28,6 +28,7 @@
 #include "interface/usage.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "search/hash.h"
 #include "search/next_move.h"
 #include "search/report.h"
@@ -222,20 +223,20 @@ static long long table_size_argument(const char* text) {
   return size;
 }
 
-// With a size the transposition table is resized; the size is printed in
-// either case.
+// With a size the transposition table is resized (a size beyond the machine
+// is refused); the size is printed in either case.
 int cmd_hash() {
-  if (nargs > 1)
+  if (nargs > 1 && table_size_allowed(table_size_argument(args[1])))
     set_hash_size(table_size_argument(args[1]));
   else
     report_hash_size();
   return CMD_DONE;
 }
 
-// With a size the pawn hash table is resized; the size is printed in either
-// case.
+// With a size the pawn hash table is resized (a size beyond the machine is
+// refused); the size is printed in either case.
 int cmd_hashp() {
-  if (nargs > 1)
+  if (nargs > 1 && table_size_allowed(table_size_argument(args[1])))
     set_pawn_hash_size(table_size_argument(args[1]));
   else
     report_pawn_hash_size();

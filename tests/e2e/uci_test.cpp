@@ -2,6 +2,7 @@
 // time, the kinds of "go", pondering, positions with every kind of special
 // move, options and bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -162,6 +163,23 @@ TEST_F(Uci, OptionsAndBadInput) {
   const std::string best = rest_after("bestmove ");
   ASSERT_GE(best.size(), 4u);
   EXPECT_TRUE(best[1] == '1' || best[1] == '2' || best.rfind("e4", 0) == 0) << best;
+  ASSERT_TRUE(engine->send("isready"));
+  EXPECT_TRUE(shows(*engine, "readyok\n"));
+}
+
+// The Hash option offers at most half of the machine's memory (from the
+// system's page count); a larger value is refused and the table stays.
+TEST_F(Uci, HashBeyondTheMachineIsRefused) {
+  const long long half_mb = (long long)sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) / 2 >> 20;
+  EXPECT_NE(engine->output().find("option name Hash type spin default 3 min 1 max " +
+                                  std::to_string(half_mb) + "\n"),
+            std::string::npos)
+      << engine->output();
+  ASSERT_TRUE(engine->send("setoption name Hash value 99999999999"));
+  EXPECT_TRUE(shows(*engine,
+                    "info string Hash 99999999999 is more than this machine can give (at "
+                    "most " +
+                        std::to_string(half_mb) + "): the size stays\n"));
   ASSERT_TRUE(engine->send("isready"));
   EXPECT_TRUE(shows(*engine, "readyok\n"));
 }
