@@ -35,6 +35,7 @@ struct Totals {
   unsigned long long nodes = 0;
   long long time = 0;
   long long depth = 0;
+  int invalid = 0;
 };
 
 void print_title(const std::vector<std::string>& words) {
@@ -52,10 +53,18 @@ void print_title(const std::vector<std::string>& words) {
   console_print(0, "%s\n", rule.c_str());
 }
 
-void set_up(const std::vector<std::string>& words) {
+// False when setboard refuses the position (it says why).
+bool set_up(const std::vector<std::string>& words) {
   std::vector<const char*> pointers;
   for (const std::string& word : words) pointers.push_back(word.c_str());
-  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+  return setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+}
+
+// A position setboard refused is not searched: the search would otherwise
+// run on the position before it.
+void skip_invalid(Totals& totals) {
+  console_print(0, "----------------------> position is invalid, not searched.\n");
+  totals.invalid++;
 }
 
 // The solution moves, each with its mark; then the search and the verdict.
@@ -134,7 +143,10 @@ void run_epd_line(const std::string& line, Totals& totals) {
   }
   if (title.empty()) title = {"EPD", "position"};
   print_title(title);
-  set_up(position_words);
+  if (!set_up(position_words)) {
+    skip_invalid(totals);
+    return;
+  }
   // The best moves decide when there are any; the avoid moves otherwise.
   std::vector<std::string> answers = best;
   if (answers.empty())
@@ -158,6 +170,7 @@ bool run_test_suite(const char* path, int exit_count) {
   if (exit_count > 0) test_exit_count = exit_count;
 
   Totals totals;
+  bool valid = true;  // whether the last setboard line was accepted
   char buffer[SUITE_LINE_SIZE + 1];
   while (fgets(buffer, sizeof buffer, file.get())) {
     std::string line(buffer);
@@ -175,9 +188,12 @@ bool run_test_suite(const char* path, int exit_count) {
     if (first == "title") {
       print_title({words.begin() + 1, words.end()});
     } else if (first == "setboard") {
-      set_up({words.begin() + 1, words.end()});
+      valid = set_up({words.begin() + 1, words.end()});
     } else if (first == "solution") {
-      solve({words.begin() + 1, words.end()}, totals);
+      if (valid)
+        solve({words.begin() + 1, words.end()}, totals);
+      else
+        skip_invalid(totals);
     } else if (first.find('/') != std::string::npos) {
       run_epd_line(line, totals);
     }
@@ -202,6 +218,8 @@ bool run_test_suite(const char* path, int exit_count) {
                                : static_cast<long long>(totals.nodes);
     console_print(0, "nodes per second..................%10lld\n", rate);
   }
+  if (totals.invalid > 0)
+    console_print(0, "invalid positions skipped.........%10d\n", totals.invalid);
   test_exit_count = 99;
   test_solution_count = 0;
   test_avoid = 0;
