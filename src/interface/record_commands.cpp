@@ -190,6 +190,7 @@ int cmd_load() {
       found = std::strcmp(slots[0], "title") == 0 && std::strstr(line, title.c_str());
     } else if (std::strcmp(slots[0], "setboard") == 0) {
       file.reset();
+      line[std::strcspn(line, "\r\n")] = '\0';  // the side to move is the last word
       execute_command_text(line);
       return CMD_DONE;
     }
