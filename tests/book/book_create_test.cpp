@@ -90,6 +90,18 @@ std::vector<ModelMove> plain(std::initializer_list<const char*> texts) {
   return moves;
 }
 
+// With verbosity on, every word of a tag is echoed once, followed by a
+// blank, and the tag by a line feed.
+TEST_F(BookCreate, TagWordsAreEchoedOnce) {
+  verbosity = 9;
+  const std::string printed = build(
+      "[Event \"World Championship 1st\"]\n[Site \"New York\"]\n[Result \"1-0\"]\n1. e4 1-0\n", 60);
+  EXPECT_NE(printed.find("[Event \"World Championship 1st\"] \n[Site \"New York\"] \n[Result "
+                         "\"1-0\"] \n"),
+            std::string::npos)
+      << printed;
+}
+
 TEST_F(BookCreate, RecordsResultsMarksAndCounters) {
   const std::string source =
       "[Event \"one\"]\n[Site \"a\"]\n[Result \"1-0\"]\n"
