@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "book/book_files.h"
+#include "core/fen.h"
 #include "core/position.h"
 #include "egtb/epd_kit.h"
 #include "eval/draw_score.h"
@@ -115,10 +116,12 @@ int clock_argument(const char* text) { return parse_time_text(text) * 6000; }
 // the square, with the pawns of the game position.
 int cmd_wp() {
   if (nargs < 2) return print_usage("usage:  wp <n>\n");
+  char* end = nullptr;
+  const long square = std::strtol(args[1], &end, 10);
+  if (end == args[1] || *end || square < 0 || square > 63) return print_usage("usage:  wp <n>\n");
   // A pawn stands on ranks 2 to 7 only; the tests look a rank or two ahead
   // and behind it.
-  const int square = int_argument(args[1]);
-  if (square < 8 || square > 55) return print_usage("usage:  wp <n>\n");
+  if (square < 8 || square > 55) return print_usage(PAWN_RANK_REFUSAL);
   printf("white weak pawn eval=%d\n", backward_pawn(square, 1));
   printf("black weak pawn eval=%d\n", backward_pawn(square, 0));
   fflush(stdout);
