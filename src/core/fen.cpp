@@ -82,6 +82,16 @@ bool material_reachable(const int8_t* board) {
   return true;
 }
 
+// Pawns never stand on the first or last rank: the pawn tables have no
+// entries there, and no move could have brought them there.
+bool pawn_on_back_rank(const int8_t* board) {
+  for (int file = 0; file < 8; file++)
+    if (std::abs(board[make_square(file, 0)]) == PAWN ||
+        std::abs(board[make_square(file, 7)]) == PAWN)
+      return true;
+  return false;
+}
+
 // Whether the side (1 = White) has a piece on board that attacks square. It
 // reads the board array alone, so that a placement can be judged before it
 // becomes the game position.
@@ -119,10 +129,13 @@ int king_square(const int8_t* board, int side) {
 
 }  // namespace
 
+const char PAWN_RANK_REFUSAL[] = "no pawn can stand on the first or last rank\n";
+
 void reset_setboard() { startup_values.restore(); }
 
 const char* board_refusal(const int8_t* board, int wtm) {
   if (!material_reachable(board)) return "too many pieces for one side\n";
+  if (pawn_on_back_rank(board)) return PAWN_RANK_REFUSAL;
   if (king_square(board, 1) < 0) return "White has no king\n";
   if (king_square(board, 0) < 0) return "Black has no king\n";
   if (attacked_on_board(board, king_square(board, !wtm), wtm))
@@ -143,7 +156,7 @@ void reset_game_state_for_new_position() {
   for (int i = 0; i < new_position_reset_count; i++) new_position_resets[i]();
 }
 
-void setboard(int nargs, const char* const* words, int from_stored) {
+bool setboard(int nargs, const char* const* words, int from_stored) {
   // 1-2. The placement, rank 8 first, into a work board.
   int8_t work[64] = {};
   const char* placement = nargs > 0 && words[0] ? words[0] : "";
@@ -152,7 +165,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     if (int code = piece_code(*c)) {
       if (count + 1 > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return;
+        return false;
       }
       work[square++] = int8_t(code);
       count++;
@@ -160,7 +173,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
       int n = *c - '0';
       if (count + n > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return;
+        return false;
       }
       square += n;
       count += n;
@@ -175,16 +188,20 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   }
   if (!material_reachable(work)) {
     setboard_message("too many pieces for one side\n");
-    return;
+    return false;
+  }
+  if (pawn_on_back_rank(work)) {
+    setboard_message(PAWN_RANK_REFUSAL);
+    return false;
   }
   // Every move needs both kings on the board.
   if (king_square(work, 1) < 0) {
     setboard_message("White has no king\n");
-    return;
+    return false;
   }
   if (king_square(work, 0) < 0) {
     setboard_message("Black has no king\n");
-    return;
+    return false;
   }
 
   // 3. Side to move.
@@ -198,7 +215,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   // The side to move could capture a king that stands in check.
   if (attacked_on_board(work, king_square(work, !wtm), wtm)) {
     setboard_message("side not to move is in check\n");
-    return;
+    return false;
   }
 
   // 4-5. Castling rights or en-passant square, then en-passant square.
@@ -258,6 +275,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     status.rule_50_moves = 0;
     reset_game_state_for_new_position();
   }
+  return true;
 }
 
 namespace {
@@ -291,13 +309,16 @@ bool read_placement(const std::string& placement, int8_t board[64]) {
 
 }  // namespace
 
-bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move) {
+bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move, std::string* why) {
   if (fields.size() < 2) return false;
   int8_t board[64];
   if (!read_placement(fields[0], board)) return false;
   if (fields[1] != "w" && fields[1] != "b") return false;
   const int wtm = fields[1] == "w";
-  if (board_refusal(board, wtm)) return false;
+  if (const char* refusal = board_refusal(board, wtm)) {
+    if (why) *why = std::string(refusal, std::strlen(refusal) - 1);  // without the line feed
+    return false;
+  }
   std::string castling = fields.size() > 2 ? fields[2] : "-";
   if (castling != "-") {
     // Rights whose king or rook has left its square are dropped.
@@ -321,7 +342,7 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move)
   }
   std::vector<const char*> pointers;
   for (const std::string& word : words) pointers.push_back(word.c_str());
-  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+  if (!setboard(static_cast<int>(pointers.size()), pointers.data(), 0)) return false;
   if (fields.size() > 4)
     position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
         std::clamp(std::atoi(fields[4].c_str()), 0, 100));

@@ -39,6 +39,7 @@
 #include "platform/console.h"
 #include "platform/input_poll.h"
 #include "platform/input_stream.h"
+#include "platform/memory.h"
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
@@ -239,10 +240,10 @@ void wait_for_end_of_search() {
 }
 
 // Sets up a six-field FEN; false (and nothing changed) when it is malformed
-// or no game can reach it.
-bool set_up_fen(const std::vector<std::string>& fields) {
+// or no game can reach it, with the reason in *why when there is one.
+bool set_up_fen(const std::vector<std::string>& fields, std::string* why) {
   int number = 1;
-  if (!set_up_standard_fen(fields, &number)) return false;
+  if (!set_up_standard_fen(fields, &number, why)) return false;
   initial_position_fen.clear();
   move_number = number;
   return true;
@@ -275,8 +276,10 @@ void position_command(const std::vector<std::string>& words) {
   if (extends) {
     first_new = position_moves.size();
   } else {
-    if (!set_up_fen(fen)) {
-      send("info string malformed or unplayable FEN: %s", base.c_str());
+    std::string why;
+    if (!set_up_fen(fen, &why)) {
+      if (!why.empty()) why = " (" + why + ")";
+      send("info string malformed or unplayable FEN%s: %s", why.c_str(), base.c_str());
       return;
     }
     position_base = base;
@@ -395,8 +398,14 @@ void setoption_command(const std::string& line) {
   while (!value.empty() && value.back() == ' ') value.pop_back();
   name = lower(name);
   if (name == "hash") {
-    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 4096);
-    set_hash_size(mb * 1024 * 1024);
+    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 1LL << 40);
+    if (table_size_allowed(mb << 20))
+      set_hash_size(mb << 20);
+    else
+      send(
+          "info string Hash %lld is more than this machine can give (at most %lld): the size "
+          "stays",
+          mb, table_size_limit() >> 20);
   } else if (name == "ponder") {
     // The client decides when the engine ponders ("go ponder").
   } else if (name == "ownbook") {
@@ -423,7 +432,7 @@ void carry_out(const std::string& line, bool search = true) {
   if (word == "uci") {
     send("id name Vorlan %s", version);
     send("id author the Vorlan developers");
-    send("option name Hash type spin default 3 min 1 max 4096");
+    send("option name Hash type spin default 3 min 1 max %lld", table_size_limit() >> 20);
     send("option name Ponder type check default true");
     send("option name OwnBook type check default true");
     send("option name BookPath type string default %s", book_path.c_str());

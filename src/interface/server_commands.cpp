@@ -24,6 +24,7 @@
 #include "interface/usage.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "platform/printer_port.h"
 #include "search/hash.h"
 #include "search/report.h"
@@ -367,6 +368,7 @@ int cmd_memory() {
   const long long megabytes = std::strtoll(args[1], nullptr, 10);
   if (megabytes <= 0) return print_usage("usage:  memory <megabytes>\n");
   const long long bytes = megabytes > (1LL << 40) ? (1LL << 60) : megabytes * 1048576;
+  if (!table_size_allowed(bytes)) return CMD_DONE;
   set_hash_size(bytes / 8 * 7);
   set_pawn_hash_size(bytes / 8);
   return CMD_DONE;

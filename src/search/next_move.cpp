@@ -93,7 +93,6 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
 
 }  // namespace
 
-
 int next_move(int, int ply, int wtm) {
   NextStatus& status = next_status[ply];
   Move* const start = move_list_end[ply - 1];
