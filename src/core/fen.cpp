@@ -157,7 +157,7 @@ void reset_game_state_for_new_position() {
 }
 
 bool setboard(int nargs, const char* const* words, int from_stored) {
-  // 1-2. The placement, rank 8 first, into a work board.
+  // The placement, rank 8 first, into a work board.
   int8_t work[64] = {};
   const char* placement = nargs > 0 && words[0] ? words[0] : "";
   int rank = 7, square = make_square(0, 7), count = 0;
@@ -204,7 +204,7 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
     return false;
   }
 
-  // 3. Side to move.
+  // Side to move.
   int wtm = 0;
   const char* side = nargs > 1 && words[1] ? words[1] : "";
   if (std::strcmp(side, "w") == 0) {
@@ -218,7 +218,7 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
     return false;
   }
 
-  // 4-5. Castling rights or en-passant square, then en-passant square.
+  // Castling rights or en-passant square, then en-passant square.
   int w_castle = 0, b_castle = 0, enpassant_target = 0;
   if (nargs > 2 && words[2] && words[2][0]) {
     if (is_square_name(words[2])) {
@@ -244,14 +244,14 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
       setboard_message("enpassant status is bad.\n");
   }
 
-  // 6. Into the game position.
+  // Into the game position.
   std::memcpy(position.board, work, sizeof work);
   PositionStatus& status = position_status[0];
   status.w_castle = int8_t(w_castle);
   status.b_castle = int8_t(b_castle);
   status.enpassant_target = uint8_t(enpassant_target);
 
-  // 7. Castling rights need their rooks.
+  // Castling rights need their rooks.
   const int8_t* b = position.board;
   if (((w_castle & 2) && b[A1] != ROOK) || ((w_castle & 1) && b[H1] != ROOK) ||
       ((b_castle & 2) && b[A8] != -ROOK) || ((b_castle & 1) && b[H8] != -ROOK)) {
@@ -259,15 +259,15 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
     set_standard_position(status);
   }
 
-  // 8. An en-passant target stays only when the capture is possible.
+  // An en-passant target stays only when the capture is possible.
   if (status.enpassant_target && !enpassant_possible(b, status.enpassant_target, wtm))
     status.enpassant_target = 0;
 
-  // 9. The derived fields; the log gets the new board.
+  // The derived fields; the log gets the new board.
   derive_position(status);
   if (log_file) display_board(log_file, position);
 
-  // 10. A fresh game state for the new position.
+  // A fresh game state for the new position.
   setboard_wtm = wtm;
   if (!from_stored) {
     reset_repetition_lists();

@@ -47,15 +47,14 @@ extern int setboard_wtm;
 void reset_setboard();
 
 // Puts the game state that depends on the position back to a fresh start
-// after a new position is set up (step 10 of setboard); later subsystems add
-// their resets here.
+// after a new position is set up; later subsystems add their resets here.
 void reset_game_state_for_new_position();
 
-// Step 10 resets that belong to later subsystems (both history tables, the
-// killer moves and counts, the remembered principal variations, the last mate
-// score, moves_out_of_book = 0, the evaluation's lazy margins to 1000 and
-// phase flags to middle game, first_search_pending, the game's wtm =
-// setboard_wtm) are registered here at start-up and run, in the order of
-// registration, by reset_game_state_for_new_position. Registering the same
-// function twice adds it once.
+// The resets of a new position that belong to later subsystems (both history
+// tables, the killer moves and counts, the remembered principal variations,
+// the last mate score, moves_out_of_book = 0, the evaluation's lazy margins
+// to 1000 and phase flags to middle game, first_search_pending, the game's
+// wtm = setboard_wtm) are registered here at start-up and run, in the order
+// of registration, by reset_game_state_for_new_position. Registering the
+// same function twice adds it once.
 void register_new_position_reset(ResetHook hook);

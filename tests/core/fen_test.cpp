@@ -1,5 +1,5 @@
 // setboard: the documented cases, the failure messages, the
-// en-passant check and the game-state resets of step 10.
+// en-passant check and the game-state resets of a new position.
 #include "core/fen.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
             "ERROR-- castling status does not match board position\n");
   Position after = position;
   PositionStatus status_after = position_status[0];
-  EXPECT_EQ(setboard_wtm, 0);  // the side read in step 3 stays
+  EXPECT_EQ(setboard_wtm, 0);  // the side read from the text stays
   start_position();
   EXPECT_TRUE(positions_equal(after, position));
   EXPECT_EQ(status_after.w_castle, 3);
@@ -219,7 +219,7 @@ TEST(Setboard, BadEnpassantWord) {
 }
 
 TEST(Setboard, MessagesInOrder) {
-  // Step 3, then step 4 per character, then step 5, then step 7.
+  // The side, each castling character, the en-passant word, then the rooks.
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "?", "K-", "z"}),
             "side to move is bad\n"
             "castling status is bad.\n"
