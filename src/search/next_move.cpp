@@ -93,7 +93,7 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
 
 }  // namespace
 
-int next_move(int, int ply, int wtm) {
+int next_move(int ply, int wtm) {
   NextStatus& status = next_status[ply];
   Move* const start = move_list_end[ply - 1];
   for (;;) {
@@ -245,7 +245,7 @@ int next_evasion(int ply, int wtm) {
   }
 }
 
-int next_root_move(int, int wtm) {
+int next_root_move(int wtm) {
   time_abort += time_check(1);
   if (time_abort) {
     abort_search = 1;

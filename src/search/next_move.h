@@ -8,9 +8,9 @@
 // Each puts the chosen move in current_move[ply] (current_move[1] and
 // root_move_index at the root) and returns the phase that produced it, or 0
 // when the node has no more moves.
-int next_move(int depth, int ply, int wtm);
+int next_move(int ply, int wtm);
 int next_evasion(int ply, int wtm);
-int next_root_move(int depth, int wtm);
+int next_root_move(int wtm);
 
 // 1 when side wtm can play move in the current position as far as piece
 // placement, paths and castling go (not whether it leaves its king in check).
