@@ -4,6 +4,7 @@
 #include "book/book_probe.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -302,7 +303,9 @@ int probe_book(int wtm) {
   }
   double best = 0;
   for (const Candidate& c : moves) best = std::max(best, c.sort_value);
-  const int top = std::max(0, int(best));
+  // Held where the counts of the sorts below cannot overflow: sort values
+  // of well-played moves can exceed any int.
+  const int top = static_cast<int>(std::clamp(best, 0.0, double(INT_MAX / 8)));
   for (Candidate& c : moves)
     if (c.flags & FLAGS_PREFERRED) c.wins = top + 1;
 
