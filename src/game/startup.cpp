@@ -201,6 +201,7 @@ void new_game(int first) {
   set_initial_position(position_status[0]);
   clear_hash_tables();
   force_mode = 0;
+  engine_paused = resume_with_search = 0;
   engine_clock = opponent_clock = tc_time;
   tc_moves_to_go = tc_moves;
   game::wtm = 1;

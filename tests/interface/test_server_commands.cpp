@@ -93,6 +93,11 @@ TEST_F(ServerCommands, WordsThatStartAndStopTheEngine) {
   EXPECT_EQ(force_mode, 1);
   EXPECT_EQ(run("playother"), CMD_DONE);
   EXPECT_EQ(force_mode, 0);
+  // A new game is never paused.
+  run("pause");
+  EXPECT_EQ(engine_paused, 1);
+  run("new");
+  EXPECT_EQ(engine_paused, 0);
   // usermove leaves the move alone on the line, for the caller to play.
   EXPECT_EQ(run("usermove e2e4"), CMD_NOT_COMMAND);
   EXPECT_STREQ(command_line, "e2e4");
