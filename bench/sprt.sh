@@ -13,12 +13,16 @@
 #   -elo1 E        Elo of the alternative (default 10)
 #   -alpha A       false positive rate (default 0.05)
 #   -beta B        false negative rate (default 0.05)
-#   -seed S        openings in an order shuffled by S (default: file order)
+#   -seed S        openings in an order shuffled by S (default: file order;
+#                  the order for a seed is that of the system's awk)
 #   -openings F    one FEN a line (default data/openings.fen)
 #   -o DIR         where games and logs go (default build/sprt/<time>)
 #   bench/sprt.sh build/release/vorlan /tmp/vorlan-base -n 400 -seed 7
 #   bench/sprt.sh --score W L D [elo0 elo1 alpha beta]
 #                  prints the summary for those counts, without games.
+#   bench/sprt.sh --pgn FILE...
+#                  the summary of games played (players NEW and BASE), with
+#                  the default test.
 #
 # Each opening is played twice, NEW white once and black once. Pairs of
 # games go to the matches in turn; each match plays its pairs in sequence.
@@ -29,7 +33,7 @@
 #   games 12: W-L-D 5-4-3, elo +29.0 +- 180.3, LLR 0.12 (-2.94, 2.94)
 # and at the end two lines:
 #   sprt: games 200, W-L-D 80-60-60, elo +34.9 +- 40.6, LLR 0.71 (-2.94, 2.94) inconclusive
-#   sprt: NEW lost on time 0, forfeited 0; BASE lost on time 1, forfeited 0; unfinished 0
+#   sprt: NEW lost on time 0, forfeited 0; BASE lost on time 1, forfeited 0; unfinished 0, cut off 0
 # W-L-D are NEW's wins, losses and draws. elo is NEW's Elo difference from
 # its score, +- the 95% margin (normal approximation of the mean score);
 # "inf" when the score or a bound reaches 0% or 100%. LLR is the
@@ -38,9 +42,10 @@
 #   H1 accepted    LLR reached the upper bound: NEW is stronger (elo1 or more)
 #   H0 accepted    LLR reached the lower bound: NEW is not stronger (elo0 or less)
 #   inconclusive   the game limit came first
-# The test stops the matches as soon as it decides; a game cut off then is
-# not counted. "forfeited" counts games lost by an illegal move or a false
-# claim, as XBoard adjudicates them; "unfinished" games without a result.
+# The test stops the matches as soon as it decides; the games cut off then
+# are not counted ("cut off"). "forfeited" counts games lost by an illegal
+# move or a false claim, as XBoard adjudicates them; "unfinished" other games
+# without a result (an engine that hung, say).
 # Every game is in DIR/slotK.pgn, the engines' traffic in DIR/slotK.debug;
 # the last lines list how the games ended, as XBoard recorded it.
 # Needs the Debian packages xboard and xvfb.
@@ -50,10 +55,19 @@ set -e
 # Prints the progress line, or with -v final=1 the two summary lines.
 stats() {
   awk -v elo0="$elo0" -v elo1="$elo1" -v alpha="$alpha" -v beta="$beta" \
-    -v final="${final:-0}" -v counts="${counts:-}" '
+    -v final="${final:-0}" -v counts="${counts:-}" -v stopped="${stopped:-0}" '
     function flush() {
       if (result == "") return
-      if (result == "*") { unfinished++; result = ""; return }
+      # How the game ended: the comment XBoard writes, in the move text
+      # without the comments of the engines (score/depth time). A false
+      # claim quotes the claim, which may have a comment of its own.
+      reason = text
+      gsub(/\{[-+]?[#0-9.]+\/[0-9]+[^}]*\}/, "", reason)
+      if (result == "*") {
+        if (stopped && reason ~ /xboard exit/) cut++; else unfinished++
+        result = ""
+        return
+      }
       # The loser, "new" or "base".
       if (result == "1/2-1/2") { draws++; loser = "" }
       else {
@@ -61,10 +75,6 @@ stats() {
         if (new_won) wins++; else losses++
         loser = new_won ? "base" : "new"
       }
-      # How the game ended: the last comment of the move text.
-      reason = ""
-      if (match(text, /\{[^}]*\}[ ]*(1-0|0-1|1\/2-1\/2|\*)[ ]*$/))
-        reason = substr(text, RSTART, RLENGTH)
       if (loser != "") {
         if (reason ~ /wins on time/) timeloss[loser]++
         else if (reason ~ /[Ff]orfeit|[Ii]llegal|[Ff]alse .*claim/) forfeit[loser]++
@@ -101,8 +111,8 @@ stats() {
       if (!final) { printf "games %d: %s\n", n, line; exit }
       verdict = llr >= upper ? "H1 accepted" : llr <= lower ? "H0 accepted" : "inconclusive"
       printf "sprt: games %d, %s %s\n", n, line, verdict
-      printf "sprt: NEW lost on time %d, forfeited %d; BASE lost on time %d, forfeited %d; unfinished %d\n",
-        timeloss["new"], forfeit["new"], timeloss["base"], forfeit["base"], unfinished
+      printf "sprt: NEW lost on time %d, forfeited %d; BASE lost on time %d, forfeited %d; unfinished %d, cut off %d\n",
+        timeloss["new"], forfeit["new"], timeloss["base"], forfeit["base"], unfinished, cut
     }' "$@"
 }
 
@@ -120,6 +130,12 @@ if [ "$1" = "--score" ]; then
   counts="$2 $3 $4"
   elo0=${5:-$elo0} elo1=${6:-$elo1} alpha=${7:-$alpha} beta=${8:-$beta}
   final=1 stats /dev/null
+  exit 0
+fi
+if [ "$1" = "--pgn" ]; then
+  [ $# -ge 2 ] || { echo "usage: bench/sprt.sh --pgn FILE..." >&2; exit 2; }
+  shift
+  final=1 stats "$@"
   exit 0
 fi
 
@@ -195,10 +211,25 @@ echo "sprt: elo0 $elo0, elo1 $elo1, alpha $alpha, beta $beta; games in $out"
 echo "command: $command"
 
 groups=""
+# Stops the matches: XBoard first, so that xvfb-run cleans up after it, then
+# whatever is left of each match's session.
 stop() {
-  for group in $groups; do kill -TERM -- "-$group" 2>/dev/null || true; done
   for group in $groups; do
-    while kill -0 -- "-$group" 2>/dev/null; do sleep 0.2; done
+    for pid in $(ps -o pid=,comm= --sid "$group" 2>/dev/null | awk '$2 == "xboard" { print $1 }'); do
+      kill -TERM "$pid" 2>/dev/null || true
+    done
+  done
+  for group in $groups; do
+    tries=0
+    while kill -0 "-$group" 2>/dev/null && [ "$tries" -lt 25 ]; do
+      sleep 0.2
+      tries=$((tries + 1))
+    done
+    if kill -0 "-$group" 2>/dev/null; then
+      kill -TERM "-$group" 2>/dev/null || true
+      sleep 1
+      kill -KILL "-$group" 2>/dev/null || true
+    fi
   done
   groups=""
 }
@@ -224,7 +255,7 @@ while [ "$slot" -lt "$jobs" ]; do
   groups="$groups $!"
   slot=$((slot + 1))
   # xvfb-run -a takes the first free display: let each start claim its own.
-  [ "$slot" -lt "$jobs" ] && sleep 2
+  if [ "$slot" -lt "$jobs" ]; then sleep 2; fi
 done
 
 # Follow the results until the test decides or every match has ended.
@@ -237,7 +268,7 @@ while :; do
     shown=$done_games
     line=$(stats "$out"/slot*.pgn)
     echo "$line"
-    echo "$line" | decided && break
+    echo "$line" | decided && { stopped=1; break; }
   fi
   [ "$running" = 1 ] || break
   sleep 2
@@ -249,6 +280,6 @@ trap - INT TERM
   echo "no games were played (see $out/slot*.debug and $out/slot*/xboard.out)"
   exit 1
 }
-final=1 stats "$out"/slot*.pgn
+final=1 stopped=${stopped:-0} stats "$out"/slot*.pgn
 # How the games ended, as XBoard recorded it.
 cat "$out"/slot*.pgn | tr '\n' ' ' | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\|\*\)' | sort | uniq -c | sort -rn
