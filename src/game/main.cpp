@@ -18,6 +18,7 @@
 #include "interface/input.h"
 #include "interface/output.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "tools/bench.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   initialize(continue_game);
 
   console_print(1, "\nVorlan v%s\n\n", version);
+  console_print(1, "style %s.\n", style_name(search_style));
   if (bench_depth) {
     // From the state start-up leaves, without the start-up file; input
     // from a pipe is not read.

@@ -39,6 +39,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "tools/analyze.h"
 
@@ -253,6 +254,7 @@ void reset_program_state() {
   reset_game_record();
   reset_game_state();
   reset_time_control();
+  reset_style();
   reset_ponder();
   reset_resign_draw();
   reset_opponents();

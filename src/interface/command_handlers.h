@@ -100,4 +100,5 @@ int cmd_analyze();
 int cmd_annotate();
 int cmd_test();
 int cmd_bench();
+int cmd_style();
 int cmd_edit();

@@ -136,6 +136,7 @@ constexpr CommandRow command_table[] = {
     // The Universal Chess Interface, for the rest of the run.
     {"uci", false, Busy::always, cmd_uci},
     {"bench", false, Busy::always, cmd_bench},
+    {"style", false, Busy::always, cmd_style},
 };
 
 bool refused_while_busy(Busy busy) {

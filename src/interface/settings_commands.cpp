@@ -34,6 +34,7 @@
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 
 namespace {
@@ -243,6 +244,13 @@ int cmd_hashp() {
     set_pawn_hash_size(table_size_argument(args[1]));
   else
     report_pawn_hash_size();
+  return CMD_DONE;
+}
+
+// "style" alone prints the style; with a name it chooses it.
+int cmd_style() {
+  if (nargs > 1 && !set_style(args[1])) return print_usage("usage:  style [modern|classic]\n");
+  console_print(0, "style %s.\n", style_name(search_style));
   return CMD_DONE;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/startup_values.h"
 #include "search/search_state.h"
+#include "search/style.h"
 
 int tc_moves = 60;
 int tc_time = 180000;
@@ -26,6 +27,7 @@ int operator_time = 0;
 int time_usage_adjust = 0;
 int search_time_limit = 0;
 int tournament_mode = 0;
+int move_overhead = 5;
 // The default control (60 moves in 30 minutes) gives 30 seconds a move.
 int time_limit = 3000;
 int absolute_time_limit = 3000;
@@ -39,8 +41,8 @@ const StartupValues startup_values(tc_moves, tc_time, tc_secondary_moves, tc_sec
                                    tc_increment, tc_sudden_death, tc_moves_to_go, engine_clock,
                                    opponent_clock, use_elapsed_time, operator_time,
                                    time_usage_adjust, search_time_limit, tournament_mode,
-                                   time_limit, absolute_time_limit, progress_print_time,
-                                   test_clock);
+                                   move_overhead, time_limit, absolute_time_limit,
+                                   progress_print_time, test_clock);
 
 // When the engine's clock is this many times below the opponent's, the
 // target is divided by the divisor; the first row that applies is taken.
@@ -48,6 +50,9 @@ struct BehindOnTime {
   double ratio;
   int divisor;
 };
+// Moves still to play in sudden death, as the modern budget estimates them.
+constexpr int64_t MODERN_MOVES_TO_GO = 25;
+
 constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12}, {2, 6}, {1.5, 3}};
 
 // The console's time text: "mmm:ss" above 59.99 seconds, "sss.hh" seconds
@@ -102,7 +107,13 @@ void update_clocks(int used, int opponent) {
   engine_clock += tc_increment;
 }
 
-void set_time_limit(int type) {
+namespace {
+
+// The designed budget: sudden death a 36th of the clock (the increment alone
+// while less than 30 seconds are left), moves in time the clock over the
+// moves to go within one and a half times the average, cut when the engine
+// is behind the opponent on time.
+void set_classic_budget(int64_t* surplus) {
   const int clock = engine_clock;
   const int inc = tc_increment;
   const int op = operator_time;
@@ -153,6 +164,41 @@ void set_time_limit(int type) {
       if (engine_clock < 1000) time_limit = 1;
     }
   }
+
+  *surplus = time_surplus;
+}
+
+// The modern budget: a target of the usable clock over the moves to go (an
+// estimate in sudden death) plus most of the increment, and a hard limit
+// the search never passes; the time check spends more of the gap when the
+// score drops.
+void set_modern_budget(int64_t* surplus) {
+  const int64_t usable = std::max<int64_t>(int64_t{engine_clock} - move_overhead, 1);
+  const int64_t to_go =
+      tc_sudden_death == 1 ? MODERN_MOVES_TO_GO : std::clamp<int64_t>(tc_moves_to_go, 1, 60);
+  int64_t target = usable / to_go + int64_t{tc_increment} * 3 / 4;
+  int64_t hard = std::max(usable / 10, target * 3);
+  if (to_go == 1) {
+    // The last move of a control: the clock is filled again after it.
+    target = std::min(target, usable * 6 / 10);
+    hard = std::min(hard, usable * 8 / 10);
+  } else {
+    target = std::min(target, usable / 4);
+    hard = std::min(hard, usable / 4);
+  }
+  time_limit = static_cast<int>(std::clamp<int64_t>(target, 1, INT32_MAX));
+  absolute_time_limit = static_cast<int>(std::clamp<int64_t>(hard, time_limit, INT32_MAX));
+  *surplus = tc_sudden_death == 1 ? 0 : engine_clock - usable / to_go * tc_moves_to_go;
+}
+
+}  // namespace
+
+void set_time_limit(int type) {
+  int64_t time_surplus = 0;
+  if (search_style == Style::classic)
+    set_classic_budget(&time_surplus);
+  else
+    set_modern_budget(&time_surplus);
 
   if (search_time_limit != 0) time_limit = absolute_time_limit = search_time_limit;
 

@@ -17,6 +17,8 @@ extern int operator_time;
 extern int time_usage_adjust;
 extern int search_time_limit;
 extern int tournament_mode;
+// Kept in reserve on every move for a slow link (modern style).
+extern int move_overhead;
 
 // Target time for the current move; console output is copied to the log only
 // while it is at least one second (log_copy_allowed).

@@ -7,12 +7,20 @@
 #include "moves/move_list.h"
 #include "platform/console.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 
 namespace {
 
-using TimeAllocation = CleanState;
+// The designed allocation, unless a case says otherwise.
+class TimeAllocation : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    search_style = Style::classic;
+  }
+};
 
 // One call of set_time_limit; fields left out keep the start-up settings
 // (60 moves in 30 minutes, both clocks at 30 minutes, 60 moves to go).
@@ -36,6 +44,7 @@ struct Allocation {
   int limit;
   int absolute;
   const char* printed;
+  Style style = Style::classic;
 };
 
 const Allocation kAllocations[] = {
@@ -359,11 +368,66 @@ const Allocation kAllocations[] = {
      .limit = 180000,
      .absolute = 225000,
      .printed = "              time surplus  30:00  time limit  30:00\n"},
+    // The modern budget, from the usable clock (the clock less 0.05 s).
+    // 995 / 25 + 10 * 3 / 4 = 39 + 7 = 46; hard max(99, 138) = 138, within
+    // 995 / 4.
+    {.what = "modern, sudden death, 10 seconds and 0.1 second",
+     .sudden_death = 1,
+     .engine = 1000,
+     .opponent = 1000,
+     .increment = 10,
+     .limit = 46,
+     .absolute = 138,
+     .printed = "              time limit   0.46\n",
+     .style = Style::modern},
+    // No reduction for being behind: 995 / 25 = 39; hard max(99, 117).
+    {.what = "modern, sudden death, far behind the opponent",
+     .sudden_death = 1,
+     .engine = 1000,
+     .opponent = 40000,
+     .limit = 39,
+     .absolute = 117,
+     .printed = "              time limit   0.39\n",
+     .style = Style::modern},
+    // 11995 / 40 = 299; hard max(1199, 897) = 1199 within 11995 / 4;
+    // surplus 12000 - 299 * 40 = 40.
+    {.what = "modern, 40 moves in 2 minutes",
+     .moves = 40,
+     .time = 12000,
+     .moves_to_go = 40,
+     .engine = 12000,
+     .opponent = 12000,
+     .limit = 299,
+     .absolute = 1199,
+     .printed = "              time surplus   0.40  time limit   2.99\n",
+     .style = Style::modern},
+    // The last move of the control: 195 / 1 held at 195 * 6 / 10 = 117;
+    // hard 3 * 117 = 351 held at 195 * 8 / 10 = 156; surplus 200 - 195.
+    {.what = "modern, the last move of a control, 2 seconds left",
+     .moves = 40,
+     .time = 12000,
+     .moves_to_go = 1,
+     .engine = 200,
+     .opponent = 200,
+     .limit = 117,
+     .absolute = 156,
+     .printed = "              time surplus   0.05  time limit   1.17\n",
+     .style = Style::modern},
+    // 0.1 second left: 5 / 25 = 0, raised to the least limit of 1.
+    {.what = "modern, a tenth of a second left",
+     .sudden_death = 1,
+     .engine = 10,
+     .opponent = 1000,
+     .limit = 1,
+     .absolute = 1,
+     .printed = "              time limit   0.01\n",
+     .style = Style::modern},
 };
 
 TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
   for (const Allocation& c : kAllocations) {
     reset_linked_state();
+    search_style = c.style;
     tc_sudden_death = c.sudden_death;
     tc_moves = c.moves;
     tc_time = c.time;

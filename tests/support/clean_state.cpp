@@ -25,6 +25,7 @@
 #include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #endif
 #ifdef VORLAN_LINKS_EGTB
@@ -51,6 +52,7 @@ void reset_linked_state() {
 #endif
 #ifdef VORLAN_LINKS_SEARCH
   reset_time_control();
+  reset_style();
   reset_search();
   reset_report();
   reset_iterate();
