@@ -92,6 +92,10 @@ bool next_line(std::string& line) {
   return true;
 }
 
+// The memory of a hash table the loop has the system supply between two
+// looks at the input.
+constexpr size_t PREPARED_PER_POLL = size_t(16) << 20;
+
 bool line_waiting() {
   return inbox.find('\n') != std::string::npos || input_ended || input_waiting(0);
 }
@@ -561,6 +565,11 @@ void uci_loop() {
       deferred.pop_front();
       carry_out(next);
       continue;
+    }
+    // While the client is silent, the memory of a new hash table is taken in
+    // pieces of a few milliseconds, so that the first searches need not wait
+    // for it.
+    while (!line_waiting() && prepare_hash_memory(PREPARED_PER_POLL)) {
     }
     if (!next_line(line)) quit();
     carry_out(line);

@@ -62,6 +62,25 @@ TEST_F(Uci, DepthAndMoveTime) {
   EXPECT_TRUE(shows(*engine, "bestmove "));
 }
 
+// 4096 megabytes of tables: neither setting the size nor a search in a
+// position of the other side to move costs time that grows with them.
+TEST_F(Uci, ALargeHashIsPaidForNeitherAtOnceNorOnEveryMove) {
+  using Clock = std::chrono::steady_clock;
+  ASSERT_TRUE(engine->send("setoption name OwnBook value false"));
+  Clock::time_point sent = Clock::now();
+  ASSERT_TRUE(engine->send("setoption name Hash value 4096"));
+  ASSERT_TRUE(engine->send("isready"));
+  ASSERT_TRUE(shows(*engine, "readyok\n"));
+  EXPECT_LT(Clock::now() - sent, 500ms);
+  for (const char* moves : {"e2e4", "e2e4 e7e5", "e2e4 e7e5 g1f3"}) {
+    ASSERT_TRUE(engine->send(std::string("position startpos moves ") + moves));
+    sent = Clock::now();
+    ASSERT_TRUE(engine->send("go movetime 300"));
+    ASSERT_TRUE(shows(*engine, "bestmove "));
+    EXPECT_LT(Clock::now() - sent, 1500ms) << moves;
+  }
+}
+
 TEST_F(Uci, InfiniteSearchAnswersIsreadyAndEndsOnlyAtStop) {
   ASSERT_TRUE(engine->send("position startpos moves e2e4"));
   ASSERT_TRUE(engine->send("go infinite"));
