@@ -51,7 +51,7 @@ HashEntry default_always[2][2 * DEFAULT_ENTRIES];
 // the default tables (or none) are in use.
 HashEntry* allocated = nullptr;
 size_t allocated_bytes = 0;
-size_t prepared_bytes = 0;  // the start of the block prepare_hash_memory has done
+size_t prepared_bytes = 0;  // of the block, from its start, supplied by prepare_hash_memory
 
 uint32_t mask_depth = DEFAULT_ENTRIES - 1;
 uint32_t mask_always = 2 * DEFAULT_ENTRIES - 1;
