@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "book/book_create.h"
@@ -51,17 +52,22 @@ void book_command(const char* file_name, char (*words)[128], int n) {
       books_file = book_file;
       book_file = nullptr;
       book_file = fopen((book_path + "/book.bin").c_str(), "rb+");
+      book_file_path = book_path + "/book.bin";
     }
+    // The new book is in the current directory: "book on" opens it there.
+    std::error_code ec;
+    const std::string built = std::filesystem::absolute(file_name, ec).string();
+    (start_book ? books_file_path : book_file_path) = ec ? file_name : built;
   } else if (!strcmp(sub, "off")) {
     close_handle(book_file);
     close_handle(books_file);
     console_print(0, "book file disabled.\n");
   } else if (!strcmp(sub, "on")) {
+    // The books where they were opened or built; not the current directory,
+    // which need not be the book directory.
     if (!book_file) {
-      book_file = fopen("./book.bin", "rb+");
-      books_file = fopen("./books.bin", "rb+");
-      forget_book_damage_reports();
-      console_print(0, "book file enabled.\n");
+      close_handle(books_file);
+      if (reopen_book_files()) console_print(0, "book file enabled.\n");
     }
   } else if (!strcmp(sub, "mask")) {
     if (n < 3) return usage("usage:  book mask accept|reject value\n");

@@ -173,8 +173,10 @@ struct Parser {
         more = false;
         break;
       }
-      echo(word);
-      if (ends_with_bracket(word)) break;
+      if (ends_with_bracket(word)) {
+        echo(word);  // the word that ends the tag is not examined
+        break;
+      }
       ended = examine();
     }
     if (verbosity) printf("\n");

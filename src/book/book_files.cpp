@@ -10,6 +10,8 @@
 #include "platform/startup_values.h"
 
 std::string book_path = "./lbook";
+std::string book_file_path;
+std::string books_file_path;
 int learning = 3;
 
 FILE* book_file = nullptr;
@@ -20,7 +22,7 @@ FILE* position_lrn_file = nullptr;
 
 namespace {
 
-const StartupValues startup_values(book_path, learning);
+const StartupValues startup_values(book_path, learning, book_file_path, books_file_path);
 
 FILE* open_in_book_directory(const char* name, const char* mode) {
   const std::string path = book_path + "/" + name;
@@ -41,13 +43,24 @@ void close_file(FILE*& file) {
 
 }  // namespace
 
+bool reopen_book_files() {
+  forget_book_damage_reports();
+  const std::string main = book_file_path.empty() ? book_path + "/book.bin" : book_file_path;
+  const std::string start = books_file_path.empty() ? book_path + "/books.bin" : books_file_path;
+  book_file = fopen(main.c_str(), "rb+");
+  if (!book_file) printf("unable to open book file [%s].\n", main.c_str());
+  books_file = fopen(start.c_str(), "rb");
+  if (!books_file) printf("unable to open book file [%s].\n", start.c_str());
+  fflush(stdout);
+  return book_file != nullptr;
+}
+
 void open_book_files(int learning_bits) {
   const char* dir = book_path.c_str();
   forget_book_damage_reports();
-  book_file = open_in_book_directory("book.bin", "rb+");
-  if (!book_file) printf("unable to open book file [%s/book.bin].\n", dir);
-  books_file = open_in_book_directory("books.bin", "rb");
-  if (!books_file) printf("unable to open book file [%s/books.bin].\n", dir);
+  book_file_path = book_path + "/book.bin";
+  books_file_path = book_path + "/books.bin";
+  reopen_book_files();
   book_lrn_file = open_in_book_directory("book.lrn", "a");
   if (!book_lrn_file) printf("unable to open book learning file [%s/book.lrn].\n", dir);
 

@@ -17,6 +17,16 @@ extern FILE* book_lrn_file;      // book.lrn, appended
 extern FILE* position_file;      // position.bin, read and updated
 extern FILE* position_lrn_file;  // position.lrn, appended
 
+// Where book.bin and books.bin were last opened or built; "book on" opens
+// them there again. Empty: in book_path.
+extern std::string book_file_path;
+extern std::string books_file_path;
+
+// Opens book.bin and books.bin again where they were last opened or built
+// (book_path at first); each that cannot be opened is reported. True when
+// book.bin opened.
+bool reopen_book_files();
+
 // Opens the book files and, with learning bit value 2, the position
 // learning files; a file that cannot be opened is reported and left closed.
 void open_book_files(int learning_bits);

@@ -17,9 +17,11 @@
 #include "core/text.h"
 #include "eval/evaluate.h"
 #include "eval/pieces.h"
+#include "moves/attacks.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
+#include "moves/movegen.h"
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
@@ -135,6 +137,37 @@ void forget_book_damage_reports() { damage_reported[0] = damage_reported[1] = fa
 void reset_book_probe() {
   startup_values.restore();
   forget_book_damage_reports();
+}
+
+std::vector<BookMoveShare> book_moves_of_position(int wtm) {
+  std::vector<BookMoveShare> shares;
+  if (!book_file) return shares;
+  std::vector<BookRecord> records;
+  const uint64_t key = position.hash_key;
+  read_cluster(book_file, 0, book_index(key), records);
+  if (records.empty()) return shares;
+  position_status[1] = position_status[0];
+  Move* const first = move_list_end[0];
+  Move* last = generate_captures(1, wtm, first);
+  last = generate_noncaptures(1, wtm, last);
+  std::vector<std::pair<Move, int>> played;
+  int total = 0;
+  for (const Move* m = first; m < last; m++) {
+    make_move(1, *m, wtm);
+    if (!king_in_check(wtm)) {
+      const BookRecord* r = find_record(records, book_key(key, position.hash_key, wtm));
+      if (r) {
+        const int games = white_wins(*r) + draws(*r) + black_wins(*r);
+        played.emplace_back(*m, games);
+        total += games;
+      }
+    }
+    unmake_move(1, *m, wtm);
+  }
+  std::stable_sort(played.begin(), played.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (const auto& [move, games] : played) shares.push_back({move, percent(games, total)});
+  return shares;
 }
 
 int probe_book(int wtm) {

@@ -2,6 +2,10 @@
 // the probe that iterate calls before it searches.
 #pragma once
 
+#include <vector>
+
+#include "core/types.h"
+
 // Selection mode 0..8 (how the book moves are weighted), the number of best
 // moves the choice looks at, the flags that make a move playable whatever
 // its results and the flags that exclude it, and the statistics switch.
@@ -15,6 +19,17 @@ extern int show_book_statistics;
 // and returns 1 with the chosen move left as a one-move line in pv[2], or 0
 // when the book has nothing to say or declines.
 int probe_book(int wtm);
+
+// A move of the game position that book.bin holds, with its share in
+// percent of the book games that reached the position.
+struct BookMoveShare {
+  Move move;
+  int percent;
+};
+
+// The book moves of the game position with wtm to move, most played first;
+// empty without a book.
+std::vector<BookMoveShare> book_moves_of_position(int wtm);
 
 // The text of the flag characters of bits 5..15 (user classes), "0".."9","A".
 char book_class_character(int bit);

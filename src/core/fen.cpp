@@ -1,7 +1,10 @@
 // setboard: the game position from the program's dialect of FEN.
 #include "core/fen.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/display.h"
@@ -79,6 +82,16 @@ bool material_reachable(const int8_t* board) {
   return true;
 }
 
+// Pawns never stand on the first or last rank: the pawn tables have no
+// entries there, and no move could have brought them there.
+bool pawn_on_back_rank(const int8_t* board) {
+  for (int file = 0; file < 8; file++)
+    if (std::abs(board[make_square(file, 0)]) == PAWN ||
+        std::abs(board[make_square(file, 7)]) == PAWN)
+      return true;
+  return false;
+}
+
 // Whether the side (1 = White) has a piece on board that attacks square. It
 // reads the board array alone, so that a placement can be judged before it
 // becomes the game position.
@@ -116,10 +129,13 @@ int king_square(const int8_t* board, int side) {
 
 }  // namespace
 
+const char PAWN_RANK_REFUSAL[] = "no pawn can stand on the first or last rank\n";
+
 void reset_setboard() { startup_values.restore(); }
 
 const char* board_refusal(const int8_t* board, int wtm) {
   if (!material_reachable(board)) return "too many pieces for one side\n";
+  if (pawn_on_back_rank(board)) return PAWN_RANK_REFUSAL;
   if (king_square(board, 1) < 0) return "White has no king\n";
   if (king_square(board, 0) < 0) return "Black has no king\n";
   if (attacked_on_board(board, king_square(board, !wtm), wtm))
@@ -140,8 +156,8 @@ void reset_game_state_for_new_position() {
   for (int i = 0; i < new_position_reset_count; i++) new_position_resets[i]();
 }
 
-void setboard(int nargs, const char* const* words, int from_stored) {
-  // 1-2. The placement, rank 8 first, into a work board.
+bool setboard(int nargs, const char* const* words, int from_stored) {
+  // The placement, rank 8 first, into a work board.
   int8_t work[64] = {};
   const char* placement = nargs > 0 && words[0] ? words[0] : "";
   int rank = 7, square = make_square(0, 7), count = 0;
@@ -149,7 +165,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     if (int code = piece_code(*c)) {
       if (count + 1 > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return;
+        return false;
       }
       work[square++] = int8_t(code);
       count++;
@@ -157,7 +173,7 @@ void setboard(int nargs, const char* const* words, int from_stored) {
       int n = *c - '0';
       if (count + n > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return;
+        return false;
       }
       square += n;
       count += n;
@@ -172,19 +188,23 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   }
   if (!material_reachable(work)) {
     setboard_message("too many pieces for one side\n");
-    return;
+    return false;
+  }
+  if (pawn_on_back_rank(work)) {
+    setboard_message(PAWN_RANK_REFUSAL);
+    return false;
   }
   // Every move needs both kings on the board.
   if (king_square(work, 1) < 0) {
     setboard_message("White has no king\n");
-    return;
+    return false;
   }
   if (king_square(work, 0) < 0) {
     setboard_message("Black has no king\n");
-    return;
+    return false;
   }
 
-  // 3. Side to move.
+  // Side to move.
   int wtm = 0;
   const char* side = nargs > 1 && words[1] ? words[1] : "";
   if (std::strcmp(side, "w") == 0) {
@@ -195,10 +215,10 @@ void setboard(int nargs, const char* const* words, int from_stored) {
   // The side to move could capture a king that stands in check.
   if (attacked_on_board(work, king_square(work, !wtm), wtm)) {
     setboard_message("side not to move is in check\n");
-    return;
+    return false;
   }
 
-  // 4-5. Castling rights or en-passant square, then en-passant square.
+  // Castling rights or en-passant square, then en-passant square.
   int w_castle = 0, b_castle = 0, enpassant_target = 0;
   if (nargs > 2 && words[2] && words[2][0]) {
     if (is_square_name(words[2])) {
@@ -224,14 +244,14 @@ void setboard(int nargs, const char* const* words, int from_stored) {
       setboard_message("enpassant status is bad.\n");
   }
 
-  // 6. Into the game position.
+  // Into the game position.
   std::memcpy(position.board, work, sizeof work);
   PositionStatus& status = position_status[0];
   status.w_castle = int8_t(w_castle);
   status.b_castle = int8_t(b_castle);
   status.enpassant_target = uint8_t(enpassant_target);
 
-  // 7. Castling rights need their rooks.
+  // Castling rights need their rooks.
   const int8_t* b = position.board;
   if (((w_castle & 2) && b[A1] != ROOK) || ((w_castle & 1) && b[H1] != ROOK) ||
       ((b_castle & 2) && b[A8] != -ROOK) || ((b_castle & 1) && b[H8] != -ROOK)) {
@@ -239,15 +259,15 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     set_standard_position(status);
   }
 
-  // 8. An en-passant target stays only when the capture is possible.
+  // An en-passant target stays only when the capture is possible.
   if (status.enpassant_target && !enpassant_possible(b, status.enpassant_target, wtm))
     status.enpassant_target = 0;
 
-  // 9. The derived fields; the log gets the new board.
+  // The derived fields; the log gets the new board.
   derive_position(status);
   if (log_file) display_board(log_file, position);
 
-  // 10. A fresh game state for the new position.
+  // A fresh game state for the new position.
   setboard_wtm = wtm;
   if (!from_stored) {
     reset_repetition_lists();
@@ -255,6 +275,80 @@ void setboard(int nargs, const char* const* words, int from_stored) {
     status.rule_50_moves = 0;
     reset_game_state_for_new_position();
   }
+  return true;
+}
+
+namespace {
+
+// The board of a standard placement, or false when it is malformed: every
+// rank must hold exactly eight squares.
+bool read_placement(const std::string& placement, int8_t board[64]) {
+  static const char letters[] = "pnkbrq";
+  static const int8_t codes[] = {PAWN, KNIGHT, KING, BISHOP, ROOK, QUEEN};
+  std::fill(board, board + 64, 0);
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return false;
+      rank--;
+      file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 8) return false;
+    } else {
+      const char* at = std::strchr(letters, std::tolower(static_cast<unsigned char>(c)));
+      if (!at || !*at || file > 7) return false;
+      const int8_t code = codes[at - letters];
+      board[make_square(file, rank)] =
+          std::isupper(static_cast<unsigned char>(c)) ? code : int8_t(-code);
+      file++;
+    }
+  }
+  return rank == 0 && file == 8;
+}
+
+}  // namespace
+
+bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move, std::string* why) {
+  if (fields.size() < 2) return false;
+  int8_t board[64];
+  if (!read_placement(fields[0], board)) return false;
+  if (fields[1] != "w" && fields[1] != "b") return false;
+  const int wtm = fields[1] == "w";
+  if (const char* refusal = board_refusal(board, wtm)) {
+    if (why) *why = std::string(refusal, std::strlen(refusal) - 1);  // without the line feed
+    return false;
+  }
+  std::string castling = fields.size() > 2 ? fields[2] : "-";
+  if (castling != "-") {
+    // Rights whose king or rook has left its square are dropped.
+    std::string kept;
+    for (char c : castling) {
+      if (!std::strchr("KQkq", c)) return false;
+      const bool white = c == 'K' || c == 'Q';
+      const int king = white ? E1 : E8;
+      const int rook = c == 'K' ? H1 : c == 'Q' ? A1 : c == 'k' ? H8 : A8;
+      if (board[king] == (white ? KING : -KING) && board[rook] == (white ? ROOK : -ROOK)) kept += c;
+    }
+    castling = kept.empty() ? "-" : kept;
+  }
+  std::vector<std::string> words = {fields[0], fields[1]};
+  if (castling != "-") words.push_back(castling);
+  if (fields.size() > 3 && fields[3] != "-") {
+    const std::string& ep = fields[3];
+    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
+      return false;
+    words.push_back(ep);
+  }
+  std::vector<const char*> pointers;
+  for (const std::string& word : words) pointers.push_back(word.c_str());
+  if (!setboard(static_cast<int>(pointers.size()), pointers.data(), 0)) return false;
+  if (fields.size() > 4)
+    position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
+        std::clamp(std::atoi(fields[4].c_str()), 0, 100));
+  if (full_move)
+    *full_move = fields.size() > 5 ? std::clamp(std::atoi(fields[5].c_str()), 1, 9999) : 1;
+  return true;
 }
 
 std::string position_notation(int wtm) {

@@ -2,19 +2,36 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/position.h"
 
 // words[0..nargs-1]: placement, side to move, castling or en-passant square,
 // en-passant square. from_stored = 1 when the stored start position is set up:
-// the game state is then not reset.
-void setboard(int nargs, const char* const* words, int from_stored);
+// the game state is then not reset. False when the placement is refused (its
+// message printed): the position and the game state are then unchanged.
+bool setboard(int nargs, const char* const* words, int from_stored);
+
+// Sets up a position in standard notation, the fields of which are the
+// placement, the side to move, the castling rights or "-", the en-passant
+// square or "-", the halfmove clock (kept for the fifty-move rule) and the
+// move number (returned in *full_move, 1 when missing). Castling rights
+// whose king or rook has left its square are dropped. False, and nothing
+// changed, when the text is malformed or no game can reach the position;
+// then *why (when given) holds the reason, if there is one.
+bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
+                         std::string* why = nullptr);
 
 // Why a board cannot be a game position with side wtm to move, as setboard
 // says it: more material than a game can reach (the move stack is sized for
-// at most one king and eight pawns or promoted pieces a side), a missing
-// king, or the side not to move in check. nullptr when it can.
+// at most one king and eight pawns or promoted pieces a side), a pawn on the
+// first or last rank, a missing king, or the side not to move in check.
+// nullptr when it can.
 const char* board_refusal(const int8_t* board, int wtm);
+
+// What setboard, the editor and the other position readers say of a pawn
+// on the first or last rank.
+extern const char PAWN_RANK_REFUSAL[];
 
 // The game position in the notation setboard reads, with side wtm to move:
 // ranks 8 to 1, each ending in "/" with trailing empty squares left out, the
@@ -30,15 +47,14 @@ extern int setboard_wtm;
 void reset_setboard();
 
 // Puts the game state that depends on the position back to a fresh start
-// after a new position is set up (step 10 of setboard); later subsystems add
-// their resets here.
+// after a new position is set up; later subsystems add their resets here.
 void reset_game_state_for_new_position();
 
-// Step 10 resets that belong to later subsystems (both history tables, the
-// killer moves and counts, the remembered principal variations, the last mate
-// score, moves_out_of_book = 0, the evaluation's lazy margins to 1000 and
-// phase flags to middle game, first_search_pending, the game's wtm =
-// setboard_wtm) are registered here at start-up and run, in the order of
-// registration, by reset_game_state_for_new_position. Registering the same
-// function twice adds it once.
+// The resets of a new position that belong to later subsystems (both history
+// tables, the killer moves and counts, the remembered principal variations,
+// the last mate score, moves_out_of_book = 0, the evaluation's lazy margins
+// to 1000 and phase flags to middle game, first_search_pending, the game's
+// wtm = setboard_wtm) are registered here at start-up and run, in the order
+// of registration, by reset_game_state_for_new_position. Registering the
+// same function twice adds it once.
 void register_new_position_reset(ResetHook hook);

@@ -64,19 +64,20 @@ extern std::string initial_position_fen;
 void set_initial_position(PositionStatus& status);
 int derive_position(const PositionStatus& status);
 
-// Steps 2-5 of set_initial_position: the standard starting position,
-// whatever initial_position_fen holds (setboard falls back to it).
+// The standard starting position with its fresh game state, whatever
+// initial_position_fen holds (setboard falls back to it).
 void set_standard_position(PositionStatus& status);
 
 // Resets owned by later subsystems. The core cannot call upwards (its tests
 // link the core alone), so a subsystem registers a function at start-up;
-// these run in step 4 of set_initial_position (the evaluation's phase flags
-// to the opening, its lazy margins to 1000), in the order of registration.
+// set_initial_position runs them once the pieces stand (the evaluation's
+// phase flags to the opening, its lazy margins to 1000), in the order of
+// registration.
 // Registering the same function twice adds it once. See also
 // register_new_position_reset in fen.h.
 using ResetHook = void (*)();
 void register_initial_position_reset(ResetHook hook);
-// Step 4 of set_initial_position: runs the registered initial-position resets.
+// Runs the registered initial-position resets.
 void reset_evaluation_for_initial_position();
 
 // Back to the start-up state: no stored start position, the standard

@@ -103,3 +103,14 @@ const char* time_text_short(unsigned t) {
     snprintf(buffer, sizeof buffer, "%.2f", t / 100.0);
   return buffer;
 }
+
+std::vector<std::string> split_words(const std::string& text, const char* delimiters) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(delimiters, at)) != std::string::npos) {
+    const size_t end = text.find_first_of(delimiters, at);
+    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  return words;
+}

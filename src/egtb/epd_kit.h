@@ -13,7 +13,9 @@ void start_epd_kit();
 // Closes the cached tablebase files.
 void stop_epd_kit();
 
-// Number of tablebase files present in tb_path.
+// Number of tablebase files in tb_path that can be read. A file whose size
+// is not its class's, or whose checksum differs from the generator's list
+// or is missing from it, is reported once and treated as missing.
 int count_tablebase_files();
 
 // Puts the settings back to their start-up values.

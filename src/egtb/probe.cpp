@@ -8,6 +8,7 @@
 #include "core/position.h"
 #include "egtb/epd_kit.h"
 #include "egtb/tablebase_classes.h"
+#include "egtb/tablebase_manifest.h"
 #include "platform/file_handle.h"
 
 namespace {
@@ -20,8 +21,34 @@ struct CacheSlot {
 };
 CacheSlot cache[TABLEBASE_CACHE_SLOTS];
 
+// What is known of each file: not yet checked, good, or damaged (then it
+// is treated as missing). A damaged file is reported once.
+enum class FileState : uint8_t { kUnchecked, kGood, kDamaged };
+FileState file_state[TABLEBASE_CLASSES][2];
+
+std::string tablebase_base_name(int tb_class, int side) {
+  return std::string(tablebase_classes[tb_class].name) + (side ? ".tbb" : ".tbw");
+}
+
 std::string tablebase_file_name(int tb_class, int side) {
-  return tb_path + "/" + tablebase_classes[tb_class].name + (side ? ".tbb" : ".tbw");
+  return tb_path + "/" + tablebase_base_name(tb_class, side);
+}
+
+// Whether the file of (class, side), which exists, may be read: its size
+// and checksum are checked the first time.
+bool tablebase_file_good(int tb_class, int side) {
+  FileState& state = file_state[tb_class][side];
+  if (state == FileState::kUnchecked) {
+    const std::string fault = tablebase_file_fault(tb_path, tablebase_base_name(tb_class, side),
+                                                   tablebase_classes[tb_class].size);
+    state = fault.empty() ? FileState::kGood : FileState::kDamaged;
+    if (!fault.empty()) {
+      printf("tablebase file %s is not used: %s.\n", tablebase_file_name(tb_class, side).c_str(),
+             fault.c_str());
+      fflush(stdout);
+    }
+  }
+  return state == FileState::kGood;
 }
 
 // The stored byte at index of (class, side), or false when the file is
@@ -36,6 +63,7 @@ bool read_tablebase_byte(int tb_class, int side, uint64_t index, int* byte) {
     while (slot < TABLEBASE_CACHE_SLOTS && cache[slot].in_use) slot++;
     if (slot == TABLEBASE_CACHE_SLOTS) slot = TABLEBASE_CACHE_SLOTS - 1;
     cache[slot].file = open_file(tablebase_file_name(tb_class, side).c_str(), "rb");
+    if (cache[slot].file && !tablebase_file_good(tb_class, side)) cache[slot].file.reset();
     cache[slot].in_use = true;
     cache[slot].tb_class = tb_class;
     cache[slot].side = side;
@@ -92,13 +120,15 @@ void close_tablebases() {
     slot.file.reset();
     slot.in_use = false;
   }
+  for (auto& sides : file_state) sides[0] = sides[1] = FileState::kUnchecked;
 }
 
 int count_tablebase_files() {
   int count = 0;
   for (int c = 0; c < TABLEBASE_CLASSES; c++)
     for (int side = 0; side < 2; side++)
-      if (open_file(tablebase_file_name(c, side).c_str(), "rb")) count++;
+      if (open_file(tablebase_file_name(c, side).c_str(), "rb") && tablebase_file_good(c, side))
+        count++;
   return count;
 }
 

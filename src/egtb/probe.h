@@ -16,7 +16,7 @@ bool tablebase_raw_lookup(const int board[64], int side, int* raw);
 
 // Builds the class records and empties the file cache.
 void init_tablebases();
-// Closes every cached file.
+// Closes every cached file; each file is checked again when next opened.
 void close_tablebases();
 
 // The file cache, slot 0 the most recently used.

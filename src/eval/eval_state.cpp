@@ -1,6 +1,7 @@
 // Process-wide state of the evaluation.
 #include "eval/eval_state.h"
 
+#include "eval/pawn_hash.h"
 #include "platform/startup_values.h"
 
 int opening = 1, middle_game = 0, end_game = 0;
@@ -33,6 +34,13 @@ const StartupValues startup_values(opening, middle_game, end_game, lazy_margin_1
                                    b_weak_files, w_weak_count, b_weak_count, w_kingside_defects,
                                    w_queenside_defects, b_kingside_defects, b_queenside_defects,
                                    king_danger_w, king_danger_b, opposite_bishops);
+}
+
+void set_computer_opponent(int computer) {
+  if (computer == computer_opponent) return;
+  computer_opponent = computer;
+  clear_pawn_hash();
+  pawn_results_valid = 0;
 }
 
 void reset_evaluation() { startup_values.restore(); }

@@ -36,6 +36,10 @@ extern int root_wtm;
 // blocked-pawn term is then left out.
 extern int computer_opponent;
 
+// Sets computer_opponent; a change empties the pawn hash table and the last
+// pawn result, which were computed for the other kind of opponent.
+void set_computer_opponent(int computer);
+
 // Results of the last pawn evaluation, valid while the low 32 bits of
 // pawn_hash_key equal pawn_score_key. File masks: file f is bit 0x80 >> f.
 extern int pawn_score;

@@ -139,11 +139,11 @@ int evaluate_no_pawns() {
 
 int evaluate(int ply, int wtm, int alpha, int beta) {
   const Position& p = position;
-  // 1. Draw knowledge.
+  // Draw knowledge.
   const int k = p.white_pieces < 5 && p.black_pieces < 5 ? recognize_draw() : 0;
   if (k > 0) return wtm == root_wtm ? draw_score() : -draw_score();
 
-  // 2-3. Material and the trade bonus of the side that is ahead.
+  // Material and the trade bonus of the side that is ahead.
   int score = p.material_evaluation;
   auto trade_weight = [](int pieces) { return pieces == 0 || (pieces >= 4 && pieces <= 19); };
   if (p.material_evaluation >= 2000 && trade_weight(p.black_pieces))
@@ -151,7 +151,7 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
   if (p.material_evaluation <= -2000 && trade_weight(p.white_pieces))
     score += 8 * (5 * (p.white_pieces - 3 * p.white_pawns) - 100);
 
-  // 4-5. Pawns, from the last pawn evaluation when the structure is the same.
+  // Pawns, from the last pawn evaluation when the structure is the same.
   all_pawns = p.w_pawn | p.b_pawn;
   if (!all_pawns) {
     score += evaluate_no_pawns();
@@ -170,7 +170,7 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
     score += evaluate_pawns();
   }
 
-  // 6. Passed pawns.
+  // Passed pawns.
   if (w_passed_files || b_passed_files) {
     score += evaluate_passed_pawns();
     if ((p.white_pieces == 0 && b_passed_files) || (p.black_pieces == 0 && w_passed_files))
@@ -178,10 +178,10 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
     score += evaluate_outside_passed();
   }
 
-  // 7. Trapped bishops.
+  // Trapped bishops.
   score += evaluate_trapped_bishops();
 
-  // 8. Lazy exit 1.
+  // Lazy exit 1.
   auto relative = [wtm](int white_score) { return wtm ? white_score : -white_score; };
   if (k == 0) {
     const int s = relative(score);
@@ -189,7 +189,7 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
     if (s + lazy_margin_1 + lazy_margin_2 <= alpha) return alpha;
   }
 
-  // 9-11. Development and king safety.
+  // Development and king safety.
   int before = score;
   if (opening) score += evaluate_development(ply);
   opposite_bishops = 0;
@@ -203,20 +203,20 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
   }
   lazy_margin_1 = std::max(lazy_margin_1, std::abs(score - before));
 
-  // 12. Lazy exit 2.
+  // Lazy exit 2.
   if (k == 0) {
     const int s = relative(score);
     if (s - lazy_margin_2 >= beta) return beta;
     if (s + lazy_margin_2 <= alpha) return alpha;
   }
 
-  // 13-15. The piece terms.
+  // The piece terms.
   evaluations++;
   before = score;
   score += evaluate_pieces();
   lazy_margin_2 = std::max(lazy_margin_2, std::abs(score - before));
 
-  // 16-18. Opposite bishops halve the score (an arithmetic shift); a side
+  // Opposite bishops halve the score (an arithmetic shift); a side
   // that cannot win gets no more than the draw value.
   if (opposite_bishops) score >>= 1;
   if ((k == -1 && score > 0) || (k == -2 && score < 0)) score = white_draw_value();

@@ -374,7 +374,7 @@ namespace {
 
 // The pawn on from can step to the empty square to without losing material.
 bool safe_pawn_step(int from, int to, int side) {
-  return position.board[to] == EMPTY && swap(from, to, side) >= 0;
+  return position.board[to] == EMPTY && static_exchange(from, to, side) >= 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/file_handle.h"
 #include "platform/startup_values.h"
 
 std::string log_path = "./log";
@@ -28,6 +29,10 @@ void write_game_record(Move move, int side, int move_num) {
     fprintf(history_file, "%9.9s\n", text);
     fflush(history_file);
   }
+}
+
+void clear_game_record() {
+  if (history_file) empty_file(history_file);
 }
 
 std::string read_game_record(int ply) {

@@ -22,6 +22,9 @@ extern std::string history_filename;
 // text in the current position, before the move is made.
 void write_game_record(Move move, int side, int move_num);
 
+// Empties the game record: a game set up from a new position starts here.
+void clear_game_record();
+
 // Reads the text of record index ply (0 = White's first move); empty when the
 // record was never written or the file is missing.
 std::string read_game_record(int ply);

@@ -13,10 +13,13 @@ int new_game_pending = 0;
 int first_search_pending = 1;
 int prompt_shown = 0;
 char hint_text[16] = "none";
+int engine_paused = 0;
+int resume_with_search = 0;
 
 namespace {
 const StartupValues startup_values(game::wtm, ponder_move, force_mode, game_over, new_game_pending,
-                                   first_search_pending, prompt_shown, hint_text);
+                                   first_search_pending, prompt_shown, hint_text, engine_paused,
+                                   resume_with_search);
 }
 
 void reset_game_state() { startup_values.restore(); }

@@ -18,6 +18,12 @@ extern int game_over;
 extern int new_game_pending;
 extern int first_search_pending;
 
+// Set by a front end's "pause": the engine neither ponders nor moves until
+// "resume"; resume_with_search tells that a search of its own move was
+// stopped by the pause and is to be run again.
+extern int engine_paused;
+extern int resume_with_search;
+
 // Set while the console prompt of the line being carried out stands
 // unfinished on standard output (the prompt has no line feed).
 extern int prompt_shown;

@@ -19,6 +19,7 @@
 #include "interface/output.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
+#include "tools/bench.h"
 
 namespace {
 
@@ -47,9 +48,15 @@ int main(int argc, char** argv) {
   // First pass: continuation, the time control and the directories.
   int continue_game = 0;
   bool uci_requested = false;
+  int bench_depth = 0;
   for (int i = 1; i < argc; i++) {
     const char* word = argv[i];
-    if (strcmp(word, "c") == 0) {
+    if (strcmp(word, "bench") == 0) {
+      // "bench [depth]": the node signature, and then the program ends.
+      bench_depth = BENCH_DEPTH;
+      if (i + 1 < argc && starts_with_digit(argv[i + 1]))
+        bench_depth = std::clamp(atoi(argv[++i]), 1, MAXPLY - 1);
+    } else if (strcmp(word, "c") == 0) {
       continue_game = 1;
     } else if (starts_with_digit(word) && i + 1 < argc) {
       // Moves and minutes of the primary (and secondary) time control; the
@@ -72,6 +79,14 @@ int main(int argc, char** argv) {
   initialize(continue_game);
 
   console_print(1, "\nVorlan v%s\n\n", version);
+  if (bench_depth) {
+    // From the state start-up leaves, without the start-up file; input
+    // from a pipe is not read.
+    poll_non_terminal_input = false;
+    run_bench(bench_depth);
+    close_all_files();
+    return 0;
+  }
   for (int i = 1; i < argc; i++) {
     const char* word = argv[i];
     if (strcmp(word, "c") == 0 || starts_with_digit(word) || strstr(word, "path") ||

@@ -116,9 +116,10 @@ void engine_turn(int p) {
     display_position = position;
     value = iterate(side, 1);
     first_search_pending = 0;
-    // A search ended by "new", or by "force" from a front end, plays nothing:
-    // its move belongs to a game that is no longer being played.
-    if (new_game_pending || (xboard_mode && force_mode)) {
+    // A search ended by "new", by "force" or "result" from a front end, or
+    // by "pause" plays nothing: its move belongs to a game that is no longer
+    // being played, or is searched again at "resume".
+    if (new_game_pending || (xboard_mode && force_mode) || engine_paused) {
       thinking = 0;
       return;
     }
@@ -225,7 +226,9 @@ void main_loop() {
       r = execute_command();
       if (r == CMD_NOT_COMMAND) {
         tokenize(command_line, DELIM_MOVE);
-        move = input_move(args[0], 0, game::wtm, 0, 0);
+        // A front end is told in its own words what was refused.
+        move = input_move(args[0], 0, game::wtm, xboard_mode ? 1 : 0, 0);
+        if (!move && xboard_mode) reject_front_end_word(args[0]);
         if (move) {
           opponent_last_move = move;
           // A move typed while pondering reached the link already.

@@ -147,10 +147,19 @@ void process_search_input(int ply) {
       end_search_for_pending_command();
       return;
     }
+    // "go" while pondering: the engine is to play the side to move, so the
+    // ponder search ends and the caller carries out the line.
+    if (result == CMD_THINK && pondering) {
+      end_search_for_pending_command();
+      return;
+    }
     if (result == CMD_DONE || result == CMD_THINK) continue;
     if (result == CMD_NOT_COMMAND) {
       if (!pondering) {
-        console_print(0, "unrecognized/illegal command.\n");
+        if (xboard_mode)
+          reject_front_end_word(args[0]);
+        else
+          console_print(0, "unrecognized/illegal command.\n");
         continue;
       }
       tokenize(command_line, DELIM_MOVE);
@@ -164,7 +173,10 @@ void process_search_input(int ply) {
         abort_search = 1;
         return;
       }
-      console_print(0, "illegal move.\n");
+      if (xboard_mode)
+        reject_front_end_word(args[0]);
+      else
+        console_print(0, "illegal move.\n");
       continue;
     }
     if (thinking && result == CMD_BUSY) {
@@ -179,8 +191,8 @@ void process_search_input(int ply) {
 int ponder(int wtm) {
   // A script piped into the console mode is never polled, so nothing could
   // ever end a ponder search there: no pondering then.
-  if (!ponder_on || force_mode || game_over || first_search_pending || !input_can_be_polled() ||
-      check_input())
+  if (!ponder_on || force_mode || engine_paused || game_over || first_search_pending ||
+      !input_can_be_polled() || check_input())
     return 0;
   std::snprintf(hint_text, sizeof hint_text, "none");
 
@@ -243,8 +255,9 @@ int ponder(int wtm) {
   uint64_t saved_list[REP_LIST_SIZE];
   std::memcpy(saved_list, list, sizeof saved_list);
   const int saved_end = end;
+  // A repetition reached by the predicted move is no draw on the board yet,
+  // so nothing is announced: a front end would read it as a false claim.
   append_repetition_key(wtm ^ 1, position.hash_key);
-  if (draw_check(wtm ^ 1) == 1) console_print(0, "game is a draw by repetition\n");
   if (whisper_level) std::snprintf(pv_text, sizeof pv_text, "n/a");
 
   thinking = 0;

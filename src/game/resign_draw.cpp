@@ -78,7 +78,8 @@ void resign_or_draw(int value, int wtm) {
     return;
   }
   if (xboard_mode) {
-    console_print(0, "draw\n");
+    // A front end takes a draw offer only in this form.
+    console_print(0, "offer draw\n");
     if (xboard_mode > 1 && decision == draw_at_hand) console_print(0, "Draw\n");
   } else if (ics_mode) {
     console_print(0, "\n*draw\n");

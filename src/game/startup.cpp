@@ -232,6 +232,11 @@ void new_game(int first) {
   predicted = 0;
 }
 
+void keep_resign_threshold_for_new_games(int threshold) {
+  resign_threshold = static_cast<decltype(resign_threshold)>(threshold);
+  snapshot.resign_threshold = resign_threshold;
+}
+
 void close_all_files() {
   close_book_files();
   close_log_files();

@@ -9,6 +9,10 @@ void initialize(int continue_game);
 // game and starts a new one.
 void new_game(int first);
 
+// A front end or a server never has the engine resign unless told to: its
+// mode sets the resign threshold of this game and of every new one.
+void keep_resign_threshold_for_new_games(int threshold);
+
 // The greetings to a chess server or a front end.
 void greet_front_end();
 

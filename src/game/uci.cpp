@@ -28,7 +28,6 @@
 #include "core/position.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
-#include "eval/pawn_hash.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
@@ -41,6 +40,7 @@
 #include "platform/console.h"
 #include "platform/input_poll.h"
 #include "platform/input_stream.h"
+#include "platform/memory.h"
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
@@ -245,68 +245,13 @@ void wait_for_end_of_search() {
   }
 }
 
-// The board of a FEN placement, or false when it is malformed.
-bool read_placement(const std::string& placement, int8_t board[64]) {
-  static const char letters[] = "pnkbrq";
-  static const int8_t codes[] = {1, 2, 3, 5, 6, 7};
-  std::fill(board, board + 64, 0);
-  int rank = 7, file = 0;
-  for (char c : placement) {
-    if (c == '/') {
-      if (file != 8 || rank == 0) return false;
-      rank--;
-      file = 0;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-      if (file > 8) return false;
-    } else {
-      const char* at = strchr(letters, tolower(static_cast<unsigned char>(c)));
-      if (!at || !*at || file > 7) return false;
-      const int8_t code = codes[at - letters];
-      board[rank * 8 + file++] = isupper(static_cast<unsigned char>(c)) ? code : -code;
-    }
-  }
-  return rank == 0 && file == 8;
-}
-
 // Sets up a six-field FEN; false (and nothing changed) when it is malformed
-// or no game can reach it.
-bool set_up_fen(const std::vector<std::string>& fields) {
-  if (fields.size() < 2) return false;
-  int8_t board[64];
-  if (!read_placement(fields[0], board)) return false;
-  if (fields[1] != "w" && fields[1] != "b") return false;
-  const int wtm = fields[1] == "w";
-  if (board_refusal(board, wtm)) return false;
-  std::string castling = fields.size() > 2 ? fields[2] : "-";
-  if (castling != "-") {
-    // Rights whose king or rook has left its square are dropped.
-    std::string kept;
-    for (char c : castling) {
-      const bool white = c == 'K' || c == 'Q';
-      const int king = white ? 4 : 60;
-      const int rook = (c == 'K' ? 7 : c == 'Q' ? 0 : c == 'k' ? 63 : 56);
-      if (!strchr("KQkq", c)) return false;
-      if (board[king] == (white ? 3 : -3) && board[rook] == (white ? 6 : -6)) kept += c;
-    }
-    castling = kept.empty() ? "-" : kept;
-  }
-  std::vector<std::string> words = {fields[0], fields[1]};
-  if (castling != "-") words.push_back(castling);
-  if (fields.size() > 3 && fields[3] != "-") {
-    const std::string& ep = fields[3];
-    if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
-      return false;
-    words.push_back(ep);
-  }
-  std::vector<const char*> pointers;
-  for (const std::string& word : words) pointers.push_back(word.c_str());
+// or no game can reach it, with the reason in *why when there is one.
+bool set_up_fen(const std::vector<std::string>& fields, std::string* why) {
+  int number = 1;
+  if (!set_up_standard_fen(fields, &number, why)) return false;
   initial_position_fen.clear();
-  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
-  if (fields.size() > 4)
-    position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
-        std::clamp(atoi(fields[4].c_str()), 0, 100));
-  move_number = fields.size() > 5 ? std::clamp(atoi(fields[5].c_str()), 1, 9999) : 1;
+  move_number = number;
   return true;
 }
 
@@ -337,8 +282,10 @@ void position_command(const std::vector<std::string>& words) {
   if (extends) {
     first_new = position_moves.size();
   } else {
-    if (!set_up_fen(fen)) {
-      send("info string malformed or unplayable FEN: %s", base.c_str());
+    std::string why;
+    if (!set_up_fen(fen, &why)) {
+      if (!why.empty()) why = " (" + why + ")";
+      send("info string malformed or unplayable FEN%s: %s", why.c_str(), base.c_str());
       return;
     }
     position_base = base;
@@ -474,8 +421,14 @@ void setoption_command(const std::string& line) {
   while (!value.empty() && value.back() == ' ') value.pop_back();
   name = lower(name);
   if (name == "hash") {
-    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 4096);
-    set_hash_size(mb * 1024 * 1024);
+    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 1LL << 40);
+    if (table_size_allowed(mb << 20))
+      set_hash_size(mb << 20);
+    else
+      send(
+          "info string Hash %lld is more than this machine can give (at most %lld): the size "
+          "stays",
+          mb, table_size_limit() >> 20);
   } else if (name == "ponder") {
     // The client decides when the engine ponders ("go ponder").
   } else if (name == "ownbook") {
@@ -494,11 +447,9 @@ void setoption_command(const std::string& line) {
     }
     const int computer = kind == "computer";
     if (computer != computer_opponent) {
-      computer_opponent = computer;
-      // The evaluation weighs blocked pawns only against people: what the
-      // tables hold was found with the other weights.
-      clear_pawn_hash();
-      pawn_results_valid = 0;
+      set_computer_opponent(computer);
+      // The evaluation weighs blocked pawns only against people: the values
+      // in the transposition table were found with the other weights.
       forget_hash_values();
     }
   } else {
@@ -519,7 +470,7 @@ void carry_out(const std::string& line, bool search = true) {
   if (word == "uci") {
     send("id name Vorlan %s", version);
     send("id author the Vorlan developers");
-    send("option name Hash type spin default 3 min 1 max 4096");
+    send("option name Hash type spin default 3 min 1 max %lld", table_size_limit() >> 20);
     send("option name Ponder type check default true");
     send("option name OwnBook type check default true");
     send("option name BookPath type string default %s", book_path.c_str());

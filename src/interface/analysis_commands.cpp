@@ -1,10 +1,12 @@
 // Commands of the analysis tools: analyze mode, annotation, test suites,
 // perft and the move generator timing.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/game_state.h"
+#include "game/startup.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
 #include "interface/input.h"
@@ -12,6 +14,7 @@
 #include "search/search_state.h"
 #include "tools/analyze.h"
 #include "tools/annotate.h"
+#include "tools/bench.h"
 #include "tools/perft.h"
 #include "tools/test_suite.h"
 
@@ -62,5 +65,15 @@ int cmd_perft() {
 int cmd_perf() {
   perf_timing(game::wtm);
   fflush(stdout);
+  return CMD_DONE;
+}
+
+// "bench [depth]": the node signature of the search; a new game follows, as
+// the bench leaves its last position on the board.
+int cmd_bench() {
+  const int depth = nargs > 1 ? std::clamp(atoi(args[1]), 1, MAXPLY - 1) : BENCH_DEPTH;
+  run_bench(depth);
+  new_game_pending = 1;
+  new_game(0);
   return CMD_DONE;
 }

@@ -78,6 +78,16 @@ int cmd_whisper();
 int cmd_xboard();
 int cmd_protover();
 int cmd_ping();
+int cmd_easy();
+int cmd_hard();
+int cmd_computer();
+int cmd_result();
+int cmd_usermove();
+int cmd_playother();
+int cmd_memory();
+int cmd_pause();
+int cmd_resume();
+int cmd_bk();
 int cmd_uci();
 
 // Book and learning.
@@ -89,4 +99,5 @@ int cmd_import();
 int cmd_analyze();
 int cmd_annotate();
 int cmd_test();
+int cmd_bench();
 int cmd_edit();

@@ -44,7 +44,7 @@ constexpr CommandRow command_table[] = {
     {"depth", true, Busy::never, cmd_depth},
     {"draw", false, Busy::never, cmd_ignored},
     {"drawscore", false, Busy::never, cmd_drawscore},
-    {"easy", false, Busy::never, cmd_xboard_setting},
+    {"easy", false, Busy::never, cmd_easy},
     {"echo", false, Busy::never, cmd_ignored},
     {"title", false, Busy::never, cmd_ignored},
     {"edit", false, Busy::always, cmd_edit},
@@ -55,7 +55,7 @@ constexpr CommandRow command_table[] = {
     {"force", false, Busy::outside_xboard, cmd_force},
     {"go", false, Busy::never, cmd_go},
     {"history", false, Busy::never, cmd_history},
-    {"hard", false, Busy::never, cmd_xboard_setting},
+    {"hard", false, Busy::never, cmd_hard},
     {"hash", false, Busy::always, cmd_hash},
     {"hashp", false, Busy::always, cmd_hashp},
     {"help", false, Busy::never, cmd_help},
@@ -124,10 +124,18 @@ constexpr CommandRow command_table[] = {
     {"ping", true, Busy::never, cmd_ping},
     {"accepted", true, Busy::never, cmd_ignored},
     {"rejected", true, Busy::never, cmd_ignored},
-    {"computer", true, Busy::never, cmd_ignored},
-    {"result", true, Busy::never, cmd_ignored},
+    {"computer", true, Busy::never, cmd_computer},
+    {"result", true, Busy::never, cmd_result},
+    {"usermove", true, Busy::never, cmd_usermove},
+    {"playother", true, Busy::always, cmd_playother},
+    {"memory", true, Busy::always, cmd_memory},
+    {"pause", true, Busy::never, cmd_pause},
+    {"resume", true, Busy::never, cmd_resume},
+    {"bk", true, Busy::always, cmd_bk},
+    {".", true, Busy::never, cmd_ignored},
     // The Universal Chess Interface, for the rest of the run.
     {"uci", false, Busy::always, cmd_uci},
+    {"bench", false, Busy::always, cmd_bench},
 };
 
 bool refused_while_busy(Busy busy) {

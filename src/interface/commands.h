@@ -19,5 +19,10 @@ const char* command_word(const char* typed);
 // Copies text into the current command line and executes it.
 int execute_command_text(const char* text);
 
+// Behind a front end, a line that is neither a command nor a legal move:
+// "Illegal move: WORD" when the word has the shape of a move, else
+// "Error (unknown command): WORD".
+void reject_front_end_word(const char* word);
+
 // The version string shown in the banner and greetings.
 extern const char* const version;

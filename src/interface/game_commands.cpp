@@ -26,9 +26,23 @@ int cmd_new() {
   return CMD_STOP;
 }
 
-int cmd_go() { return thinking ? CMD_BUSY : CMD_THINK; }
+// The engine plays the side to move, out of force mode.
+int cmd_go() {
+  if (thinking) return CMD_BUSY;
+  force_mode = 0;
+  return CMD_THINK;
+}
 
 namespace {
+
+// The en-passant capture that the last switch of sides took from the side
+// to move, and the position it belongs to: switching back before any move
+// gives it back, as front ends switch sides to tell the engine its colour.
+struct TakenEnpassant {
+  int target = 0;
+  int side = 0;
+  uint64_t key = 0;
+} taken_enpassant;
 
 int set_side_to_move(int side) {
   // The side that would not be to move must not stand in check: its king
@@ -43,8 +57,16 @@ int set_side_to_move(int side) {
   if (side != game::wtm) {
     // The en-passant capture belonged to the side that was to move.
     PositionStatus& status = position_status[0];
-    if (status.enpassant_target) position.hash_key ^= enpassant_random[status.enpassant_target];
-    status.enpassant_target = 0;
+    const TakenEnpassant taken = taken_enpassant;
+    taken_enpassant = {};
+    if (status.enpassant_target) {
+      position.hash_key ^= enpassant_random[status.enpassant_target];
+      taken_enpassant = {status.enpassant_target, game::wtm, position.hash_key};
+      status.enpassant_target = 0;
+    } else if (taken.target && taken.side == side && taken.key == position.hash_key) {
+      status.enpassant_target = uint8_t(taken.target);
+      position.hash_key ^= enpassant_random[taken.target];
+    }
   }
   game::wtm = side;
   force_mode = 0;

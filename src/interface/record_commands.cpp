@@ -1,4 +1,5 @@
 // Commands that show, replay and take back the game.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "core/fen.h"
 #include "core/position.h"
+#include "core/text.h"
 #include "eval/evaluate.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
@@ -189,6 +191,7 @@ int cmd_load() {
       found = std::strcmp(slots[0], "title") == 0 && std::strstr(line, title.c_str());
     } else if (std::strcmp(slots[0], "setboard") == 0) {
       file.reset();
+      line[std::strcspn(line, "\r\n")] = '\0';  // the side to move is the last word
       execute_command_text(line);
       return CMD_DONE;
     }
@@ -328,22 +331,36 @@ int cmd_pgn() {
 
 namespace {
 
-// The value of a tag line: the text between its first two double quotes;
-// false without a closing quote.
-bool tag_value(const std::string& line, std::string* value) {
-  const size_t open = line.find('"');
-  if (open == std::string::npos) return false;
-  const size_t close = line.find('"', open + 1);
-  if (close == std::string::npos) return false;
-  *value = line.substr(open + 1, close - open - 1);
-  return true;
+// A whole line of a file, however long; false at the end of the file.
+bool read_file_line(FILE* file, std::string* line) {
+  line->clear();
+  int c;
+  while ((c = fgetc(file)) != EOF && c != '\n') *line += char(c);
+  return c != EOF || !line->empty();
 }
 
-// Move numbers ("12." or "12...") and results are passed over quietly.
+// The value of a tag line: the text between its first double quote and the
+// next one that is not escaped, with \" and \\ read as " and \; false
+// without a closing quote.
+bool tag_value(const std::string& line, std::string* value) {
+  size_t at = line.find('"');
+  if (at == std::string::npos) return false;
+  value->clear();
+  for (at++; at < line.size(); at++) {
+    if (line[at] == '"') return true;
+    if (line[at] == '\\' && at + 1 < line.size()) at++;
+    *value += line[at];
+  }
+  return false;
+}
+
+// Move numbers ("12." or "12..."), results and numeric annotation glyphs
+// ("$1") are passed over quietly.
 bool move_number_or_result(const char* token) {
   static const char* const results[] = {"1-0", "0-1", "1/2-1/2", "*"};
   for (const char* result : results)
     if (std::strcmp(token, result) == 0) return true;
+  if (token[0] == '$') return true;
   const char* c = token;
   while (*c >= '0' && *c <= '9') c++;
   if (c == token) return false;
@@ -351,14 +368,27 @@ bool move_number_or_result(const char* token) {
   return *c == '\0';
 }
 
-void read_tag_line(char slots[][TOKEN_SIZE], int count) {
+// Sets the game up from the position of a FEN tag (the move counters are
+// not kept: the record starts at move 1). False when it is refused.
+bool set_up_fen_tag(const std::string& fen) {
+  const std::vector<std::string> fields = split_words(fen, " \t");
+  std::vector<const char*> words;
+  for (size_t i = 0; i < fields.size() && i < 4; i++)
+    if (i < 2 || fields[i] != "-") words.push_back(fields[i].c_str());
+  if (words.size() < 2 || !setboard(int(words.size()), words.data(), 0)) return false;
+  game::wtm = setboard_wtm;
+  move_number = 1;
+  initial_position_fen = position_notation(game::wtm);
+  return true;
+}
+
+// A tag line; false when it holds a FEN tag whose position is refused.
+bool read_tag_line(const std::vector<std::string>& words, bool append) {
   std::string line;
-  for (int i = 0; i < count; i++) {
-    if (i) line += ' ';
-    line += slots[i];
-  }
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
   std::string value;
-  if (!tag_value(line, &value)) return;
+  if (!tag_value(line, &value)) return true;
+  if (words[0] == "[FEN") return append || set_up_fen_tag(value);
   const struct {
     const char* name;
     std::string* tag;
@@ -370,14 +400,16 @@ void read_tag_line(char slots[][TOKEN_SIZE], int count) {
   for (const auto& t : tags) {
     if (line.find(t.name) == std::string::npos) continue;
     set_pgn_tag(*t.tag, value);
-    return;
+    break;
   }
+  return true;
 }
 
 }  // namespace
 
 // Reads a game's moves from a file or from the input; "read" starts the
-// game from its start position, "reada" appends to it.
+// game from its start position (or from the position of its FEN tag),
+// "reada" appends to it.
 int cmd_read() {
   tokenize(command_line, DELIM_PATH);
   const bool append = std::strcmp(args[0], "reada") == 0;
@@ -399,39 +431,47 @@ int cmd_read() {
     set_initial_position(position_status[0]);
     game::wtm = initial_position_fen.empty() ? 1 : setboard_wtm;
     move_number = 1;
+    clear_game_record();
   }
-  char line[LINE_SIZE];
-  char slots[TOKEN_SLOTS][TOKEN_SIZE];
+  std::string line;
   // The next line, from the file or from the input; false at its end.
   auto next_line = [&]() {
-    if (file) return fgets(line, sizeof line, file.get()) != nullptr;
+    if (file) return read_file_line(file.get(), &line);
     printf("read.%s(%d): ", game::wtm ? "White" : "Black", move_number);
     fflush(stdout);
-    return read_input_line(1, line) == 1;
+    char input[LINE_SIZE];
+    if (read_input_line(1, input) != 1) return false;
+    line = input;
+    return true;
   };
   bool moves = false, in_comment = false, done = false;
   while (!done && next_line()) {
     if (!moves) {
-      const int count = parse_tokens(line, slots, DELIM_LOAD);
-      if (count == 0) continue;
-      if (std::strchr(slots[0], '[')) {
-        read_tag_line(slots, count);
+      const std::vector<std::string> words = split_words(line, DELIM_LOAD);
+      if (words.empty()) continue;
+      if (words[0].find('[') != std::string::npos) {
+        if (!read_tag_line(words, append)) {
+          printf("the position of the FEN tag cannot be set up: the game is not read.\n");
+          done = true;
+        }
         continue;
       }
       moves = true;
     }
-    const int count = parse_tokens(line, slots, DELIM_READ);
-    for (int i = 0; i < count && !done; i++) {
-      const char* token = slots[i];
+    for (std::string token : split_words(line, DELIM_READ)) {
+      if (done) break;
       if (in_comment) {
-        if (std::strchr(token, '}')) in_comment = false;
+        if (token.find('}') != std::string::npos) in_comment = false;
         continue;
       }
-      if (std::strchr(token, '{')) {
-        in_comment = !std::strchr(std::strchr(token, '{'), '}');
+      if (const size_t open = token.find('{'); open != std::string::npos) {
+        in_comment = token.find('}', open) == std::string::npos;
         continue;
       }
-      const int move = parse_game_move(token, 0, game::wtm);
+      // Annotation marks after the move: Nc6!?, e4!, Qxf7?? and the like.
+      const size_t marks = token.find_first_of("!?");
+      if (marks != std::string::npos && marks > 0) token.erase(marks);
+      const int move = parse_game_move(token.c_str(), 0, game::wtm);
       if (move < 0) {
         done = true;
       } else if (move > 0) {
@@ -444,7 +484,7 @@ int cmd_read() {
         game::wtm ^= 1;
         set_game_phase();
         if (game::wtm) move_number++;
-      } else if (!file && !move_number_or_result(token)) {
+      } else if (!file && !move_number_or_result(token.c_str())) {
         printf("illegal move.\n");
       }
     }
@@ -504,6 +544,20 @@ std::string standard_fen(const std::string& stored) {
   return fen + " " + side + " " + castling + " " + enpassant + " 0 1";
 }
 
+// A tag pair: the value without leading or trailing blanks, its quotes and
+// backslashes escaped.
+void write_tag(FILE* out, const char* name, const std::string& value) {
+  const size_t first = value.find_first_not_of(" \t");
+  const size_t last = value.find_last_not_of(" \t");
+  std::string text;
+  if (first != std::string::npos)
+    for (char c : value.substr(first, last - first + 1)) {
+      if (c == '"' || c == '\\') text += '\\';
+      text += c;
+    }
+  fprintf(out, "[%s \"%s\"]\n", name, text.c_str());
+}
+
 }  // namespace
 
 // The game in PGN, to a file or to standard output.
@@ -522,21 +576,24 @@ int cmd_savegame() {
   }
   int year, month, day;
   local_date(&year, &month, &day);
-  fprintf(out, "[Event \"%s\"]\n", pgn_tags.event.c_str());
-  fprintf(out, "[Site \"%s\"]\n", pgn_tags.site.c_str());
-  fprintf(out, "[Date \"%4d.%02d.%02d\"]\n", year, month, day);
-  fprintf(out, "[Round \"%s\"]\n", pgn_tags.round.c_str());
-  fprintf(out, "[White \"%s\"]\n", pgn_tags.white.c_str());
-  fprintf(out, "[WhiteElo \"%s\"]\n", pgn_tags.white_elo.c_str());
-  fprintf(out, "[Black \"%s\"]\n", pgn_tags.black.c_str());
-  fprintf(out, "[BlackElo \"%s\"]\n", pgn_tags.black_elo.c_str());
-  fprintf(out, "[Result \"%s\"]\n", pgn_tags.result.c_str());
+  char date[16];
+  snprintf(date, sizeof date, "%4d.%02d.%02d", year % 10000, month, day);
+  write_tag(out, "Event", pgn_tags.event);
+  write_tag(out, "Site", pgn_tags.site);
+  write_tag(out, "Date", date);
+  write_tag(out, "Round", pgn_tags.round);
+  write_tag(out, "White", pgn_tags.white);
+  write_tag(out, "WhiteElo", pgn_tags.white_elo);
+  write_tag(out, "Black", pgn_tags.black);
+  write_tag(out, "BlackElo", pgn_tags.black_elo);
+  write_tag(out, "Result", pgn_tags.result);
   // A game set up from another position says where it began, so that a
   // reader replays its moves from there.
   if (!initial_position_fen.empty()) {
-    fprintf(out, "[SetUp \"1\"]\n");
-    fprintf(out, "[FEN \"%s\"]\n", standard_fen(initial_position_fen).c_str());
+    write_tag(out, "SetUp", "1");
+    write_tag(out, "FEN", standard_fen(initial_position_fen));
   }
+  fprintf(out, "\n");  // PGN parts tags and moves with a blank line
   std::string buffer;
   const int last = 2 * move_number - game::wtm - 2;
   for (int p = 0; p <= last; p++) {
@@ -591,9 +648,25 @@ int cmd_savepos() {
 // The position text keeps its slashes: the line is cut again without "/".
 int cmd_setboard() {
   tokenize(command_line, DELIM_SETBOARD);
-  const char* words[TOKEN_SLOTS];
-  for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
-  setboard(nargs - 1, words, 0);
+  if (xboard_mode) {
+    // A front end sends standard FEN and expects a position it cannot set
+    // up to be refused, the old one staying.
+    const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));
+    if (!set_up_standard_fen(fields, nullptr)) {
+      printf("tellusererror Illegal position\n");
+      fflush(stdout);
+      return CMD_DONE;
+    }
+  } else {
+    const char* words[TOKEN_SLOTS];
+    for (int i = 1; i < nargs; i++) words[i - 1] = args[i];
+    // A refused position leaves the game as it was, its record included.
+    if (!setboard(nargs - 1, words, 0)) return CMD_DONE;
+  }
+  // A set-up position starts a new record, so that take-backs replay the
+  // moves played from it.
+  move_number = 1;
+  clear_game_record();
   ponder_move = 0;
   clear_ponder_variation();
   game_over = 0;

@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "book/book_probe.h"
 #include "book/opponent_ratings.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
+#include "eval/pawn_hash.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
+#include "game/startup.h"
 #include "game/uci.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
@@ -21,8 +24,11 @@
 #include "interface/usage.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "platform/printer_port.h"
+#include "search/hash.h"
 #include "search/report.h"
+#include "search/search_state.h"
 #include "search/time_control.h"
 
 OpponentList gm_list = {"GM", "GM List:", "GM list", {}, 0};
@@ -135,7 +141,7 @@ int cmd_auto232() {
   auto232_link = 1;
   console_print(0, "auto232 enabled\n");
   plain_draw_score = 1;
-  computer_opponent = 1;
+  set_computer_opponent(1);
   tournament_mode = 1;
   adapt_book(3, 2);
   return CMD_DONE;
@@ -169,7 +175,7 @@ int cmd_ics() {
   end_prompt_line();
   ics_mode = 1;
   verbosity = 0;
-  resign_threshold = 0;
+  keep_resign_threshold_for_new_games(0);
   poll_non_terminal_input = true;
   return CMD_DONE;
 }
@@ -240,7 +246,7 @@ int cmd_name() {
   if (list_contains(computer_list, opponent_name)) {
     plain_draw_score = 1;
     adapt_book(3, 2);
-    computer_opponent = 1;
+    set_computer_opponent(1);
     console_print(1, "playing a computer!\n");
   }
   if (list_contains(gm_list, opponent_name)) {
@@ -280,7 +286,7 @@ int cmd_xboard() {
   end_prompt_line();
   xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
   verbosity = 0;
-  resign_threshold = 0;
+  keep_resign_threshold_for_new_games(0);
   ansi = 0;
   poll_non_terminal_input = true;
   serve_interrupt_signal();
@@ -289,10 +295,14 @@ int cmd_xboard() {
 
 // The second front-end protocol: the features the engine has, answered to
 // "protover"; "ping" answered with "pong" once everything before it is done.
+// Every feature says what the engine does: it reads moves as "usermove",
+// sets positions from "setboard", serves the analysis window, takes
+// "memory", "playother" and "pause", and needs neither "white"/"black" nor
+// the interrupt signal.
 int cmd_protover() {
   printf(
-      "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=1 sigint=1 "
-      "sigterm=0 reuse=1 analyze=0 colors=1 ics=0 name=1 pause=0 nps=0 debug=0 memory=0 "
+      "feature ping=1 setboard=1 playother=1 san=0 usermove=1 time=1 draw=1 sigint=0 "
+      "sigterm=0 reuse=1 analyze=1 colors=0 ics=0 name=1 pause=1 nps=0 debug=0 memory=1 "
       "smp=0 myname=\"Vorlan %s\"\n",
       version);
   printf("feature done=1\n");
@@ -304,6 +314,116 @@ int cmd_ping() {
   printf("pong %s\n", nargs > 1 ? args[1] : "");
   fflush(stdout);
   return CMD_DONE;
+}
+
+// "easy" and "hard": pondering off and on behind a front end; elsewhere no
+// command. Turning it off ends a ponder search at once.
+int cmd_easy() {
+  if (!xboard_mode) return CMD_NOT_COMMAND;
+  ponder_on = 0;
+  return pondering ? CMD_STOP : CMD_DONE;
+}
+
+int cmd_hard() {
+  if (!xboard_mode) return CMD_NOT_COMMAND;
+  ponder_on = 1;
+  return CMD_DONE;
+}
+
+// The opponent is a program: no contempt for its clock and none of the terms
+// meant for human opponents, as for a name in the computer list.
+int cmd_computer() {
+  plain_draw_score = 1;
+  set_computer_opponent(1);
+  return CMD_DONE;
+}
+
+// The game has ended: any search stops and no move follows.
+int cmd_result() {
+  if (!xboard_mode) return CMD_DONE;
+  force_mode = 1;
+  engine_paused = 0;
+  return CMD_STOP;
+}
+
+// "usermove MOVE": the line becomes the move alone, which the caller reads
+// as a move.
+int cmd_usermove() {
+  char move[LINE_SIZE];
+  snprintf(move, sizeof move, "%s", nargs > 1 ? args[1] : "");
+  snprintf(command_line, LINE_SIZE, "%s", move);
+  return CMD_NOT_COMMAND;
+}
+
+// The engine plays the side not to move, from the opponent's next move on.
+int cmd_playother() {
+  force_mode = 0;
+  return CMD_DONE;
+}
+
+// All tables together in megabytes: seven eighths for the transposition
+// table, the rest for the pawn table.
+int cmd_memory() {
+  if (nargs < 2) return print_usage("usage:  memory <megabytes>\n");
+  const long long megabytes = std::strtoll(args[1], nullptr, 10);
+  if (megabytes <= 0) return print_usage("usage:  memory <megabytes>\n");
+  const long long bytes = megabytes > (1LL << 40) ? (1LL << 60) : megabytes * 1048576;
+  if (!table_size_allowed(bytes)) return CMD_DONE;
+  set_hash_size(bytes / 8 * 7);
+  set_pawn_hash_size(bytes / 8);
+  return CMD_DONE;
+}
+
+// "pause" stops pondering and any search of the engine's move, which is
+// searched again at "resume".
+int cmd_pause() {
+  if (engine_paused) return CMD_DONE;
+  engine_paused = 1;
+  resume_with_search = thinking;
+  return thinking || pondering ? CMD_STOP : CMD_DONE;
+}
+
+int cmd_resume() {
+  if (!engine_paused) return CMD_DONE;
+  engine_paused = 0;
+  const bool search = resume_with_search;
+  resume_with_search = 0;
+  return search ? CMD_THINK : CMD_DONE;
+}
+
+// "bk": the book moves of the game position, each on a line of its own
+// after a tab, with the share of the games that played it, then an empty
+// line.
+int cmd_bk() {
+  const std::vector<BookMoveShare> moves = book_moves_of_position(game::wtm);
+  if (moves.empty()) printf("\tno book moves\n");
+  for (const BookMoveShare& m : moves)
+    printf("\t%s %d%%\n", output_move(m.move, 0, game::wtm), m.percent);
+  printf("\n");
+  fflush(stdout);
+  return CMD_DONE;
+}
+
+namespace {
+
+// Whether a word has the shape of a move in coordinates or algebraic
+// notation, as against a command word.
+bool looks_like_move(const char* word) {
+  if (!strncmp(word, "O-O", 3) || !strncmp(word, "0-0", 3) || !strncmp(word, "o-o", 3)) return true;
+  if (!strchr("abcdefghKQRBNP", word[0])) return false;
+  for (const char* c = word; *c; c++)
+    if (*c >= '1' && *c <= '8') return true;
+  return false;
+}
+
+}  // namespace
+
+void reject_front_end_word(const char* word) {
+  if (looks_like_move(word))
+    printf("Illegal move: %s\n", word);
+  else
+    printf("Error (unknown command): %s\n", word);
+  fflush(stdout);
 }
 
 int cmd_uci() { uci_loop(); }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "book/book_files.h"
+#include "core/fen.h"
 #include "core/position.h"
 #include "egtb/epd_kit.h"
 #include "eval/draw_score.h"
@@ -28,6 +29,7 @@
 #include "interface/usage.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "search/hash.h"
 #include "search/next_move.h"
 #include "search/report.h"
@@ -114,10 +116,12 @@ int clock_argument(const char* text) { return parse_time_text(text) * 6000; }
 // the square, with the pawns of the game position.
 int cmd_wp() {
   if (nargs < 2) return print_usage("usage:  wp <n>\n");
+  char* end = nullptr;
+  const long square = std::strtol(args[1], &end, 10);
+  if (end == args[1] || *end || square < 0 || square > 63) return print_usage("usage:  wp <n>\n");
   // A pawn stands on ranks 2 to 7 only; the tests look a rank or two ahead
   // and behind it.
-  const int square = int_argument(args[1]);
-  if (square < 8 || square > 55) return print_usage("usage:  wp <n>\n");
+  if (square < 8 || square > 55) return print_usage(PAWN_RANK_REFUSAL);
   printf("white weak pawn eval=%d\n", backward_pawn(square, 1));
   printf("black weak pawn eval=%d\n", backward_pawn(square, 0));
   fflush(stdout);
@@ -222,20 +226,20 @@ static long long table_size_argument(const char* text) {
   return size;
 }
 
-// With a size the transposition table is resized; the size is printed in
-// either case.
+// With a size the transposition table is resized (a size beyond the machine
+// is refused); the size is printed in either case.
 int cmd_hash() {
-  if (nargs > 1)
+  if (nargs > 1 && table_size_allowed(table_size_argument(args[1])))
     set_hash_size(table_size_argument(args[1]));
   else
     report_hash_size();
   return CMD_DONE;
 }
 
-// With a size the pawn hash table is resized; the size is printed in either
-// case.
+// With a size the pawn hash table is resized (a size beyond the machine is
+// refused); the size is printed in either case.
 int cmd_hashp() {
-  if (nargs > 1)
+  if (nargs > 1 && table_size_allowed(table_size_argument(args[1])))
     set_pawn_hash_size(table_size_argument(args[1]));
   else
     report_pawn_hash_size();

@@ -2,7 +2,7 @@
 // attacker sets alone, without making any move.
 #include "moves/attacks.h"
 
-Bitboard swap_xray(Bitboard attackers, int square, int dir) {
+Bitboard exchange_xray(Bitboard attackers, int square, int dir) {
   const Position& p = position;
   switch (dir) {
     case 1:
@@ -40,7 +40,7 @@ static int least_valuable_attacker(Bitboard attackers, int side) {
   return (king & attackers) ? first_one(king) : 64;
 }
 
-int swap(int from, int to, int wtm) {
+int static_exchange(int from, int to, int wtm) {
   // Every capture removes one attacker, and a board holds at most 32 men in
   // play; the bound also keeps an impossible set-up from running over.
   constexpr int kMaxGains = 32;
@@ -48,7 +48,7 @@ int swap(int from, int to, int wtm) {
   Bitboard attackers = attacks_to(to) & clear_mask[from];
   gain[0] = piece_values[position.board[to]];
   int at_stake = piece_values[position.board[from]];
-  if (direction[to][from] != 0) attackers = swap_xray(attackers, from, direction[to][from]);
+  if (direction[to][from] != 0) attackers = exchange_xray(attackers, from, direction[to][from]);
 
   int n = 1;
   int sign = -1;
@@ -60,7 +60,8 @@ int swap(int from, int to, int wtm) {
     gain[n] = gain[n - 1] + sign * at_stake;
     at_stake = piece_values[position.board[square]];
     attackers &= clear_mask[square];
-    if (direction[to][square] != 0) attackers = swap_xray(attackers, square, direction[to][square]);
+    if (direction[to][square] != 0)
+      attackers = exchange_xray(attackers, square, direction[to][square]);
     n++;
     sign = -sign;
   }

@@ -72,8 +72,8 @@ inline int king_in_check(int side) {
 
 // Expected material gain for side wtm when its piece on from captures on to
 // and both sides go on recapturing there while it pays.
-int swap(int from, int to, int wtm);
+int static_exchange(int from, int to, int wtm);
 
 // attackers plus the slider standing behind square as seen from the target
 // along dir (the step from the target towards square).
-Bitboard swap_xray(Bitboard attackers, int square, int dir);
+Bitboard exchange_xray(Bitboard attackers, int square, int dir);

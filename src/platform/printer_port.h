@@ -8,7 +8,9 @@ inline constexpr char DEFAULT_PRINTER_PORT[] = "/dev/lp0";
 // Milliseconds to wait before each line written to the link.
 extern int auto232_delay;
 
-// Opens path for writing (appending to a plain file); false when it cannot.
+// Opens path for writing (appending to a plain file, created when missing);
+// false when it cannot. Under /dev only an existing character device is
+// opened: nothing is ever created there.
 bool open_printer_port(const char* path);
 void close_printer_port();
 bool printer_port_open();

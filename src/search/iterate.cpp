@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/startup_values.h"
 #include "search/hash.h"
+#include "search/next_move.h"
 #include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search.h"
@@ -54,18 +55,8 @@ bool solved(Move best) {
 // The root moves after the first, most nodes first (the counts move with
 // their moves); equal counts keep their order.
 void reorder_root_moves() {
-  Move* moves = move_list_end[0];
   const int n = root_move_count() < ROOT_MOVES ? root_move_count() : ROOT_MOVES;
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int i = 1; i + 1 < n; i++) {
-      if (root_move_nodes[i] < root_move_nodes[i + 1]) {
-        std::swap(root_move_nodes[i], root_move_nodes[i + 1]);
-        std::swap(moves[i], moves[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  if (n > 1) sort_moves(move_list_end[0] + 1, root_move_nodes + 1, n - 1);
 }
 
 void print_header(int level) {

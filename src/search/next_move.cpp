@@ -53,7 +53,7 @@ int capture_score(Move m, int wtm) {
   int mover = search_piece_value[moving_piece(m)];
   int victim = search_piece_value[captured_piece(m)];
   if (mover < victim) return victim - mover;
-  return swap(from_square(m), to_square(m), wtm);
+  return static_exchange(from_square(m), to_square(m), wtm);
 }
 
 // The candidate with the greatest positive history value, first on ties;
@@ -93,25 +93,7 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
 
 }  // namespace
 
-void sort_moves(Move* moves, int* scores, int count) {
-  bool exchanged = true;
-  while (exchanged) {
-    exchanged = false;
-    for (int i = 0; i + 1 < count; i++) {
-      if (scores[i] < scores[i + 1]) {
-        Move m = moves[i];
-        moves[i] = moves[i + 1];
-        moves[i + 1] = m;
-        int s = scores[i];
-        scores[i] = scores[i + 1];
-        scores[i + 1] = s;
-        exchanged = true;
-      }
-    }
-  }
-}
-
-int next_move(int, int ply, int wtm) {
+int next_move(int ply, int wtm) {
   NextStatus& status = next_status[ply];
   Move* const start = move_list_end[ply - 1];
   for (;;) {
@@ -263,7 +245,7 @@ int next_evasion(int ply, int wtm) {
   }
 }
 
-int next_root_move(int, int wtm) {
+int next_root_move(int wtm) {
   time_abort += time_check(1);
   if (time_abort) {
     abort_search = 1;

@@ -8,9 +8,9 @@
 // Each puts the chosen move in current_move[ply] (current_move[1] and
 // root_move_index at the root) and returns the phase that produced it, or 0
 // when the node has no more moves.
-int next_move(int depth, int ply, int wtm);
+int next_move(int ply, int wtm);
 int next_evasion(int ply, int wtm);
-int next_root_move(int depth, int wtm);
+int next_root_move(int wtm);
 
 // 1 when side wtm can play move in the current position as far as piece
 // placement, paths and castling go (not whether it leaves its king in check).
@@ -24,8 +24,22 @@ void record_good_move(Move move, int ply, int depth, int wtm);
 void age_history();
 
 // Orders count moves and their scores, highest score first; equal scores
-// keep their order. The bubble sort every move ordering of the search uses.
-void sort_moves(Move* moves, int* scores, int count);
+// keep their order (the result of a stable sort). Every ordering of moves
+// by score in the search goes through it.
+template <typename Score>
+void sort_moves(Move* moves, Score* scores, int count) {
+  for (int i = 1; i < count; i++) {
+    const Move move = moves[i];
+    const Score score = scores[i];
+    int j = i;
+    for (; j > 0 && scores[j - 1] < score; j--) {
+      moves[j] = moves[j - 1];
+      scores[j] = scores[j - 1];
+    }
+    moves[j] = move;
+    scores[j] = score;
+  }
+}
 
 // The root selector's settings. search_only_move: 0 searches every root move,
 // a positive move word only that move, a negative one every move but that.

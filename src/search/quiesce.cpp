@@ -11,6 +11,7 @@
 #include "moves/make_move.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
+#include "search/next_move.h"
 #include "search/search_state.h"
 
 // Backs up the line of the child at ply + 1 into pv[ply], with the move
@@ -62,7 +63,7 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
     if (moving < captured) {
       score = captured;
     } else if (moving > captured || delta > 0) {
-      score = swap(from_square(move), to_square(move), wtm);
+      score = static_exchange(from_square(move), to_square(move), wtm);
       if (score < 0) continue;
     } else {
       score = captured;
@@ -74,17 +75,7 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
   }
   move_list_end[ply] = begin + kept;
 
-  // Highest score first; equal scores keep their order.
-  for (bool swapped = kept > 1; swapped;) {
-    swapped = false;
-    for (int i = 0; i + 1 < kept; i++) {
-      if (sort_value[i] < sort_value[i + 1]) {
-        std::swap(sort_value[i], sort_value[i + 1]);
-        std::swap(begin[i], begin[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  sort_moves(begin, sort_value, kept);
 
   for (int i = 0; i < kept; i++) {
     const Move move = begin[i];

@@ -55,6 +55,15 @@ constexpr uint64_t SMALL_SEARCH_NODES = 5001;
 // marker always shows.
 constexpr size_t END_MARKER_ROOM = sizeof " <EGTB>" - 1;
 
+// The score of a thinking line in hundredths of a pawn; a front end reads a
+// mate in N moves as 100000 + N and being mated in N as -100000 - N.
+int post_score(int value) {
+  if (!xboard_mode || (value <= MATE_BOUND && value >= -MATE_BOUND)) return value / 10;
+  const int magnitude = value < 0 ? -value : value;
+  const int moves = magnitude > MATE ? 0 : (MATE - magnitude) / 2;
+  return value > 0 ? 100000 + moves : -100000 - moves;
+}
+
 struct LineText {
   size_t length;
   bool cut;
@@ -290,7 +299,7 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
     // A book line loses its leading "book moves" words.
     const char* shown = text;
     if (strstr(text, "book")) shown += std::min<size_t>(10, strlen(text));
-    printf("\t%2d  %5d %7d %6llu %s\n", depth, value / 10, time,
+    printf("\t%2d  %5d %7d %6llu %s\n", depth, post_score(value), time,
            static_cast<unsigned long long>(nodes), shown);
   }
   fflush(stdout);

@@ -93,7 +93,7 @@ int hanging_value(int square, int side) {
     at_stake = piece_values[p.board[from]];
     attackers &= clear_mask[from];
     if (direction[square][from] != 0)
-      attackers = swap_xray(attackers, from, direction[square][from]);
+      attackers = exchange_xray(attackers, from, direction[square][from]);
     n++;
     s = 1 - s;
     sign = -sign;

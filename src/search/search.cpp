@@ -53,7 +53,7 @@ bool pawn_push_extends(Move move, int wtm) {
   const bool passed = wtm ? to >= 40 && p.black_pieces < 16 && !(p.b_pawn & w_passed_mask[to])
                           : to < 24 && p.white_pieces < 16 && !(p.w_pawn & b_passed_mask[to]);
   if (!passed && !seventh_rank_square(to)) return false;
-  return swap(from_square(move), to, wtm) >= 0;
+  return static_exchange(from_square(move), to, wtm) >= 0;
 }
 
 // The child at ply + 1: the quiescence search below one ply of depth.
@@ -180,7 +180,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   }
 
   for (;;) {
-    if (!(in_check[ply] ? next_evasion(ply, wtm) : next_move(depth, ply, wtm))) break;
+    if (!(in_check[ply] ? next_evasion(ply, wtm) : next_move(ply, wtm))) break;
     const Move move = current_move[ply];
     recapture_extended[ply] = 0;
     int ext = mate_threat ? 0 : -PLY;
@@ -277,7 +277,7 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
   in_check[1] = attacked(own_king(wtm), 1 - wtm) ? 1 : 0;
   killer_count1[2] = killer_count2[2] = 0;
 
-  while (next_root_move(depth, wtm)) {
+  while (next_root_move(wtm)) {
     const Move move = current_move[1];
     int ext = -PLY;
     recapture_extended[1] = 0;

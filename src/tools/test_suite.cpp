@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/fen.h"
 #include "core/position.h"
+#include "core/text.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
@@ -28,23 +29,13 @@ struct FileCloser {
   void operator()(FILE* file) const { fclose(file); }
 };
 
-std::vector<std::string> split(const std::string& text, const char* delimiters) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while ((at = text.find_first_not_of(delimiters, at)) != std::string::npos) {
-    const size_t end = text.find_first_of(delimiters, at);
-    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
-  return words;
-}
-
 struct Totals {
   int right = 0;
   int wrong = 0;
   unsigned long long nodes = 0;
   long long time = 0;
   long long depth = 0;
+  int invalid = 0;
 };
 
 void print_title(const std::vector<std::string>& words) {
@@ -62,10 +53,18 @@ void print_title(const std::vector<std::string>& words) {
   console_print(0, "%s\n", rule.c_str());
 }
 
-void set_up(const std::vector<std::string>& words) {
+// False when setboard refuses the position (it says why).
+bool set_up(const std::vector<std::string>& words) {
   std::vector<const char*> pointers;
   for (const std::string& word : words) pointers.push_back(word.c_str());
-  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+  return setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
+}
+
+// A position setboard refused is not searched: the search would otherwise
+// run on the position before it.
+void skip_invalid(Totals& totals) {
+  console_print(0, "----------------------> position is invalid, not searched.\n");
+  totals.invalid++;
 }
 
 // The solution moves, each with its mark; then the search and the verdict.
@@ -128,8 +127,8 @@ void run_epd_line(const std::string& line, Totals& totals) {
     if (head[i] != "-") position_words.push_back(head[i]);
 
   std::vector<std::string> best, avoid, title;
-  for (const std::string& operation : split(rest, ";")) {
-    std::vector<std::string> words = split(operation, " \t");
+  for (const std::string& operation : split_words(rest, ";")) {
+    std::vector<std::string> words = split_words(operation, " \t");
     if (words.empty()) continue;
     const std::string code = words[0];
     words.erase(words.begin());
@@ -139,12 +138,15 @@ void run_epd_line(const std::string& line, Totals& totals) {
       std::string name = operation.substr(operation.find("id") + 2);
       name.erase(0, name.find_first_not_of(" \t\""));
       name.erase(name.find_last_not_of(" \t\"") + 1);
-      title = split(name, " \t");
+      title = split_words(name, " \t");
     }
   }
   if (title.empty()) title = {"EPD", "position"};
   print_title(title);
-  set_up(position_words);
+  if (!set_up(position_words)) {
+    skip_invalid(totals);
+    return;
+  }
   // The best moves decide when there are any; the avoid moves otherwise.
   std::vector<std::string> answers = best;
   if (answers.empty())
@@ -168,6 +170,7 @@ bool run_test_suite(const char* path, int exit_count) {
   if (exit_count > 0) test_exit_count = exit_count;
 
   Totals totals;
+  bool valid = true;  // whether the last setboard line was accepted
   char buffer[SUITE_LINE_SIZE + 1];
   while (fgets(buffer, sizeof buffer, file.get())) {
     std::string line(buffer);
@@ -178,16 +181,19 @@ bool run_test_suite(const char* path, int exit_count) {
       }
     }
     line = line.substr(0, line.find_first_of("\r\n"));
-    const std::vector<std::string> words = split(line, " ;");
+    const std::vector<std::string> words = split_words(line, " ;");
     if (words.empty()) continue;
     const std::string& first = words[0];
     if (first == "end") break;
     if (first == "title") {
       print_title({words.begin() + 1, words.end()});
     } else if (first == "setboard") {
-      set_up({words.begin() + 1, words.end()});
+      valid = set_up({words.begin() + 1, words.end()});
     } else if (first == "solution") {
-      solve({words.begin() + 1, words.end()}, totals);
+      if (valid)
+        solve({words.begin() + 1, words.end()}, totals);
+      else
+        skip_invalid(totals);
     } else if (first.find('/') != std::string::npos) {
       run_epd_line(line, totals);
     }
@@ -212,6 +218,8 @@ bool run_test_suite(const char* path, int exit_count) {
                                : static_cast<long long>(totals.nodes);
     console_print(0, "nodes per second..................%10lld\n", rate);
   }
+  if (totals.invalid > 0)
+    console_print(0, "invalid positions skipped.........%10d\n", totals.invalid);
   test_exit_count = 99;
   test_solution_count = 0;
   test_avoid = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +89,51 @@ std::vector<ModelMove> plain(std::initializer_list<const char*> texts) {
   std::vector<ModelMove> moves;
   for (const char* t : texts) moves.push_back({t, 0});
   return moves;
+}
+
+// The marks the README offers build as it says: each mark it lists for the
+// place right after the move, written so, and each of its examples.
+TEST_F(BookCreate, TheReadmeMarksBuild) {
+  std::ifstream readme(VORLAN_TEST_DATA "/../../README.md");
+  std::string line;
+  while (std::getline(readme, line))
+    if (line.find("Mark moves in the source with") != std::string::npos) break;
+  ASSERT_NE(line.find("Mark moves in the source with"), std::string::npos);
+  std::vector<std::string> quoted;
+  for (size_t at = line.find('`'); at != std::string::npos; at = line.find('`', at + 1)) {
+    const size_t end = line.find('`', at + 1);
+    if (end == std::string::npos) break;
+    quoted.push_back(line.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  const size_t direct_end = line.find("after the move");
+  std::vector<std::string> words;
+  size_t position = 0;
+  for (const std::string& q : quoted) {
+    position = line.find("`" + q + "`", position);
+    const bool direct = position < direct_end && q.find_first_not_of("!?=") == std::string::npos;
+    if (direct) words.push_back("e4" + q);
+    if (q.rfind("e4", 0) == 0) words.push_back(q);
+    position += q.size() + 2;
+  }
+  ASSERT_GE(words.size(), 5u);
+  for (const std::string& word : words) {
+    build("[Site \"x\"]\n[Result \"1-0\"]\n1. " + word + " e5 1-0\n", 60);
+    EXPECT_EQ(book_build_counters.errors, 0) << word;
+    EXPECT_EQ(book_build_counters.parsed, 2) << word;
+  }
+}
+
+// With verbosity on, every word of a tag is echoed once, followed by a
+// blank, and the tag by a line feed.
+TEST_F(BookCreate, TagWordsAreEchoedOnce) {
+  verbosity = 9;
+  const std::string printed = build(
+      "[Event \"World Championship 1st\"]\n[Site \"New York\"]\n[Result \"1-0\"]\n1. e4 1-0\n", 60);
+  EXPECT_NE(printed.find("[Event \"World Championship 1st\"] \n[Site \"New York\"] \n[Result "
+                         "\"1-0\"] \n"),
+            std::string::npos)
+      << printed;
 }
 
 TEST_F(BookCreate, RecordsResultsMarksAndCounters) {

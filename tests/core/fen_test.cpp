@@ -1,5 +1,5 @@
 // setboard: the documented cases, the failure messages, the
-// en-passant check and the game-state resets of step 10.
+// en-passant check and the game-state resets of a new position.
 #include "core/fen.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
             "ERROR-- castling status does not match board position\n");
   Position after = position;
   PositionStatus status_after = position_status[0];
-  EXPECT_EQ(setboard_wtm, 0);  // the side read in step 3 stays
+  EXPECT_EQ(setboard_wtm, 0);  // the side read from the text stays
   start_position();
   EXPECT_TRUE(positions_equal(after, position));
   EXPECT_EQ(status_after.w_castle, 3);
@@ -180,7 +180,7 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
   // Each right is checked against its own corner.
   const char* cases[][2] = {{"4k3/8/8/8/8/8/8/4K2R", "Q"},  {"4k3/8/8/8/8/8/8/R3K3", "K"},
                             {"4k2r/8/8/8/8/8/8/4K3", "q"},  {"r3k3/8/8/8/8/8/8/4K3", "k"},
-                            {"4k3/8/8/8/8/8/8/r2PK3", "Q"}, {"R2pk3/8/8/8/8/8/8/4K3", "q"}};
+                            {"4k3/8/8/8/8/8/8/r2NK3", "Q"}, {"R2nk3/8/8/8/8/8/8/4K3", "q"}};
   for (const auto& c : cases)
     EXPECT_EQ(run_setboard({c[0], "w", c[1]}),
               "ERROR-- castling status does not match board position\n")
@@ -219,7 +219,7 @@ TEST(Setboard, BadEnpassantWord) {
 }
 
 TEST(Setboard, MessagesInOrder) {
-  // Step 3, then step 4 per character, then step 5, then step 7.
+  // The side, each castling character, the en-passant word, then the rooks.
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "?", "K-", "z"}),
             "side to move is bad\n"
             "castling status is bad.\n"
@@ -249,10 +249,12 @@ TEST(Setboard, PlacementParsing) {
   EXPECT_EQ(position.board[A2], PAWN);
   EXPECT_EQ(position.board[A1], KING);
   EXPECT_EQ(position.TotalPieces, 4);
-  // Every piece letter.
-  EXPECT_EQ(run_setboard({"pnbrqk2/8/8/8/8/8/8/PNBRQK2", "w"}), "");
-  const int8_t codes[6] = {1, 2, 5, 6, 7, 3};
-  for (int f = 0; f < 6; f++) {
+  // Every piece letter (the pawns on the ranks where they start).
+  EXPECT_EQ(run_setboard({"1nbrqk2/p7/8/8/8/8/P7/1NBRQK2", "w"}), "");
+  EXPECT_EQ(position.board[A2], 1);
+  EXPECT_EQ(position.board[A7], -1);
+  const int8_t codes[6] = {0, 2, 5, 6, 7, 3};
+  for (int f = 1; f < 6; f++) {
     EXPECT_EQ(position.board[f], codes[f]);
     EXPECT_EQ(position.board[56 + f], -codes[f]);
   }
@@ -296,6 +298,31 @@ TEST(Setboard, PlacementsNoMoveCanFollowAreRefused) {
   };
   for (const Case& c : fine)
     EXPECT_EQ(run_setboard({c.placement, c.side}), "") << c.placement << " " << c.side;
+}
+
+// A pawn on the first or last rank, of either colour, is refused with the
+// position unchanged; the pawn tables have no entries for those squares.
+TEST(Setboard, PawnsOnTheFirstOrLastRankAreRefused) {
+  const char* const refused[] = {
+      "P3k3/8/8/8/8/8/8/4K2p",  // both at once
+      "4k2P/8/8/8/8/8/8/4K3",   // White on h8
+      "4k3/8/8/8/8/8/8/P3K3",   // White on a1
+      "p3k3/8/8/8/8/8/8/4K3",   // Black on a8
+      "4k3/8/8/8/8/8/8/4K2p",   // Black on h1
+  };
+  for (const char* placement : refused) {
+    run_setboard({"4k3/8/8/8/8/8/8/4K3", "b"});
+    const Position before = position;
+    const int wtm_before = setboard_wtm;
+    EXPECT_EQ(run_setboard({placement, "w"}), "no pawn can stand on the first or last rank\n")
+        << placement;
+    EXPECT_TRUE(positions_equal(position, before)) << placement;
+    EXPECT_EQ(setboard_wtm, wtm_before) << placement;
+  }
+  // The second and seventh ranks are where pawns start.
+  EXPECT_EQ(run_setboard({"4k3/P6p/8/8/8/8/p6P/4K3", "w"}), "");
+  EXPECT_EQ(position.board[A7], PAWN);
+  EXPECT_EQ(position.board[H2], PAWN);
 }
 
 // The search's move stack holds the moves of any position a game can reach,

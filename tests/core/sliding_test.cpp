@@ -219,7 +219,7 @@ TEST(SlidingTables, MobilityTablesCountTheirSets) {
     }
 }
 
-TEST(SlidingLookups, SpecEdgeCases) {
+TEST(SlidingLookups, EdgeSquaresAndFullBoards) {
   set_occupancy(0);
   EXPECT_EQ(bishop_attacks(sq("d4")), squares({"a1", "b2", "c3", "e5", "f6", "g7", "h8", "a7", "b6",
                                                "c5", "e3", "f2", "g1"}));

@@ -342,7 +342,7 @@ TEST(EvaluationMasks, PerSquareTables) {
   EXPECT_EQ(w_shelter_neighbours[sq("g2")], squares({"f2", "h2", "f3", "h3"}));
 }
 
-TEST(PawnRace, SpecExamples) {
+TEST(PawnRace, RaceMasksOfTypicalSquares) {
   EXPECT_EQ(w_pawn_race_wtm[sq("d4")], rect(0, 3, 7, 7));
   EXPECT_EQ(w_pawn_race_btm[sq("d4")], rect(0, 2, 7, 7));
   EXPECT_EQ(w_pawn_race_wtm[sq("a1")], 0u);

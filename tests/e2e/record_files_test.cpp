@@ -85,6 +85,110 @@ TEST(RecordFiles, SavedGameReadsBackToTheSameMovesAndPosition) {
   EXPECT_NE(read.output.find(kFinalSavepos), std::string::npos) << read.output;
 }
 
+// Reads a game file and prints the history and the position.
+void read_game(const std::string& pgn, RunResult& result, const std::string& after = "") {
+  RunSetup setup;
+  setup.make_dirs = {"log"};
+  setup.files = {{"game.pgn", pgn}};
+  setup.input = "read game.pgn\nhistory\nsavepos\n" + after + "quit\n";
+  run_vorlan(setup, result);
+  ASSERT_EQ(result.status, 0) << result.output << result.errors;
+}
+
+// Moves with annotation marks, numeric glyphs, comments and a long line of
+// more than 32 words are all read: the whole game of kGameInput.
+TEST(RecordFiles, AnnotatedGamesAndLongLinesLoseNoMove) {
+  const char* const games[] = {
+      "[Event \"marks\"]\n\n"
+      "1. e4! e5 2. Nf3 Nc6!? 3. Bb5!! a6?! 4. Ba4 Nf6?\n5. O-O Be7?? 6. Re1 b5 7. Bb3 d6 "
+      "8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 11. dxe5 *\n",
+      "[Event \"one line\"]\n\n"
+      "1. e4 $1 e5 2. Nf3 Nc6 {the main line} 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 $2 6. Re1 b5 "
+      "7. Bb3 d6 8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 11. dxe5 *\n",
+  };
+  for (const char* pgn : games) {
+    RunResult read;
+    read_game(pgn, read);
+    EXPECT_NE(read.output.find(kHistory), std::string::npos) << pgn << read.output;
+    EXPECT_NE(read.output.find(kFinalSavepos), std::string::npos) << pgn << read.output;
+  }
+}
+
+// A game saved from a set-up position carries SetUp and FEN tags; read
+// starts from that position, and take-backs replay from it.
+TEST(RecordFiles, AGameFromASetUpPositionReadsBackFromThere) {
+  RunResult saved;
+  save_game("sd 1\nsetboard 4k/5ppp/////PPP/3K/ b\nf6\nforce c4\n", saved);
+  const std::string pgn = read_work_file(saved, "game.pgn");
+  ASSERT_NE(pgn.find("[FEN \""), std::string::npos) << pgn;
+  RunResult read;
+  read_game(pgn, read, "undo\nsavepos\n");
+  EXPECT_EQ(find_in_order(read.output, {"setboard 4k/6pp/5p//2P//PP/3K/ b \n",
+                                        "setboard 4k/6pp/5p////PPP/3K/ w \n"}),
+            "")
+      << read.output;
+  EXPECT_EQ(read.output.find("illegal"), std::string::npos) << read.output;
+}
+
+// Tag values are trimmed, and their quotes and backslashes escaped as PGN
+// has them; a blank line parts tags and moves.
+const char kQuotedNames[] =
+    "sd 1\npgn White John \"JJ\" Smith\npgn Black Ann \\ Bee\npgn Event Open\ne4\nforce e5\n";
+
+TEST(RecordFiles, TagValuesAreEscapedAndTrimmed) {
+  RunResult saved;
+  save_game(kQuotedNames, saved);
+  const std::string pgn = read_work_file(saved, "game.pgn");
+  EXPECT_EQ(find_in_order(pgn, {"[Event \"Open\"]\n", "[White \"John \\\"JJ\\\" Smith\"]\n",
+                                "[Black \"Ann \\\\ Bee\"]\n", "[Result \"*\"]\n\n1. e4 e5 *\n"}),
+            "")
+      << pgn;
+}
+
+TEST(RecordFiles, PgnExtractReadsQuotedNamesWithoutAWarning) {
+  const std::string tool = pgn_extract_path();
+  if (tool.empty()) GTEST_SKIP() << "pgn-extract is not installed (apt-get install pgn-extract)";
+  RunResult saved;
+  save_game(kQuotedNames, saved);
+  int status = 0;
+  const std::string output = run_command(tool + " '" + saved.dir + "/game.pgn'", &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("1 game matched out of 1."), std::string::npos) << output;
+  EXPECT_NE(output.find("[White \"John \\\"JJ\\\" Smith\"]"), std::string::npos) << output;
+  EXPECT_NE(output.find("[Black \"Ann \\\\ Bee\"]"), std::string::npos) << output;
+  for (const char* warning : {"Unknown", "error", "Missing"})
+    EXPECT_EQ(output.find(warning), std::string::npos) << output;
+}
+
+// What pgn-extract writes of a saved game reads back to the same game, the
+// escaped names included.
+TEST(RecordFiles, GamesWrittenByPgnExtractReadBack) {
+  const std::string tool = pgn_extract_path();
+  if (tool.empty()) GTEST_SKIP() << "pgn-extract is not installed (apt-get install pgn-extract)";
+  RunResult saved;
+  save_game(kGameInput, saved);
+  const std::string dir = saved.dir;
+  int status = 0;
+  const std::string output =
+      run_command(tool + " -o '" + dir + "/out.pgn' '" + dir + "/game.pgn'", &status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string rewritten = read_work_file(saved, "out.pgn");
+  ASSERT_FALSE(rewritten.empty()) << output;
+  RunResult read;
+  read_game(rewritten, read);
+  EXPECT_NE(read.output.find(kHistory), std::string::npos) << rewritten << read.output;
+  EXPECT_NE(read.output.find(kFinalSavepos), std::string::npos) << rewritten << read.output;
+
+  RunResult names;
+  save_game(kQuotedNames, names);
+  run_command(tool + " -o '" + names.dir + "/out.pgn' '" + names.dir + "/game.pgn'", &status);
+  RunResult again;
+  read_game(read_work_file(names, "out.pgn"), again, "savegame\n");
+  EXPECT_NE(again.output.find("[White \"John \\\"JJ\\\" Smith\"]\n"), std::string::npos)
+      << again.output;
+  EXPECT_NE(again.output.find("[Black \"Ann \\\\ Bee\"]\n"), std::string::npos) << again.output;
+}
+
 TEST(RecordFiles, PgnExtractAcceptsTheSavedGame) {
   const std::string tool = pgn_extract_path();
   if (tool.empty()) GTEST_SKIP() << "pgn-extract is not installed (apt-get install pgn-extract)";

@@ -2,6 +2,7 @@
 // time, the kinds of "go", pondering, positions with every kind of special
 // move, options and bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -230,6 +231,37 @@ TEST_F(Uci, OptionsAndBadInput) {
   EXPECT_TRUE(best[1] == '1' || best[1] == '2' || best.rfind("e4", 0) == 0) << best;
   ASSERT_TRUE(engine->send("isready"));
   EXPECT_TRUE(shows(*engine, "readyok\n"));
+}
+
+// The Hash option offers at most half of the machine's memory (from the
+// system's page count); a larger value is refused and the table stays.
+TEST_F(Uci, HashBeyondTheMachineIsRefused) {
+  const long long half_mb = (long long)sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) / 2 >> 20;
+  EXPECT_NE(engine->output().find("option name Hash type spin default 3 min 1 max " +
+                                  std::to_string(half_mb) + "\n"),
+            std::string::npos)
+      << engine->output();
+  ASSERT_TRUE(engine->send("setoption name Hash value 99999999999"));
+  EXPECT_TRUE(shows(*engine,
+                    "info string Hash 99999999999 is more than this machine can give (at "
+                    "most " +
+                        std::to_string(half_mb) + "): the size stays\n"));
+  ASSERT_TRUE(engine->send("isready"));
+  EXPECT_TRUE(shows(*engine, "readyok\n"));
+}
+
+// A pawn on the first or last rank is refused with its reason, and the
+// position before stays: Black to move after 1.e4.
+TEST_F(Uci, PawnsOnTheFirstOrLastRankAreRefused) {
+  ASSERT_TRUE(engine->send("position startpos moves e2e4"));
+  ASSERT_TRUE(engine->send("position fen P3k3/8/8/8/8/8/8/4K2p w - - 0 1"));
+  EXPECT_TRUE(shows(*engine,
+                    "info string malformed or unplayable FEN (no pawn can stand on the first or "
+                    "last rank): P3k3/8/8/8/8/8/8/4K2p w - - 0 1"));
+  ASSERT_TRUE(engine->send("go depth 2"));
+  const std::string best = rest_after("bestmove ");
+  ASSERT_GE(best.size(), 4u);
+  EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
 }
 
 TEST(UciCommand, TypedAsACommandAfterThePrompt) {

@@ -14,6 +14,7 @@
 #include "core/types.h"
 #include "egtb/epd_kit.h"
 #include "egtb/tablebase_classes.h"
+#include "egtb/tablebase_manifest.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
 
@@ -35,12 +36,22 @@ class TablebaseProbe : public CleanState {
     CleanState::TearDown();
   }
 
-  // A file of size bytes of fill, with the given bytes at their offsets.
+  // A file of size bytes of fill, with the given bytes at their offsets,
+  // listed with its checksum as the generator lists its files.
   void write_file(const std::string& name, uint64_t size, int8_t fill,
                   const std::vector<std::pair<uint64_t, int8_t>>& bytes = {}) {
+    std::vector<char> data = write_unlisted(name, size, fill, bytes);
+    std::string error;
+    ASSERT_TRUE(
+        record_tablebase_checksum(dir_, name, size, fnv1a_64(data.data(), data.size()), &error))
+        << error;
+  }
+  std::vector<char> write_unlisted(const std::string& name, uint64_t size, int8_t fill,
+                                   const std::vector<std::pair<uint64_t, int8_t>>& bytes = {}) {
     std::vector<char> data(size, char(fill));
     for (auto [offset, value] : bytes) data[offset] = char(value);
     std::ofstream(dir_ + "/" + name, std::ios::binary).write(data.data(), std::streamsize(size));
+    return data;
   }
 
   static int probe(const std::string& fen, int* value) {
@@ -145,8 +156,9 @@ TEST_F(TablebaseProbe, TheNinthFileClosesTheLeastRecentlyUsed) {
       {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", 2, 0},
   };
   for (const char* name : {"KK", "KQK", "KRK", "KBK", "KNK"}) {
-    write_file(std::string(name) + ".tbw", 16, 0);
-    write_file(std::string(name) + ".tbb", 16, 0);
+    const uint64_t size = std::string(name) == "KK" ? 640 : 40960;
+    write_file(std::string(name) + ".tbw", size, 0);
+    write_file(std::string(name) + ".tbb", size, 0);
   }
   int value;
   for (const Probe& p : probes) probe(p.fen, &value);
@@ -236,9 +248,9 @@ TEST_F(TablebaseProbe, StartUpCountsTheFiles) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "EPD Kit revision date: 1996.04.21\nNo tablebase files found in the " + dir_ +
                 " directory.\n");
-  write_file("KQK.tbw", 1, 0);
-  write_file("KQK.tbb", 1, 0);
-  write_file("KRKP.tbb", 1, 0);
+  write_file("KQK.tbw", 40960, 0);
+  write_file("KQK.tbb", 40960, 0);
+  write_file("KRKP.tbb", 32 * 64 * 64 * 64, 0);  // with pawns
   write_file("KQX.tbw", 1, 0);
   testing::internal::CaptureStdout();
   start_epd_kit();
@@ -246,6 +258,84 @@ TEST_F(TablebaseProbe, StartUpCountsTheFiles) {
             "EPD Kit revision date: 1996.04.21\n3 tablebase file(s) found in the " + dir_ +
                 " directory.\n");
   stop_epd_kit();
+}
+
+// FNV-1a, 64 bits: the published test values.
+TEST(TablebaseChecksum, KnownValues) {
+  EXPECT_EQ(fnv1a_64("", 0), 0xcbf29ce484222325ull);
+  EXPECT_EQ(fnv1a_64("a", 1), 0xaf63dc4c8601ec8cull);
+  EXPECT_EQ(fnv1a_64("foobar", 6), 0x85944171f73967e8ull);
+  // In pieces as in one run.
+  EXPECT_EQ(fnv1a_64("bar", 3, fnv1a_64("foo", 3)), 0x85944171f73967e8ull);
+}
+
+// A file of the wrong size, one missing from the checksum list, and one
+// whose bytes changed after it was listed (zeroed, all 0xFF, or the other
+// side's file put in its place) are reported once, at start-up or when first
+// read, and are treated as missing; the good file beside them is read.
+TEST_F(TablebaseProbe, DamagedFilesAreReportedOnceAndNotRead) {
+  const std::string list = dir_ + "/checksums";
+  enum Damage { kShort, kUnlisted, kZeroed, kAllFF, kSwapped };
+  struct Case {
+    Damage damage;
+    const char* reason;  // after "tablebase file <path> is not used: "
+  };
+  const Case cases[] = {
+      {kShort, "it holds 40959 bytes, not 40960"},
+      {kUnlisted, "it has no checksum in LIST"},
+      {kZeroed, "its checksum differs from the one in LIST"},
+      {kAllFF, "its checksum differs from the one in LIST"},
+      {kSwapped, "its checksum differs from the one in LIST"},
+  };
+  for (const Case& c : cases) {
+    close_tablebases();
+    std::filesystem::remove(list);
+    write_file("KQK.tbw", 40960, 127, {{KQK_INDEX, 126}});  // mate in 1
+    write_file("KQK.tbb", 40960, 127, {{KQK_INDEX, -126}});
+    switch (c.damage) {
+      case kShort:
+        write_unlisted("KQK.tbw", 40959, 0);
+        break;
+      case kUnlisted:
+        std::filesystem::remove(list);
+        write_file("KQK.tbb", 40960, 127);
+        write_unlisted("KQK.tbw", 40960, 0, {{KQK_INDEX, 126}});
+        break;
+      case kZeroed:
+        write_unlisted("KQK.tbw", 40960, 0);
+        break;
+      case kAllFF:
+        write_unlisted("KQK.tbw", 40960, -1);
+        break;
+      case kSwapped:
+        std::filesystem::rename(dir_ + "/KQK.tbw", dir_ + "/swap");
+        std::filesystem::rename(dir_ + "/KQK.tbb", dir_ + "/KQK.tbw");
+        std::filesystem::rename(dir_ + "/swap", dir_ + "/KQK.tbb");
+        break;
+    }
+    std::string reason = c.reason;
+    if (reason.find("LIST") != std::string::npos) reason.replace(reason.find("LIST"), 4, list);
+    const std::string report = "tablebase file " + dir_ + "/KQK.tbw is not used: " + reason + ".\n";
+    int value = 5;
+    testing::internal::CaptureStdout();
+    const int found = probe("4k3/8/8/8/8/8/8/3QK3 w - - 0 1", &value);
+    probe("4k3/8/8/8/8/8/8/3QK3 w - - 0 1", &value);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), report) << c.damage;
+    EXPECT_EQ(found, 0) << c.damage;
+    EXPECT_EQ(value, 0) << c.damage;
+    // At start-up the report comes before the count, and only once.
+    close_tablebases();
+    testing::internal::CaptureStdout();
+    start_epd_kit();
+    probe("4k3/8/8/8/8/8/8/3QK3 w - - 0 1", &value);
+    const int expected_count = c.damage == kSwapped ? 0 : 1;
+    std::string expected = "EPD Kit revision date: 1996.04.21\n" + report;
+    if (c.damage == kSwapped)
+      expected += "tablebase file " + dir_ + "/KQK.tbb is not used: " + reason + ".\n";
+    expected += expected_count ? "1 tablebase file(s) found in the " + dir_ + " directory.\n"
+                               : "No tablebase files found in the " + dir_ + " directory.\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected) << c.damage;
+  }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // line that is no command is played as a move, as the main loop does
 // (without the engine's reply). Commands that end the program, search, read
 // standard input, write files or size the tables are passed over: the
-// fuzzer is after the parsing of every other command.
+// fuzzer is after the parsing of every other command. The position left
+// is scored.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "core/position.h"
+#include "eval/evaluate.h"
 #include "fuzz_support.h"
 #include "game/game_state.h"
 #include "interface/commands.h"
@@ -47,5 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::wtm ^= 1;
     if (game::wtm) move_number++;
   }
+  // Whatever position the commands left must be one the evaluation scores.
+  position_status[1] = position_status[0];
+  pre_evaluate(game::wtm);
+  evaluate(1, game::wtm, -MATE, MATE);
   return 0;
 }

@@ -1,12 +1,14 @@
 // Game text: the move reader of the game-file commands plays a game from
 // the text, "read" replays it as a game, and the book builder makes a book
-// of it (in the scratch directory, removed again).
+// of it (in the scratch directory, removed again). The position read is
+// scored.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 
 #include "core/position.h"
+#include "eval/evaluate.h"
 #include "fuzz_support.h"
 #include "game/game_state.h"
 #include "interface/commands.h"
@@ -31,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_reset();
   fuzz_write_file("game.pgn", data, size);
   execute_command_text("read game.pgn");
+  // The game read, from its FEN tag too, must be one the evaluation scores.
+  position_status[1] = position_status[0];
+  pre_evaluate(game::wtm);
+  evaluate(1, game::wtm, -MATE, MATE);
   fuzz_reset();
   execute_command_text("book create game.pgn 40");
   unlink("book.bin");

@@ -1,11 +1,12 @@
 // setboard with any words: whatever it accepts must be a position the move
-// machinery can play, so every legal move is made, printed and unmade, and
-// one more ply below each.
+// machinery can play and the evaluation can score, so every legal move is
+// made, scored and unmade, and one more ply below each.
 #include <cstdint>
 
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/validate.h"
+#include "eval/evaluate.h"
 #include "fuzz_support.h"
 #include "interface/input.h"
 #include "moves/attacks.h"
@@ -24,6 +25,7 @@ void walk(int ply, int wtm, int depth) {
   for (Move* m = first; m < end; m++) {
     make_move(ply, *m, wtm);
     if (!king_in_check(wtm)) {
+      evaluate(ply + 1, 1 - wtm, -MATE, MATE);
       if (depth > 1) walk(ply + 1, 1 - wtm, depth - 1);
     }
     unmake_move(ply, *m, wtm);
@@ -44,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int wtm = setboard_wtm;
   position_status[1] = position_status[0];
   validate_position(1, 0, "fuzz", 0);
+  pre_evaluate(wtm);
+  evaluate(1, wtm, -MATE, MATE);
   walk(1, wtm, 2);
   return 0;
 }

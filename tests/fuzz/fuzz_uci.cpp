@@ -1,14 +1,17 @@
 // A UCI session: every client line is carried out as the protocol loop
 // does, with the searches left out ("go" still reads its limits). Lines
 // that size the hash table are passed over (their memory, not their text,
-// is the limit). The position must stay one the move machinery can play.
+// is the limit). The position must stay one the move machinery can play
+// and the evaluation can score.
 #include <cctype>
 #include <cstdint>
 #include <string>
 
 #include "core/position.h"
 #include "core/validate.h"
+#include "eval/evaluate.h"
 #include "fuzz_support.h"
+#include "game/game_state.h"
 #include "game/uci.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uci_command(line, false);
   }
   validate_position(0, 0, "fuzz", 0);
+  position_status[1] = position_status[0];
+  pre_evaluate(game::wtm);
+  evaluate(1, game::wtm, -MATE, MATE);
   return 0;
 }

@@ -120,10 +120,10 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
   };
   const Case cases[] = {
       {0, 1, 1, "\n*resign\n", "\n*draw\n"},
-      {1, 0, 1, "resign\n", "draw\n"},
-      {2, 0, 1, "resign\nBlack wins - Vorlan resigns.\n", "draw\nDraw\n"},
-      {2, 0, 0, "resign\nWhite wins - Vorlan resigns.\n", "draw\nDraw\n"},
-      {2, 1, 0, "resign\nWhite wins - Vorlan resigns.\n", "draw\nDraw\n"},
+      {1, 0, 1, "resign\n", "offer draw\n"},
+      {2, 0, 1, "resign\nBlack wins - Vorlan resigns.\n", "offer draw\nDraw\n"},
+      {2, 0, 0, "resign\nWhite wins - Vorlan resigns.\n", "offer draw\nDraw\n"},
+      {2, 1, 0, "resign\nWhite wins - Vorlan resigns.\n", "offer draw\nDraw\n"},
   };
   for (const Case& c : cases) {
     reset_resign_draw();
@@ -140,11 +140,11 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
   }
 }
 
-TEST_F(ResignDraw, ACountedOfferInXboardModeIsDrawAlone) {
+TEST_F(ResignDraw, ACountedOfferInXboardModeIsTheOfferAlone) {
   xboard_mode = 2;
   draw_count = 1;
   moves_out_of_book = 5;
-  EXPECT_EQ(after_move(draw_score()), "draw\n");
+  EXPECT_EQ(after_move(draw_score()), "offer draw\n");
 }
 
 }  // namespace

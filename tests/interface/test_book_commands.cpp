@@ -7,11 +7,15 @@
 
 #include "book/book_files.h"
 #include "book/book_probe.h"
+#include "book/book_test_support.h"
 #include "interface/commands.h"
 #include "platform/console.h"
 #include "support/clean_state.h"
 
 namespace {
+
+using book_test::ScratchDirectory;
+using book_test::write_text;
 
 class BookCommands : public CleanState {
  protected:
@@ -92,14 +96,44 @@ TEST_F(BookCommands, MasksAndWidth) {
   EXPECT_EQ(book_width, 3);
 }
 
+// The first bytes of an open file.
+std::string head_of(FILE* file) {
+  char text[16] = {};
+  rewind(file);
+  EXPECT_GT(fread(text, 1, sizeof text - 1, file), 0u);
+  return text;
+}
+
+// "on" opens the books again where they were opened (book_path at start-up,
+// not the current directory, which need not be the book directory); when
+// they are gone it says so instead of "enabled".
 TEST_F(BookCommands, OffAndOnAndShowBook) {
   verbosity = 0;
+  ScratchDirectory scratch;
+  std::filesystem::create_directory("lbook");
+  book_path = (scratch.path() / "lbook").string();
+  write_text("lbook/book.bin", "the main book");
+  write_text("lbook/books.bin", "the start book");
+  write_text("book.bin", "not the book");
+  testing::internal::CaptureStdout();
+  open_book_files(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("unable to open book file"),
+            std::string::npos);
   EXPECT_EQ(run("book off"), "book file disabled.\n");
   EXPECT_EQ(book_file, nullptr);
   EXPECT_EQ(books_file, nullptr);
-  // "on" opens the files of the current directory; it says so whether or
-  // not they exist.
   EXPECT_EQ(run("book on"), "book file enabled.\n");
+  ASSERT_NE(book_file, nullptr);
+  ASSERT_NE(books_file, nullptr);
+  EXPECT_EQ(head_of(book_file), "the main book");
+  EXPECT_EQ(head_of(books_file), "the start book");
+  run("book off");
+  std::filesystem::remove_all("lbook");
+  EXPECT_EQ(run("book on"), "unable to open book file [" + book_path +
+                                "/book.bin].\nunable to open book file [" + book_path +
+                                "/books.bin].\n");
+  EXPECT_EQ(book_file, nullptr);
+
   EXPECT_EQ(run("show book"), "show book statistics\n");
   EXPECT_EQ(show_book_statistics, 1);
   EXPECT_EQ(run("show book"), "don't show book statistics\n");

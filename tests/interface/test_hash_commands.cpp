@@ -1,7 +1,9 @@
 // The "hash" and "hashp" commands: sizes with K and M suffixes, the
 // refusals, and the size lines they print.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <string>
 
 #include "eval/pawn_hash.h"
@@ -111,6 +113,34 @@ TEST_F(HashCommands, HashpWithoutSizeReportsTheCurrentSize) {
   run("hashp 1M");
   EXPECT_EQ(run("hashp"), "pawn hash table memory = 1M bytes.\n");
   EXPECT_EQ(pawn_hash_entries, 65536);
+}
+
+// A size beyond what the machine can give (half of its memory, from the
+// system's page count) is refused with one message, and the tables stay.
+TEST_F(HashCommands, SizesBeyondTheMachineAreRefusedWithOneMessage) {
+  const long long half = (long long)sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) / 2;
+  const std::string limit =
+      " is more than this machine can give (at most " + std::to_string(half >> 20) + "M bytes).\n";
+  const std::string just_over = std::to_string((half >> 10) + 1024) + "K";
+  struct Case {
+    std::string line;
+    long long megabytes;  // asked for
+  };
+  const Case cases[] = {
+      {"hashp 99999999999999999999M", LLONG_MAX >> 20},  // saturates
+      {"hash 99999999999999999999M", LLONG_MAX >> 20},
+      {"hashp " + just_over, (half >> 20) + 1},
+      {"hash " + just_over, (half >> 20) + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bool pawns = c.line.rfind("hashp", 0) == 0;
+    const long long entries = pawns ? pawn_hash_entries : hash_entries;
+    const std::string size_line = run(pawns ? "hashp" : "hash");
+    EXPECT_EQ(run(c.line.c_str()),
+              "table size of " + std::to_string(c.megabytes) + "M bytes" + limit + size_line);
+    EXPECT_EQ(pawns ? pawn_hash_entries : hash_entries, entries);
+  }
 }
 
 }  // namespace

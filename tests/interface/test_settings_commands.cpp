@@ -76,23 +76,26 @@ TEST_F(TimeControls, MovesBelowOneAreRefusedAndChangeNothing) {
 
 namespace {
 
-// wp reports the weak-pawn test of a square a pawn can stand on; the first
-// and the last rank are refused, as the test looks a rank or two beyond the
-// pawn.
+// wp reports the weak-pawn test of a square a pawn can stand on; on the
+// first and the last rank it says that no pawn stands there (the test looks
+// a rank or two beyond the pawn), and what is no square gets the usage line.
 TEST(WeakPawnCommand, OnlySquaresAPawnCanStandOn) {
   reset_linked_state();
   struct Case {
     const char* line;
-    bool usage;
+    const char* printed;  // nullptr: the two evaluation lines
   };
-  const Case cases[] = {{"wp 0", true},  {"wp 7", true},   {"wp 56", true}, {"wp 63", true},
-                        {"wp -3", true}, {"wp pwp", true}, {"wp 8", false}, {"wp 55", false}};
+  const char* const usage = "usage:  wp <n>\n";
+  const char* const no_pawn = "no pawn can stand on the first or last rank\n";
+  const Case cases[] = {{"wp 0", no_pawn},  {"wp 7", no_pawn}, {"wp 56", no_pawn},
+                        {"wp 63", no_pawn}, {"wp -3", usage},  {"wp 64", usage},
+                        {"wp pwp", usage},  {"wp 8", nullptr}, {"wp 55", nullptr}};
   for (const Case& c : cases) {
     testing::internal::CaptureStdout();
     execute_command_text(c.line);
     const std::string output = testing::internal::GetCapturedStdout();
-    if (c.usage)
-      EXPECT_EQ(output, "usage:  wp <n>\n") << c.line;
+    if (c.printed)
+      EXPECT_EQ(output, c.printed) << c.line;
     else
       EXPECT_NE(output.find("white weak pawn eval="), std::string::npos) << c.line;
   }

@@ -73,14 +73,14 @@ TEST(Swap, ExchangeCases) {
   };
   for (const Case& c : cases) {
     setup_fen(c.fen);
-    EXPECT_EQ(swap(c.from, c.to, c.wtm), c.expected) << c.what;
+    EXPECT_EQ(static_exchange(c.from, c.to, c.wtm), c.expected) << c.what;
   }
 }
 
 TEST(Swap, XrayAddsTheSliderBehind) {
   setup_fen("3r2k1/8/3n4/8/8/8/3R4/3RK3 w - - 0 1");
   // From d6 towards d2 the step is -8; the rook on d1 stands behind d2.
-  EXPECT_EQ(swap_xray(0, D2, -8), set_mask[D1]);
-  EXPECT_EQ(swap_xray(0, D2, 8), Bitboard(0));  // nothing behind in that direction
-  EXPECT_EQ(swap_xray(set_mask[E1], D2, 0), set_mask[E1]);
+  EXPECT_EQ(exchange_xray(0, D2, -8), set_mask[D1]);
+  EXPECT_EQ(exchange_xray(0, D2, 8), Bitboard(0));  // nothing behind in that direction
+  EXPECT_EQ(exchange_xray(set_mask[E1], D2, 0), set_mask[E1]);
 }

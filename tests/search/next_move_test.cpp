@@ -61,7 +61,7 @@ std::vector<Handed> drain(int ply, Select&& select) {
 }
 
 std::vector<Handed> drain_next_move(int ply, int wtm) {
-  return drain(ply, [&] { return next_move(0, ply, wtm); });
+  return drain(ply, [&] { return next_move(ply, wtm); });
 }
 
 std::vector<Handed> drain_next_evasion(int ply, int wtm) {
@@ -293,7 +293,7 @@ TEST_F(Selection, BadPhaseValuesEndTheNode) {
   move_list_end[1] = move_list_end[0];
   next_status[1].phase = 7;  // an evasion phase
   testing::internal::CaptureStdout();
-  EXPECT_EQ(next_move(0, 1, 1), 0);
+  EXPECT_EQ(next_move(1, 1), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "oops!  next_status.phase is bad! [normal 7]\n");
 
@@ -618,7 +618,7 @@ std::ostream& operator<<(std::ostream& out, const RootPick& r) {
 std::vector<RootPick> drain_root(int wtm) {
   std::vector<RootPick> out;
   for (int i = 0; i < 300; i++) {
-    int code = next_root_move(60, wtm);
+    int code = next_root_move(wtm);
     if (code == 0) break;
     out.push_back({code, current_move[1], root_move_index});
   }
@@ -672,7 +672,7 @@ TEST_F(Selection, RootSearchOnlyMove) {
 TEST_F(Selection, RootWithOneMoveIsSearchedOnlyWhilePonderingOrAnnotating) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4});
-  EXPECT_EQ(next_root_move(60, wtm), 0);
+  EXPECT_EQ(next_root_move(wtm), 0);
   EXPECT_EQ(abort_search, 1);
 
   abort_search = 0;
@@ -691,7 +691,7 @@ TEST_F(Selection, RootStopsOnATimeAbort) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4, kD4});
   time_abort = 1;
-  EXPECT_EQ(next_root_move(60, wtm), 0);
+  EXPECT_EQ(next_root_move(wtm), 0);
   EXPECT_EQ(abort_search, 1);
   EXPECT_EQ(root_move_searched[0], 0);
 }
@@ -706,10 +706,10 @@ TEST_F(Selection, RootProgressLine) {
   // 6100 hundredths (up to 6199 on a slow machine) show as 1:01.
   start_time = read_clock(use_elapsed_time) - 6100;
   testing::internal::CaptureStdout();
-  next_root_move(60, wtm);
+  next_root_move(wtm);
   testing::internal::GetCapturedStdout();
   testing::internal::CaptureStdout();
-  next_root_move(60, wtm);
+  next_root_move(wtm);
   // 15 blanks, "%2i" depth, 3 blanks, time, blank, "%7s" of 2/3, 3 blanks,
   // then " d4" and 6 blanks and a carriage return.
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -725,6 +725,6 @@ TEST_F(Selection, RootProgressLine) {
 
   verbosity = 8;
   testing::internal::CaptureStdout();
-  next_root_move(60, wtm);
+  next_root_move(wtm);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

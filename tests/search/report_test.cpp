@@ -505,6 +505,32 @@ TEST_F(ReportTest, PostLines) {
   }
 }
 
+TEST_F(ReportTest, MateScoresOfPostLinesBehindAFrontEnd) {
+  // A front end reads a mate in N moves as 100000 + N, mated in N as
+  // -100000 - N; the console shows the value in hundredths as it is.
+  struct Case {
+    int xboard, value;
+    const char* output;
+  };
+  const Case cases[] = {
+      {1, MATE - 2, "\t 5  100001       0      0  e4\n"},
+      {1, MATE - 6, "\t 5  100003       0      0  e4\n"},
+      {1, -(MATE - 1), "\t 5  -100000       0      0  e4\n"},
+      {1, -(MATE - 5), "\t 5  -100002       0      0  e4\n"},
+      {1, -1505, "\t 5   -150       0      0  e4\n"},
+      {0, MATE - 6, "\t 5  26213       0      0  e4\n"},
+  };
+  for (const Case& c : cases) {
+    reset_report();
+    xboard_mode = c.xboard;
+    post = 1;
+    CaptureStdout();
+    report_search(5, 5, 0, c.value, 0, 0, " e4");
+    EXPECT_EQ(GetCapturedStdout(), c.output) << c.value;
+  }
+  xboard_mode = 0;
+}
+
 TEST_F(ReportTest, ServerLineComesBeforeThePostLine) {
   kibitz_level = 5;
   post = 1;

@@ -2,7 +2,9 @@
 //   vorlan-tbgen [-d <dir>] <class or men count>...
 // A class is named as in the file names (KQK, KRKP, ...); a number 3, 4 or 5
 // stands for every class with that many men. Classes whose files exist are
-// kept; the smaller classes a class needs are generated first.
+// kept; the smaller classes a class needs are generated first. Each file's
+// checksum goes into the list "checksums" in the directory, which the engine
+// checks before it reads a file.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "core/tables.h"
 #include "egtb/probe.h"
 #include "egtb/tablebase_classes.h"
+#include "egtb/tablebase_manifest.h"
 #include "tbgen.h"
 
 namespace {
@@ -21,13 +24,14 @@ int usage() {
   return 2;
 }
 
+// Both files of class c, of their size and with their listed checksums; a
+// damaged file is generated again.
 bool present(const std::string& dir, int c) {
-  std::error_code ec;
-  for (const char* suffix : {".tbw", ".tbb"}) {
-    const auto size =
-        std::filesystem::file_size(dir + "/" + tablebase_classes[c].name + suffix, ec);
-    if (ec || size != tablebase_classes[c].size) return false;
-  }
+  for (const char* suffix : {".tbw", ".tbb"})
+    if (!tablebase_file_fault(dir, tablebase_classes[c].name + std::string(suffix),
+                              tablebase_classes[c].size)
+             .empty())
+      return false;
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "core/position.h"
 #include "core/tables.h"
 #include "egtb/tablebase_classes.h"
+#include "egtb/tablebase_manifest.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
@@ -65,8 +66,12 @@ int find_class(const int counts[2][5]) {
   return -1;
 }
 
+std::string file_name(int tb_class, int side) {
+  return std::string(tablebase_classes[tb_class].name) + (side ? ".tbb" : ".tbw");
+}
+
 std::string file_path(const std::string& dir, int tb_class, int side) {
-  return dir + "/" + tablebase_classes[tb_class].name + (side ? ".tbb" : ".tbw");
+  return dir + "/" + file_name(tb_class, side);
 }
 
 bool load_file(const std::string& path, uint64_t size, std::vector<int8_t>* bytes,
@@ -85,22 +90,7 @@ bool load_file(const std::string& path, uint64_t size, std::vector<int8_t>* byte
 }
 
 bool write_file(const std::string& path, const std::vector<int8_t>& bytes, std::string* error) {
-  const std::string temporary = path + ".part";
-  {
-    FileHandle file = open_file(temporary.c_str(), "wb");
-    if (!file || fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        fflush(file.get()) != 0) {
-      *error = "cannot write " + temporary;
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    *error = "cannot rename " + temporary + " to " + path;
-    return false;
-  }
-  return true;
+  return replace_file(path, bytes.data(), bytes.size(), error);
 }
 
 // Per man of the class, in order White then Black, name order.
@@ -508,10 +498,10 @@ struct Generator {
 };
 
 bool files_present(const std::string& dir, int tb_class) {
-  const uint64_t size = tablebase_classes[tb_class].size;
-  std::error_code ec;
   for (int side = 0; side < 2; side++)
-    if (std::filesystem::file_size(file_path(dir, tb_class, side), ec) != size || ec) return false;
+    if (!tablebase_file_fault(dir, file_name(tb_class, side), tablebase_classes[tb_class].size)
+             .empty())
+      return false;
   return true;
 }
 
@@ -573,8 +563,13 @@ bool generate_tablebase(int tb_class, const std::string& dir, TablebaseGeneratio
   if (!g.forward_pass(error)) return false;
   g.resolve_levels();
   *stats = TablebaseGenerationStats();
-  for (int side = 0; side < 2; side++)
-    if (!write_file(file_path(dir, tb_class, side), g.bytes(side, stats), error)) return false;
+  for (int side = 0; side < 2; side++) {
+    const std::vector<int8_t> bytes = g.bytes(side, stats);
+    if (!write_file(file_path(dir, tb_class, side), bytes, error) ||
+        !record_tablebase_checksum(dir, file_name(tb_class, side), bytes.size(),
+                                   fnv1a_64(bytes.data(), bytes.size()), error))
+      return false;
+  }
   stats->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return true;
 }
