@@ -3,13 +3,16 @@
 # under a virtual X display, and prints Vorlan's score with its error margin.
 #
 # usage: bench/match.sh <opponent command> [games] [minutes:seconds] [increment]
-#                       [protocol]
+#                       [protocol] [moves]
 #   bench/match.sh /usr/games/fairymax 10 0:20 0.2
 #   bench/match.sh /usr/games/phalanx 10 0:20 0.2 1
+#   bench/match.sh /usr/games/phalanx 20 0:10 0 uci 10
 #
 # protocol 1 makes XBoard speak the first protocol to Vorlan (no feature
 # handshake, the interrupt signal before each move); "uci" makes Vorlan speak
-# UCI to XBoard's adapter, polyglot; by default XBoard detects the protocol. Needs the Debian packages xboard, xvfb and the opponent's.
+# UCI to XBoard's adapter, polyglot; by default XBoard detects the protocol.
+# moves gives the time to each control of that many moves (0, the default:
+# the whole game); XBoard then takes no increment. Needs the Debian packages xboard, xvfb and the opponent's.
 # The games are kept in build/match/<name>.pgn, the engines' traffic in
 # build/match/<name>.debug.
 set -e
@@ -19,6 +22,7 @@ games=${2:-10}
 control=${3:-0:20}
 increment=${4:-0.2}
 protocol=${5:-}
+moves=${6:-0}
 
 for tool in xvfb-run /usr/games/xboard; do
   command -v "$tool" >/dev/null 2>&1 || {
@@ -63,17 +67,29 @@ case "$opponent" in
   *fairymax*) second_options="-secondComputerString ''" ;;
 esac
 
+clock_options="-tc $control -inc $increment"
+if [ "$moves" -gt 0 ]; then
+  clock_options="-tc $control -mps $moves -inc -1"
+  increment=0
+fi
+
 # The whole match gets a generous limit: an engine that stops answering
 # must not hang the run.
-per_game=$(echo "$control $increment" | awk -F'[: ]' '{print int(($1 * 60 + $2 + 100 * $3) * 2 + 30)}')
+per_game=$(echo "$control $increment $moves" | awk -F'[: ]' '{
+  controls = $4 > 0 ? int(150 / $4) + 1 : 1
+  print int(($1 * 60 + $2) * controls * 2 + 100 * $3 * 2 + 30)}')
 limit=$((games * per_game + 60))
 
-echo "match: vorlan against $opponent, $games games, $control + $increment s"
+if [ "$moves" -gt 0 ]; then
+  echo "match: vorlan against $opponent, $games games, $moves moves in $control"
+else
+  echo "match: vorlan against $opponent, $games games, $control + $increment s"
+fi
 echo "command: $0 $*"
 eval timeout "$limit" xvfb-run -a /usr/games/xboard \
   -fcp "$first" -fd "'$work'" $protocol_options \
   -scp "'$opponent'" -sd "'$work'" $second_options \
-  -mg "$games" -tc "$control" -inc "$increment" \
+  -mg "$games" $clock_options \
   -sgf "'$pgn'" -autoCallFlag true -popupExitMessage false -xponder \
   -debug -nameOfDebugFile "'$dir/$name.debug'" >/dev/null 2>&1 || true
 

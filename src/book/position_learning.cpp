@@ -146,9 +146,10 @@ void load_learned_positions() {
     for (size_t i = 0; i < got; i++) {
       const uint64_t data = get_le(bytes + i * LEARNED_ENTRY_BYTES, 8);
       const uint64_t key = get_le(bytes + i * LEARNED_ENTRY_BYTES + 8, 8);
-      HashEntry& e = depth_preferred_entry(learned_wtm(data), key);
-      e.word1 = uint64_t(learned_value_field(data)) << 21 | uint64_t(HASH_EXACT) << 59;
-      e.word2 = (key >> 16) | uint64_t(learned_depth(data)) << 48;
+      put_depth_preferred_entry(
+          learned_wtm(data), key,
+          {uint64_t(learned_value_field(data)) << 21 | uint64_t(HASH_EXACT) << 59,
+           (key >> 16) | uint64_t(learned_depth(data)) << 48});
     }
     if (int(got) < want) break;
     done += want;

@@ -27,6 +27,7 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "eval/draw_score.h"
+#include "eval/eval_state.h"
 #include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
@@ -44,8 +45,10 @@
 #include "search/iterate.h"
 #include "search/next_move.h"
 #include "search/report.h"
+#include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 
 namespace {
@@ -92,6 +95,10 @@ bool next_line(std::string& line) {
     if (input_ended || !read_more()) return false;
   return true;
 }
+
+// The memory of a hash table the loop has the system supply between two
+// looks at the input.
+constexpr size_t PREPARED_PER_POLL = size_t(16) << 20;
 
 bool line_waiting() {
   return inbox.find('\n') != std::string::npos || input_ended || input_waiting(0);
@@ -298,6 +305,15 @@ void position_command(const std::vector<std::string>& words) {
   }
 }
 
+bool go_keyword(const std::string& word) {
+  static const char* const keywords[] = {"wtime",     "btime",    "winc",   "binc",
+                                         "movestogo", "depth",    "nodes",  "mate",
+                                         "movetime",  "infinite", "ponder", "searchmoves"};
+  for (const char* keyword : keywords)
+    if (word == keyword) return true;
+  return false;
+}
+
 long long number_after(const std::vector<std::string>& words, size_t& i) {
   if (i + 1 >= words.size()) return 0;
   return std::atoll(words[++i].c_str());
@@ -308,6 +324,8 @@ void go_command(const std::vector<std::string>& words, bool search) {
   long long time_ms[2] = {-1, -1}, increment_ms[2] = {0, 0};
   long long moves_to_go = 0, depth = 0, nodes = 0, mate = 0, move_time = 0;
   bool infinite = false, ponder_search = false;
+  // The moves after "searchmoves" that are legal here; the rest are passed over.
+  std::vector<Move> search_moves;
   for (size_t i = 1; i < words.size(); i++) {
     const std::string& w = words[i];
     if (w == "wtime")
@@ -332,6 +350,10 @@ void go_command(const std::vector<std::string>& words, bool search) {
       infinite = true;
     else if (w == "ponder")
       ponder_search = true;
+    else if (w == "searchmoves")
+      for (; i + 1 < words.size() && !go_keyword(words[i + 1]); i++)
+        if (const Move move = input_move(words[i + 1].c_str(), 0, wtm, 1, 0))
+          search_moves.push_back(move);
   }
 
   // The clock in the engine's terms (hundredths of a second).
@@ -366,7 +388,9 @@ void go_command(const std::vector<std::string>& words, bool search) {
   clear_ponder_variation();
   pondering = ponder_search ? 1 : 0;
   thinking = ponder_search ? 0 : 1;
+  restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
   iterate(wtm, 1);
+  restrict_root_moves(nullptr, 0);
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
     wait_for_end_of_search();
   pondering = thinking = 0;
@@ -414,6 +438,26 @@ void setoption_command(const std::string& line) {
     book_path = value;
   } else if (name == "contempt" || name == "drawscore") {
     default_draw_score = std::atoi(value.c_str());
+  } else if (name == "uci_opponent") {
+    // title elo computer|human name, e.g. "GM 2800 human Garry Kasparov"
+    const std::vector<std::string> words = words_of(value);
+    const std::string kind = words.size() > 2 ? lower(words[2]) : "";
+    if (kind != "computer" && kind != "human") {
+      send("info string UCI_Opponent needs title elo computer|human name");
+      return;
+    }
+    const int computer = kind == "computer";
+    if (computer != computer_opponent) {
+      set_computer_opponent(computer);
+      // The evaluation weighs blocked pawns only against people: the values
+      // in the transposition table were found with the other weights.
+      forget_hash_values();
+    }
+  } else if (name == "style") {
+    if (!set_style(lower(value).c_str())) send("info string Style is modern or classic");
+  } else if (name == "move overhead") {
+    // Milliseconds; the clocks count hundredths of a second.
+    move_overhead = std::clamp(std::atoi(value.c_str()), 0, 5000) / 10;
   } else {
     send("info string unknown option %s", name.c_str());
   }
@@ -437,6 +481,9 @@ void carry_out(const std::string& line, bool search = true) {
     send("option name OwnBook type check default true");
     send("option name BookPath type string default %s", book_path.c_str());
     send("option name DrawScore type spin default 0 min -2000 max 2000");
+    send("option name UCI_Opponent type string default <empty>");
+    send("option name Style type combo default modern var modern var classic");
+    send("option name Move Overhead type spin default 50 min 0 max 5000");
     send("uciok");
   } else if (word == "isready") {
     send("readyok");
@@ -515,6 +562,11 @@ void uci_loop() {
       deferred.pop_front();
       carry_out(next);
       continue;
+    }
+    // While the client is silent, the memory of a new hash table is taken in
+    // pieces of a few milliseconds, so that the first searches need not wait
+    // for it.
+    while (!line_waiting() && prepare_hash_memory(PREPARED_PER_POLL)) {
     }
     if (!next_line(line)) quit();
     carry_out(line);

@@ -334,7 +334,11 @@ int cmd_hard() {
 // meant for human opponents, as for a name in the computer list.
 int cmd_computer() {
   plain_draw_score = 1;
-  set_computer_opponent(1);
+  if (!computer_opponent) {
+    set_computer_opponent(1);
+    // Values found with the blocked-pawn term of human opponents.
+    forget_hash_values();
+  }
   return CMD_DONE;
 }
 

@@ -1,15 +1,18 @@
 // The transposition table: entry packing, probing with the mate-score
-// correction, the two-table replacement, clearing, forgetting values,
-// sizing and the search age.
+// correction, the two-table replacement, clearing and forgetting values by
+// generations, sizing and the search age.
 #include "search/hash.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "core/position.h"
 #include "eval/pawn_hash.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "platform/table_memory.h"
 #include "search/next_move.h"
 #include "search/search_state.h"
 
@@ -25,23 +28,38 @@ constexpr uint64_t TYPE_MASK = uint64_t(7) << 58;  // bit 58 is always 0
 constexpr uint64_t CLEARED_WORD1 = uint64_t(7) << 61;
 constexpr uint64_t KEY_MASK = (uint64_t(1) << 48) - 1;
 
+// The generation of the tables that wrote an entry: bits 40-57 of word1.
+constexpr int GENERATION_SHIFT = 40;
+constexpr uint32_t LAST_GENERATION = 0x3ffff;
+constexpr uint64_t GENERATION_MASK = uint64_t(LAST_GENERATION) << GENERATION_SHIFT;
+
+// Entries are written in generation; one written before cleared_before reads
+// as cleared, one written before forgotten_before as forgotten. A cleared
+// always-replace entry reads as cleared_always_word1 (and word2 0): all zero
+// in tables just allocated, age 7 after a clear, as for depth-preferred ones.
+uint32_t generation = 1;
+uint32_t cleared_before = 1;
+uint32_t forgotten_before = 1;
+uint64_t cleared_always_word1 = CLEARED_WORD1;
+
 // The start-up tables, in static storage so that they exist from program
 // start; set_hash_size replaces them by allocated ones.
 HashEntry default_depth[2][DEFAULT_ENTRIES];
 HashEntry default_always[2][2 * DEFAULT_ENTRIES];
 
-// The tables allocated by set_hash_size, or nullptr while the default tables
-// (or none) are in use.
-HashEntry* allocated[4] = {nullptr, nullptr, nullptr, nullptr};
+// The four tables allocated by set_hash_size in one block, or nullptr while
+// the default tables (or none) are in use.
+HashEntry* allocated = nullptr;
+size_t allocated_bytes = 0;
+size_t prepared_bytes = 0;  // of the block, from its start, supplied by prepare_hash_memory
 
 uint32_t mask_depth = DEFAULT_ENTRIES - 1;
 uint32_t mask_always = 2 * DEFAULT_ENTRIES - 1;
 
 void release_tables() {
-  for (HashEntry*& table : allocated) {
-    std::free(table);
-    table = nullptr;
-  }
+  release_table_memory(allocated, allocated_bytes);
+  allocated = nullptr;
+  allocated_bytes = prepared_bytes = 0;
   for (int side = 0; side < 2; side++) {
     hash_table_depth[side] = nullptr;
     hash_table_always[side] = nullptr;
@@ -50,30 +68,6 @@ void release_tables() {
   log_hash_entries = 0;
   mask_depth = 0;
   mask_always = 0;
-}
-
-// Every entry of the four tables cleared: word1 age 7, everything else 0.
-void clear_transposition_entries() {
-  transposition_age = 0;
-  if (hash_entries <= 0) return;
-  for (int side = 0; side < 2; side++) {
-    for (long long i = 0; i < hash_entries; i++) hash_table_depth[side][i] = {CLEARED_WORD1, 0};
-    for (long long i = 0; i < 2 * hash_entries; i++)
-      hash_table_always[side][i] = {CLEARED_WORD1, 0};
-  }
-}
-
-void use_default_tables() {
-  release_tables();
-  for (int side = 0; side < 2; side++) {
-    hash_table_depth[side] = default_depth[side];
-    hash_table_always[side] = default_always[side];
-  }
-  hash_entries = DEFAULT_ENTRIES;
-  log_hash_entries = DEFAULT_LOG_ENTRIES;
-  mask_depth = DEFAULT_ENTRIES - 1;
-  mask_always = 2 * DEFAULT_ENTRIES - 1;
-  clear_transposition_entries();
 }
 
 // The stored field keeps 19 bits: values are held within -MATE..MATE - 1,
@@ -98,19 +92,105 @@ HashEntry make_entry(Move move, int value, int type, int depth) {
           (position.hash_key >> 16) | depth_field(depth)};
 }
 
+uint64_t forgotten_word1(uint64_t word1) {
+  return (word1 & ~(VALUE_MASK | TYPE_MASK)) | value_field(0);
+}
+
+// What a slot holds, as of the last clear and forget.
+inline HashEntry contents(const HashEntry& slot, uint64_t cleared_word1) {
+  const uint32_t written = uint32_t(slot.word1 >> GENERATION_SHIFT) & LAST_GENERATION;
+  HashEntry entry = {slot.word1 & ~GENERATION_MASK, slot.word2};
+  if (written >= forgotten_before) return entry;
+  if (written < cleared_before) {
+    entry = {cleared_word1, 0};
+    if (forgotten_before == cleared_before) return entry;
+  }
+  entry.word1 = forgotten_word1(entry.word1);
+  return entry;
+}
+
+inline HashEntry stamped(const HashEntry& entry, uint32_t stamp) {
+  return {entry.word1 | uint64_t(stamp) << GENERATION_SHIFT, entry.word2};
+}
+
+inline void put(HashEntry& slot, const HashEntry& entry) { slot = stamped(entry, generation); }
+
+// Rewrites every entry with its contents in generation 1, so that the
+// generations can start again; once in LAST_GENERATION clears and forgets.
+void restart_generations() {
+  if (hash_entries > 0) {
+    for (int side = 0; side < 2; side++) {
+      for (long long i = 0; i < hash_entries; i++) {
+        HashEntry& slot = hash_table_depth[side][i];
+        slot = stamped(contents(slot, CLEARED_WORD1), 1);
+      }
+      for (long long i = 0; i < 2 * hash_entries; i++) {
+        HashEntry& slot = hash_table_always[side][i];
+        slot = stamped(contents(slot, cleared_always_word1), 1);
+      }
+    }
+  }
+  generation = cleared_before = forgotten_before = 1;
+}
+
+void start_generation() {
+  if (generation == LAST_GENERATION) restart_generations();
+  generation++;
+}
+
+// Tables whose every byte is 0 (just allocated, or the default ones wiped):
+// their entries are of generation 0 and read as cleared.
+void first_generation(uint64_t always_word1) {
+  generation = cleared_before = forgotten_before = 1;
+  cleared_always_word1 = always_word1;
+}
+
+// Every entry of the four tables cleared: word1 age 7, everything else 0.
+void clear_transposition_entries() {
+  transposition_age = 0;
+  start_generation();
+  cleared_before = forgotten_before = generation;
+  cleared_always_word1 = CLEARED_WORD1;
+}
+
+void use_default_tables() {
+  release_tables();
+  std::memset(default_depth, 0, sizeof default_depth);
+  std::memset(default_always, 0, sizeof default_always);
+  for (int side = 0; side < 2; side++) {
+    hash_table_depth[side] = default_depth[side];
+    hash_table_always[side] = default_always[side];
+  }
+  hash_entries = DEFAULT_ENTRIES;
+  log_hash_entries = DEFAULT_LOG_ENTRIES;
+  mask_depth = DEFAULT_ENTRIES - 1;
+  mask_always = 2 * DEFAULT_ENTRIES - 1;
+  first_generation(CLEARED_WORD1);
+  transposition_age = 0;
+}
+
+HashEntry& depth_slot(int wtm, uint64_t key) {
+  return hash_table_depth[wtm][uint32_t(key) & mask_depth];
+}
+
+HashEntry& always_slot(int wtm, uint64_t key) {
+  return hash_table_always[wtm][uint32_t(key) & mask_always];
+}
+
 // The depth-preferred slot keeps the deeper result unless it is from an
 // older search; what it held, or the new entry, goes to always-replace.
 void replace(int wtm, const HashEntry& entry) {
   if (hash_entries <= 0) return;
-  HashEntry& d = depth_preferred_entry(wtm, position.hash_key);
-  HashEntry& a = always_replace_entry(wtm, position.hash_key);
+  HashEntry& d_slot = depth_slot(wtm, position.hash_key);
+  HashEntry& a_slot = always_slot(wtm, position.hash_key);
+  const HashEntry d = contents(d_slot, CLEARED_WORD1);
   const int age = hash_entry_age(d);
   const bool stale = age != 0 && age != transposition_age;
   if (stale || hash_entry_depth(entry) >= hash_entry_depth(d)) {
-    a = d;
-    d = entry;
+    put(a_slot, d);
+    put(d_slot, entry);
   } else {
-    a = entry;
+    put(a_slot, entry);
   }
 }
 
@@ -124,27 +204,31 @@ int transposition_age = 0;
 HashEntry* hash_table_depth[2] = {default_depth[0], default_depth[1]};
 HashEntry* hash_table_always[2] = {default_always[0], default_always[1]};
 
-HashEntry& depth_preferred_entry(int wtm, uint64_t key) {
-  return hash_table_depth[wtm][uint32_t(key) & mask_depth];
+HashEntry depth_preferred_entry(int wtm, uint64_t key) {
+  return contents(depth_slot(wtm, key), CLEARED_WORD1);
 }
 
-HashEntry& always_replace_entry(int wtm, uint64_t key) {
-  return hash_table_always[wtm][uint32_t(key) & mask_always];
+HashEntry always_replace_entry(int wtm, uint64_t key) {
+  return contents(always_slot(wtm, key), cleared_always_word1);
+}
+
+void put_depth_preferred_entry(int wtm, uint64_t key, const HashEntry& entry) {
+  put(depth_slot(wtm, key), {entry.word1 & ~GENERATION_MASK, entry.word2});
 }
 
 int probe_hash(int ply, int depth, int wtm, int* alpha, int* beta) {
   hash_move[ply] = 0;
   if (hash_entries <= 0) return 0;
   const uint64_t key = position.hash_key >> 16;
-  const HashEntry* entry = &depth_preferred_entry(wtm, position.hash_key);
-  if (hash_entry_key(*entry) != key) {
-    entry = &always_replace_entry(wtm, position.hash_key);
-    if (hash_entry_key(*entry) != key) return 0;
+  HashEntry entry = depth_preferred_entry(wtm, position.hash_key);
+  if (hash_entry_key(entry) != key) {
+    entry = always_replace_entry(wtm, position.hash_key);
+    if (hash_entry_key(entry) != key) return 0;
   }
-  hash_move[ply] = hash_entry_move(*entry);
-  int value = hash_entry_value(*entry);
-  const int type = hash_entry_type(*entry);
-  const int stored_depth = hash_entry_depth(*entry);
+  hash_move[ply] = hash_entry_move(entry);
+  int value = hash_entry_value(entry);
+  const int type = hash_entry_type(entry);
+  const int stored_depth = hash_entry_depth(entry);
 
   // A null move searches depth - 3 plies; a bound this good says it would
   // fail low.
@@ -202,7 +286,7 @@ void store_pv(Move move, int ply, int wtm) {
     return;
   }
   if (hash_entries <= 0) return;
-  always_replace_entry(wtm, position.hash_key) = make_entry(move, 0, HASH_WORTHLESS, 0);
+  put(always_slot(wtm, position.hash_key), make_entry(move, 0, HASH_WORTHLESS, 0));
 }
 
 void clear_hash_tables() {
@@ -211,15 +295,8 @@ void clear_hash_tables() {
 }
 
 void forget_hash_values() {
-  if (hash_entries <= 0) return;
-  const uint64_t value_zero = value_field(0);
-  auto forget = [value_zero](HashEntry& e) {
-    e.word1 = (e.word1 & ~(VALUE_MASK | TYPE_MASK)) | value_zero;
-  };
-  for (int side = 0; side < 2; side++) {
-    for (long long i = 0; i < hash_entries; i++) forget(hash_table_depth[side][i]);
-    for (long long i = 0; i < 2 * hash_entries; i++) forget(hash_table_always[side][i]);
-  }
+  start_generation();
+  forgotten_before = generation;
 }
 
 void report_hash_size() {
@@ -243,25 +320,21 @@ void set_hash_size(long long bytes) {
     int log = 0;
     while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
     const long long entries = 1LL << log;
-    bool failed = false;
-    for (int side = 0; side < 2; side++) {
-      allocated[2 * side] =
-          static_cast<HashEntry*>(std::malloc(size_t(entries) * sizeof(HashEntry)));
-      allocated[2 * side + 1] =
-          static_cast<HashEntry*>(std::calloc(size_t(2 * entries), sizeof(HashEntry)));
-      failed = failed || !allocated[2 * side] || !allocated[2 * side + 1];
-    }
-    if (failed) {
+    // Zero-filled: the entries read as cleared without being written, and
+    // the memory is taken from the system only as the search reaches it.
+    const size_t bytes_needed = size_t(6 * entries) * sizeof(HashEntry);
+    allocated = static_cast<HashEntry*>(allocate_table_memory(bytes_needed));
+    if (!allocated) {
       printf("malloc() failed, not enough memory.\n");
       fflush(stdout);
-      release_tables();
     } else {
+      allocated_bytes = bytes_needed;
       for (int side = 0; side < 2; side++) {
-        hash_table_depth[side] = allocated[2 * side];
-        hash_table_always[side] = allocated[2 * side + 1];
-        // The always-replace tables start all zero (calloc).
-        for (long long i = 0; i < entries; i++) hash_table_depth[side][i] = {CLEARED_WORD1, 0};
+        hash_table_depth[side] = allocated + side * entries;
+        hash_table_always[side] = allocated + 2 * entries + 2 * side * entries;
       }
+      // Depth-preferred entries read as age 7, always-replace ones as all zero.
+      first_generation(0);
       hash_entries = entries;
       log_hash_entries = log;
       mask_depth = uint32_t(entries - 1);
@@ -269,6 +342,14 @@ void set_hash_size(long long bytes) {
     }
   }
   report_hash_size();
+}
+
+bool prepare_hash_memory(size_t bytes) {
+  if (!allocated || prepared_bytes >= allocated_bytes) return false;
+  const size_t piece = std::min(bytes, allocated_bytes - prepared_bytes);
+  prepare_table_memory(reinterpret_cast<char*>(allocated) + prepared_bytes, piece);
+  prepared_bytes += piece;
+  return prepared_bytes < allocated_bytes;
 }
 
 void advance_age() {

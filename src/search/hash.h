@@ -3,6 +3,7 @@
 // and best moves of searched positions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/types.h"
@@ -11,6 +12,12 @@
 // word1: bits 0-20 move (low 21 bits), 21-39 value + MATE, 59-60 type,
 //        61-63 age of the search that stored it (7 also marks a cleared entry).
 // word2: bits 0-47 hash_key >> 16, 48-63 remaining depth of the search.
+//
+// In the tables word1 also carries, in bits 40-57, the generation of the
+// tables that wrote it. Clearing and forgetting the values start a new
+// generation and touch no entry: an entry of a generation before the last
+// clear reads as cleared, one before the last forget as forgotten. The
+// entries below are always the contents as read, without the generation.
 struct HashEntry {
   uint64_t word1;
   uint64_t word2;
@@ -40,13 +47,17 @@ extern int log_hash_entries;
 // The age of the current search, 1..7; 0 right after clearing.
 extern int transposition_age;
 // The tables by side to move (1 White, 0 Black); nullptr without entries.
+// They hold the entries with their generation: read them through the two
+// functions below.
 extern HashEntry* hash_table_depth[2];
 extern HashEntry* hash_table_always[2];
 
-// The entries a position uses: index (low 32 bits of hash_key) & (N - 1)
-// and & (2N - 1). Valid only while hash_entries > 0.
-HashEntry& depth_preferred_entry(int wtm, uint64_t key);
-HashEntry& always_replace_entry(int wtm, uint64_t key);
+// The contents of the entries a position uses: index (low 32 bits of
+// hash_key) & (N - 1) and & (2N - 1). Valid only while hash_entries > 0.
+HashEntry depth_preferred_entry(int wtm, uint64_t key);
+HashEntry always_replace_entry(int wtm, uint64_t key);
+// Writes entry into the depth-preferred slot of key (position learning).
+void put_depth_preferred_entry(int wtm, uint64_t key, const HashEntry& entry);
 
 // 0 nothing usable (hash_move[ply] may still be set), 1 upper bound at or
 // below alpha, 2 lower bound at or above beta, 3 exact value (in alpha),
@@ -57,11 +68,17 @@ void store_lower_bound(int ply, int depth, int wtm, int value);
 void store_pv(Move move, int ply, int wtm);
 // Empties the four tables (ages 0) and the pawn hash table.
 void clear_hash_tables();
+// Keeps every entry's move, age, key and depth, and drops its value.
 void forget_hash_values();
 // The "hash" sizing rule with its messages, ending with report_hash_size.
 void set_hash_size(long long bytes);
 // Prints at level 0 "hash table memory = ..." for 96 * hash_entries bytes.
 void report_hash_size();
+// The system supplies the memory of tables set_hash_size allocated as the
+// search first touches it, which slows the first searches down. This has it
+// supply up to bytes more now (a piece whose size is a multiple of the page
+// size), for a moment the engine would be idle; false once all of it is there.
+bool prepare_hash_memory(size_t bytes);
 void advance_age();
 
 // Back to the start-up size, emptied.

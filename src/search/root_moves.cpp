@@ -16,7 +16,11 @@ Move opponent_last_move = 0;
 
 namespace {
 
-const StartupValues startup_values(opponent_last_move);
+// The moves of restrict_root_moves; none while restricted_count is 0.
+Move restricted_moves[ROOT_MOVES];
+int restricted_count = 0;
+
+const StartupValues startup_values(opponent_last_move, restricted_count);
 
 constexpr int kIllegal = -4000000;
 constexpr int kRemoved = -3000000;
@@ -41,7 +45,34 @@ int least_valuable_attacker(Bitboard attackers, int side) {
   return 64;
 }
 
+bool restricted_to(Move m) {
+  for (int i = 0; i < restricted_count; i++)
+    if (move_identity(restricted_moves[i]) == move_identity(m)) return true;
+  return false;
+}
+
+// Keeps the moves of the restriction among the count sorted ones, with their
+// scores, in their order; the new count, or count when none of them is there.
+int keep_restricted(Move* moves, int count) {
+  int kept = 0;
+  for (int i = 0; i < count; i++) kept += restricted_to(moves[i]);
+  if (kept == 0) return count;
+  kept = 0;
+  for (int i = 0; i < count; i++) {
+    if (!restricted_to(moves[i])) continue;
+    moves[kept] = moves[i];
+    root_scores[kept++] = root_scores[i];
+  }
+  return kept;
+}
+
 }  // namespace
+
+void restrict_root_moves(const Move* moves, int count) {
+  restricted_count = 0;
+  for (int i = 0; i < count && restricted_count < ROOT_MOVES; i++)
+    restricted_moves[restricted_count++] = moves[i];
+}
 
 int hanging_value(int square, int side) {
   const Position& p = position;
@@ -109,6 +140,7 @@ void generate_root_moves(int wtm) {
 
   sort_moves(start, root_scores, count);
   while (count > 0 && root_scores[count - 1] <= kRemoved) count--;
+  if (restricted_count > 0) count = keep_restricted(start, count);
   // The driver keeps per-move counts for at most ROOT_MOVES moves.
   if (count > ROOT_MOVES) count = ROOT_MOVES;
   move_list_end[1] = start + count;

@@ -55,6 +55,10 @@ constexpr int64_t MODERN_MOVES_TO_GO = 25;
 
 constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12}, {2, 6}, {1.5, 3}};
 
+// Kept on the clock beyond a fifth of it, for the link to the opponent and
+// for the search to notice its limit and unwind.
+constexpr int CLOCK_RESERVE = 50;
+
 // The console's time text: "mmm:ss" above 59.99 seconds, "sss.hh" seconds
 // otherwise. A negative time (a time deficit) reads as negative seconds.
 const char* time_text_of(int t) {
@@ -210,6 +214,16 @@ void set_time_limit(int type) {
   if (tc_sudden_death == 0 && search_time_limit == 0)
     time_limit = static_cast<int>(
         std::min<int64_t>(time_limit, 3 * int64_t{tc_time} / moves_divisor(tc_moves)));
+
+  // Whatever the control, a move leaves a fifth of the clock and half a
+  // second on it: the last move of a control would otherwise budget the whole
+  // clock and more. A fixed search time is the operator's choice.
+  if (search_time_limit == 0) {
+    const int clock = engine_clock;
+    const int ceiling = std::max(clock - clock / 5 - CLOCK_RESERVE, 1);
+    time_limit = std::min(time_limit, ceiling);
+    absolute_time_limit = std::min(absolute_time_limit, ceiling);
+  }
 
   if (type != 11) {
     if (tc_sudden_death == 0)

@@ -473,7 +473,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   // The entry holds depth 300 (five plies): a search of that depth takes its value.
   EXPECT_EQ(probe_hash(1, 300, 1, &alpha, &beta), 3);
   EXPECT_EQ(alpha, -700);
-  const HashEntry& e = depth_preferred_entry(1, position.hash_key);
+  const HashEntry e = depth_preferred_entry(1, position.hash_key);
   EXPECT_EQ(hash_entry_type(e), HASH_EXACT);
   EXPECT_EQ(hash_entry_depth(e), 300);
   EXPECT_EQ(hash_entry_age(e), 0);

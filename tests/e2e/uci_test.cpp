@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e_runner.h"
 
@@ -48,10 +51,26 @@ TEST_F(Uci, HandshakeIsAllThereIsOnStandardOutput) {
   EXPECT_EQ(out.rfind("id name Vorlan 1.0\n", 0), 0u) << out;
   EXPECT_EQ(find_in_order(
                 out, {"id author ", "option name Hash type spin ", "option name Ponder type check",
-                      "option name OwnBook type check", "uciok\n"}),
+                      "option name OwnBook type check", "option name UCI_Opponent type string",
+                      "option name Style type combo default modern var modern var classic\n",
+                      "option name Move Overhead type spin default 50 ", "uciok\n"}),
             "");
   ASSERT_TRUE(engine->send("isready"));
   EXPECT_TRUE(shows(*engine, "readyok\n"));
+}
+
+TEST_F(Uci, StyleAndMoveOverhead) {
+  for (const char* line :
+       {"setoption name Style value classic", "setoption name Style value Modern",
+        "setoption name Move Overhead value 200"})
+    ASSERT_TRUE(engine->send(line));
+  ASSERT_TRUE(engine->send("setoption name Style value fancy"));
+  EXPECT_TRUE(shows(*engine, "info string Style is modern or classic\n"));
+  // Nothing else was refused on the way.
+  EXPECT_EQ(engine->output().find("unknown option"), std::string::npos) << engine->output();
+  ASSERT_TRUE(engine->send("position startpos"));
+  ASSERT_TRUE(engine->send("go wtime 1000 btime 1000"));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
 }
 
 TEST_F(Uci, DepthAndMoveTime) {
@@ -61,6 +80,69 @@ TEST_F(Uci, DepthAndMoveTime) {
   EXPECT_TRUE(shows(*engine, "bestmove "));
   ASSERT_TRUE(engine->send("go movetime 200"));
   EXPECT_TRUE(shows(*engine, "bestmove "));
+}
+
+// 4096 megabytes of tables: neither setting the size nor a search in a
+// position of the other side to move costs time that grows with them.
+TEST_F(Uci, ALargeHashIsPaidForNeitherAtOnceNorOnEveryMove) {
+  using Clock = std::chrono::steady_clock;
+  ASSERT_TRUE(engine->send("setoption name OwnBook value false"));
+  Clock::time_point sent = Clock::now();
+  ASSERT_TRUE(engine->send("setoption name Hash value 4096"));
+  ASSERT_TRUE(engine->send("isready"));
+  ASSERT_TRUE(shows(*engine, "readyok\n"));
+  EXPECT_LT(Clock::now() - sent, 500ms);
+  for (const char* moves : {"e2e4", "e2e4 e7e5", "e2e4 e7e5 g1f3"}) {
+    ASSERT_TRUE(engine->send(std::string("position startpos moves ") + moves));
+    sent = Clock::now();
+    ASSERT_TRUE(engine->send("go movetime 300"));
+    ASSERT_TRUE(shows(*engine, "bestmove "));
+    EXPECT_LT(Clock::now() - sent, 1500ms) << moves;
+  }
+}
+
+TEST_F(Uci, SearchmovesKeepsTheRootToTheListedMoves) {
+  // Rh8 mates at once; every other move of the rook or the king is legal.
+  ASSERT_TRUE(engine->send("position fen k7/8/1K6/8/8/8/8/7R w - - 0 1"));
+  struct Case {
+    const char* go;
+    std::vector<std::string> answers;
+  } cases[] = {
+      {"go depth 3 searchmoves h1h2 h1g1", {"h1h2", "h1g1"}},
+      // The list ends at the next word of "go"; an illegal move is passed over.
+      {"go searchmoves e2e5 h1h3 depth 3", {"h1h3"}},
+      {"go depth 3 searchmoves b6b5 h1h4 movetime 5000", {"b6b5", "h1h4"}},
+      // None legal: every move.
+      {"go depth 3 searchmoves a1a2", {"h1h8"}},
+      // The next search is free again.
+      {"go depth 3", {"h1h8"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine->send(c.go));
+    const std::string best = rest_after("bestmove ").substr(0, 4);
+    EXPECT_NE(std::find(c.answers.begin(), c.answers.end(), best), c.answers.end())
+        << c.go << ": " << best;
+  }
+}
+
+TEST_F(Uci, BlockedPawnsWeighOnlyAgainstAPerson) {
+  // a4, c4 and e4 stand blocked by a5, c5 and e5 and no pawn can capture:
+  // against a person three blocked pawns cost the engine 0.525 pawn.
+  ASSERT_TRUE(engine->send("position fen 4k3/8/8/p1p1p3/P1P1P3/8/8/4K3 w - - 0 1"));
+  auto score = [&] {
+    EXPECT_TRUE(engine->send("go depth 1"));
+    const std::string cp = rest_after("score cp ");
+    EXPECT_TRUE(shows(*engine, "bestmove "));
+    return std::atoi(cp.c_str());
+  };
+  const int against_a_person = score();
+  ASSERT_TRUE(engine->send("setoption name UCI_Opponent value none none computer Fairy"));
+  const int against_a_program = score();
+  // 525 thousandths, in centipawns after each score was cut to them.
+  const int difference = against_a_program - against_a_person;
+  EXPECT_TRUE(difference == 52 || difference == 53) << difference;
+  ASSERT_TRUE(engine->send("setoption name UCI_Opponent value GM 2700 human Someone"));
+  EXPECT_EQ(score(), against_a_person);
 }
 
 TEST_F(Uci, InfiniteSearchAnswersIsreadyAndEndsOnlyAtStop) {

@@ -222,3 +222,53 @@ TEST_F(RootList, HangingValueOfSmallExchanges) {
     EXPECT_EQ(hanging_value(c.square, c.side), c.expected) << c.label;
   }
 }
+
+TEST_F(RootList, RestrictedToTheListedLegalMoves) {
+  // White Ke1 Nf2 in check from Re8, the knight pinned by Bh4: the king
+  // moves to d1, d2 or f1, and no knight move is legal.
+  const char* fen = "k3r3/8/8/8/7b/8/5N2/4K3 w - - 0 1";
+  const Move kd1 = make_move_word(E1, D1, KING);
+  const Move kf1 = make_move_word(E1, F1, KING);
+  const Move nd3 = make_move_word(F2, D3, KNIGHT);  // pinned: not legal
+  const Move kd2 = make_move_word(E1, D2, KING);
+  struct Case {
+    const char* label;
+    std::vector<Move> listed;
+    std::vector<Move> kept;  // empty: every legal move
+  } cases[] = {
+      {"two king moves", {kf1, kd1}, {kd1, kf1}},
+      {"a pinned knight's move is passed over", {nd3, kd2}, {kd2}},
+      {"a move listed twice counts once", {kd1, kd1}, {kd1}},
+      {"no legal move listed", {nd3}, {}},
+      {"nothing listed", {}, {}},
+  };
+  int wtm = setup(fen);
+  generate_root_moves(wtm);
+  const std::vector<Move> all = root_list();
+  const std::vector<int> scores(sort_value, sort_value + all.size());
+  ASSERT_EQ(sorted(all), sorted(legal_moves(1, wtm)));
+  for (const Case& c : cases) {
+    wtm = setup(fen);
+    restrict_root_moves(c.listed.data(), int(c.listed.size()));
+    generate_root_moves(wtm);
+    const std::vector<Move> list = root_list();
+    if (c.kept.empty()) {
+      EXPECT_EQ(list, all) << c.label;
+      continue;
+    }
+    EXPECT_EQ(sorted(list), sorted(c.kept)) << c.label;
+    // In the order of the whole list, with the same scores.
+    size_t at = 0;
+    for (size_t i = 0; i < list.size(); i++) {
+      while (at < all.size() && all[at] != list[i]) at++;
+      ASSERT_LT(at, all.size()) << c.label << ": " << move_text(list[i]) << " out of order";
+      EXPECT_EQ(sort_value[i], scores[at]) << c.label;
+    }
+  }
+  // The reset lifts the restriction.
+  restrict_root_moves(&kd1, 1);
+  reset_root_moves();
+  wtm = setup(fen);
+  generate_root_moves(wtm);
+  EXPECT_EQ(root_list(), all);
+}

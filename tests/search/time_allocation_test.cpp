@@ -71,23 +71,25 @@ const Allocation kAllocations[] = {
      .limit = 2033,
      .absolute = 9533,
      .printed = "              time limit  20.33\n"},
-    // Below 30 seconds the increment alone: 1200; absolute = min(1200 + 500, 7200).
+    // Below 30 seconds the increment alone: 1200; absolute = min(1200 + 500, 7200) = 1700,
+    // kept at the clock less a fifth and half a second: 2000 - 400 - 50 = 1550.
     {.what = "sudden death with increment, 20 seconds",
      .sudden_death = 1,
      .engine = 2000,
      .opponent = 2000,
      .increment = 1200,
      .limit = 1200,
-     .absolute = 1700,
+     .absolute = 1550,
      .printed = "              time limit  12.00\n"},
-    // Below 15 seconds half the increment: 600; absolute = min(600 + 250, 3600).
+    // Below 15 seconds half the increment: 600; absolute = min(600 + 250, 3600) = 850,
+    // at most 1000 - 200 - 50 = 750.
     {.what = "sudden death with increment, 10 seconds",
      .sudden_death = 1,
      .engine = 1000,
      .opponent = 1000,
      .increment = 1200,
      .limit = 600,
-     .absolute = 850,
+     .absolute = 750,
      .printed = "              time limit   6.00\n"},
     // At 30 seconds the share counts again: 1200 + 3000 / 36 = 1283;
     // absolute = min(1283 + 750, 7698).
@@ -99,16 +101,17 @@ const Allocation kAllocations[] = {
      .limit = 1283,
      .absolute = 2033,
      .printed = "              time limit  12.83\n"},
-    // At 15 seconds the whole increment: 1200; absolute = min(1200 + 375, 7200).
+    // At 15 seconds the whole increment: 1200; absolute = min(1200 + 375, 7200) = 1575,
+    // more than the clock. Both at most 1500 - 300 - 50 = 1150.
     {.what = "sudden death with increment, 15 seconds",
      .sudden_death = 1,
      .engine = 1500,
      .opponent = 1500,
      .increment = 1200,
-     .limit = 1200,
-     .absolute = 1575,
-     .printed = "              time limit  12.00\n"},
-    // 1200 * 1.2 = 1440; absolute = min(1440 + 500, 8640).
+     .limit = 1150,
+     .absolute = 1150,
+     .printed = "              time limit  11.50\n"},
+    // 1200 * 1.2 = 1440; absolute = min(1440 + 500, 8640) = 1940, at most 1550.
     {.what = "20 seconds, first moves out of book",
      .sudden_death = 1,
      .engine = 2000,
@@ -116,9 +119,9 @@ const Allocation kAllocations[] = {
      .increment = 1200,
      .out_of_book = 1,
      .limit = 1440,
-     .absolute = 1940,
+     .absolute = 1550,
      .printed = "              time limit  14.40\n"},
-    // 600 * 1.2 = 720; absolute = min(720 + 250, 4320).
+    // 600 * 1.2 = 720; absolute = min(720 + 250, 4320) = 970, at most 750.
     {.what = "10 seconds, first moves out of book",
      .sudden_death = 1,
      .engine = 1000,
@@ -126,7 +129,7 @@ const Allocation kAllocations[] = {
      .increment = 1200,
      .out_of_book = 0,
      .limit = 720,
-     .absolute = 970,
+     .absolute = 750,
      .printed = "              time limit   7.20\n"},
     // 1200 + (30000 - 3000) / 36 = 1950; absolute = min(1950 + 7500, 11700).
     {.what = "sudden death with increment and operator time",
@@ -198,6 +201,86 @@ const Allocation kAllocations[] = {
      .limit = 3002,
      .absolute = 18012,
      .printed = "              time surplus   0.00  time limit  30.02\n"},
+    // The last move of a control: 40 moves in 120 minutes, 1 to go, 200 seconds left:
+    // d = 18000, surplus = 20000 - 18000 = 2000, h = 20000, 1.5 d = 27000 -> 20000,
+    // the whole clock; absolute = min(20000 + 5000, 120000). Both at most
+    // 20000 - 4000 - 50 = 15950.
+    {.what = "last move of a control",
+     .moves = 40,
+     .time = 720000,
+     .moves_to_go = 1,
+     .engine = 20000,
+     .opponent = 20000,
+     .limit = 15950,
+     .absolute = 15950,
+     .printed = "              time surplus  20.00  time limit   2:39\n"},
+    // The client's "movestogo 1 wtime 2000": 1 move in 2 seconds. d = h = 200,
+    // 1.5 d = 300 -> 200; absolute = min(200 + 50, 1200); at most 200 - 40 - 50 = 110.
+    {.what = "one move to go in 2 seconds",
+     .moves = 1,
+     .time = 200,
+     .moves_to_go = 1,
+     .engine = 200,
+     .opponent = 200,
+     .limit = 110,
+     .absolute = 110,
+     .printed = "              time surplus   0.00  time limit   1.10\n"},
+    // Two moves in 2 seconds: d = h = 100; absolute = min(100 + 50, 600) = 150, at most 110.
+    {.what = "two moves to go in 2 seconds",
+     .moves = 2,
+     .time = 200,
+     .moves_to_go = 2,
+     .engine = 200,
+     .opponent = 200,
+     .limit = 100,
+     .absolute = 110,
+     .printed = "              time surplus   0.00  time limit   1.00\n"},
+    // One move in 1 second with 1 second increment: d = 100, h = (100 + 100) / 1 = 200,
+    // 1.5 d = 150 -> 150; absolute = min(150 + 25, 900); at most 100 - 20 - 50 = 30.
+    {.what = "one move to go with an increment",
+     .moves = 1,
+     .time = 100,
+     .moves_to_go = 1,
+     .engine = 100,
+     .opponent = 100,
+     .increment = 100,
+     .limit = 30,
+     .absolute = 30,
+     .printed = "              time surplus   0.00  time limit   0.30\n"},
+    // 40 moves in 5 minutes, 1 to go, 30 seconds left: d = 750, surplus = 2250,
+    // h = 3000, 1.5 d = 1125 -> 1125; absolute = min(1125 + 750, 6750) = 1875.
+    // Both below 3000 - 600 - 50 = 2350: nothing changes.
+    {.what = "last move of a control with time to spare",
+     .moves = 40,
+     .time = 30000,
+     .moves_to_go = 1,
+     .engine = 3000,
+     .opponent = 3000,
+     .limit = 1125,
+     .absolute = 1875,
+     .printed = "              time surplus  22.50  time limit  11.25\n"},
+    // The last move before a secondary sudden death, 1 minute left: d = 18000,
+    // surplus = 6000 - 18000 < 0, h = 6000 -> min(18000, 6000) = 6000;
+    // absolute = min(6000 + 1500, 36000); both at most 6000 - 1200 - 50 = 4750.
+    {.what = "last move before a secondary sudden death",
+     .sudden_death = 2,
+     .moves = 40,
+     .time = 720000,
+     .moves_to_go = 1,
+     .engine = 6000,
+     .opponent = 6000,
+     .limit = 4750,
+     .absolute = 4750,
+     .printed = "              time limit  47.50\n"},
+    // Sudden death with 0.6 seconds: 60 / 36 = 1, absolute = min(1 + 15, 6) = 6;
+    // less than the reserve is left, so both are 1.
+    {.what = "sudden death, less than the reserve left",
+     .sudden_death = 1,
+     .engine = 60,
+     .opponent = 60,
+     .limit = 1,
+     .absolute = 1,
+     .printed = "              time limit   0.01\n"},
     // The secondary sudden death not reached yet: moves in time, no surplus printed.
     {.what = "secondary control is sudden death",
      .sudden_death = 2,
@@ -362,12 +445,13 @@ const Allocation kAllocations[] = {
      .printed = "              time surplus   0.00  time limit  30.00 [easy move]\n"},
     // A control of no moves counts as one move: d = 180000, surplus = 180000 - 0,
     // h = 180000, 1.5 d = 270000 -> 180000; absolute = min(180000 + 45000, 1080000).
+    // Both at most 180000 - 36000 - 50 = 143950.
     {.what = "a control of no moves",
      .moves = 0,
      .moves_to_go = 0,
-     .limit = 180000,
-     .absolute = 225000,
-     .printed = "              time surplus  30:00  time limit  30:00\n"},
+     .limit = 143950,
+     .absolute = 143950,
+     .printed = "              time surplus  30:00  time limit  23:59\n"},
     // The modern budget, from the usable clock (the clock less 0.05 s).
     // 995 / 25 + 10 * 3 / 4 = 39 + 7 = 46; hard max(99, 138) = 138, within
     // 995 / 4.
@@ -402,16 +486,17 @@ const Allocation kAllocations[] = {
      .printed = "              time surplus   0.40  time limit   2.99\n",
      .style = Style::modern},
     // The last move of the control: 195 / 1 held at 195 * 6 / 10 = 117;
-    // hard 3 * 117 = 351 held at 195 * 8 / 10 = 156; surplus 200 - 195.
+    // hard 3 * 117 = 351 held at 195 * 8 / 10 = 156; both within the
+    // ceiling of 200 - 40 - 50 = 110; surplus 200 - 195.
     {.what = "modern, the last move of a control, 2 seconds left",
      .moves = 40,
      .time = 12000,
      .moves_to_go = 1,
      .engine = 200,
      .opponent = 200,
-     .limit = 117,
-     .absolute = 156,
-     .printed = "              time surplus   0.05  time limit   1.17\n",
+     .limit = 110,
+     .absolute = 110,
+     .printed = "              time surplus   0.05  time limit   1.10\n",
      .style = Style::modern},
     // 0.1 second left: 5 / 25 = 0, raised to the least limit of 1.
     {.what = "modern, a tenth of a second left",
