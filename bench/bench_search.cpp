@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       last_mate_score = 0;
       search_depth = depth;
       const auto start = std::chrono::steady_clock::now();
-      iterate(wtm, 1);
+      iterate(wtm, SEARCH_MOVE);
       const double seconds = seconds_since(start);
       total_seconds += seconds;
       total_nodes += nodes_searched;

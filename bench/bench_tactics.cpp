@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     last_mate_score = 0;
     search_depth = depth;
     const auto start = std::chrono::steady_clock::now();
-    iterate(wtm, 1);
+    iterate(wtm, SEARCH_MOVE);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string played = pv[1].last_ply ? output_move(pv[1].moves[1], 0, wtm) : "none";

@@ -124,7 +124,7 @@ void print_move_set(const char* title, const std::vector<Candidate>& moves, int 
 // Runs a search over the root list set up by the caller.
 int search_book_moves(int wtm) {
   booking = 1;
-  const int value = iterate(wtm, 1);
+  const int value = iterate(wtm, SEARCH_MOVE);
   booking = 0;
   return value;
 }

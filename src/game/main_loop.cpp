@@ -114,7 +114,7 @@ void engine_turn(int p) {
     std::snprintf(pv_text, sizeof pv_text, "n/a");
     clear_ponder_variation();
     display_position = position;
-    value = iterate(side, 1);
+    value = iterate(side, SEARCH_MOVE);
     first_search_pending = 0;
     // A search ended by "new", by "force" or "result" from a front end, or
     // by "pause" plays nothing: its move belongs to a game that is no longer

@@ -203,14 +203,14 @@ int ponder(int wtm) {
   }
   if (!ponder_move) {
     // A short search of the position from the opponent's side.
-    set_time_limit(2);
+    set_time_limit(SEARCH_PONDER_MOVE);
     if (time_limit < 3) return 0;
     position_status[1] = position_status[0];
     puzzling = 1;
     console_print(2, "              puzzling over a move to ponder.\n");
     clear_ponder_variation();
     clear_killers();
-    iterate(wtm, 2);
+    iterate(wtm, SEARCH_PONDER_MOVE);
     clear_killers();
     puzzling = 0;
     if (pv[1].last_ply != 0) ponder_move = pv[1].moves[1];
@@ -263,7 +263,7 @@ int ponder(int wtm) {
   thinking = 0;
   pondering = 1;
   input_pending = 0;
-  iterate(wtm ^ 1, 1);
+  iterate(wtm ^ 1, SEARCH_MOVE);
   pondering = 0;
   thinking = 0;
 

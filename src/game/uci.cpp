@@ -389,7 +389,7 @@ void go_command(const std::vector<std::string>& words, bool search) {
   pondering = ponder_search ? 1 : 0;
   thinking = ponder_search ? 0 : 1;
   restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
-  iterate(wtm, 1);
+  iterate(wtm, SEARCH_MOVE);
   restrict_root_moves(nullptr, 0);
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
     wait_for_end_of_search();

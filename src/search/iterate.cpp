@@ -70,7 +70,7 @@ void register_learned_positions_loader(void (*load)()) { learned_positions_loade
 
 void reset_iterate() { startup_values.restore(); }
 
-int iterate(int wtm, int type) {
+int iterate(int wtm, SearchType type) {
   progress_print_time = 1500;
   advance_age();
   time_abort = 0;
@@ -85,7 +85,9 @@ int iterate(int wtm, int type) {
   next_time_check = nodes_between_time_checks;
   root_wtm = wtm;
   pre_evaluate(wtm);
-  if (booking != type && type != 4) generate_root_moves(wtm);
+  // The book's own searches keep the root list the book set up.
+  const bool book_search = booking && type == SEARCH_MOVE;
+  if (!book_search && type != SEARCH_ANNOTATION) generate_root_moves(wtm);
 
   if (root_move_count() == 0) {
     search_end_time = read_clock(1);
@@ -98,7 +100,7 @@ int iterate(int wtm, int type) {
     nodes_searched = 1;
     return root_value;
   }
-  if (root_move_count() == 1 && booking != type && !pondering && !annotate_mode) {
+  if (root_move_count() == 1 && !book_search && !pondering && !annotate_mode) {
     search_end_time = read_clock(1);
     const Move only = move_list_end[0][0];
     pv[1].moves[1] = only;
@@ -124,7 +126,7 @@ int iterate(int wtm, int type) {
 
   int material_seen = 0;
   bool finished_by_book = false;
-  if (booking != type && book_probe && book_probe(wtm)) {
+  if (!book_search && book_probe && book_probe(wtm)) {
     root_value = last_search_value = 0;
     book_move_played = 1;
     finished_by_book = true;

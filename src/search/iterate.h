@@ -2,12 +2,11 @@
 #pragma once
 
 #include "core/types.h"
+#include "search/search_state.h"
 
 // Searches the game position for side wtm and returns the value from wtm's
-// point of view; the move is the first of pv[1]. type 1 is a normal search,
-// 2 the short search that picks a ponder move, 4 annotation (the caller
-// owns the root list).
-int iterate(int wtm, int type);
+// point of view; the move is the first of pv[1].
+int iterate(int wtm, SearchType type);
 
 // The book and position learning lie above the search: they register the
 // book probe (nonzero when it chose a move, left as the line in pv[2]) and

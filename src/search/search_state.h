@@ -107,5 +107,13 @@ void clear_ponder_variation();
 // mate score (a new position was set up).
 void clear_search_memory();
 
+// The kinds of search iterate runs; set_time_limit budgets each.
+enum SearchType : int {
+  SEARCH_MOVE = 1,         // the engine's move, a ponder search, analysis, a test position
+  SEARCH_PONDER_MOVE = 2,  // the short search for a move to ponder on
+  SEARCH_ANNOTATION = 4,   // annotation: the caller owns the root list
+  SEARCH_SILENT = 11,      // a budget that prints nothing
+};
+
 // Puts the search state back to its start-up values.
 void reset_search();

@@ -197,7 +197,7 @@ void set_modern_budget(int64_t* surplus) {
 
 }  // namespace
 
-void set_time_limit(int type) {
+void set_time_limit(SearchType type) {
   int64_t time_surplus = 0;
   if (search_style == Style::classic)
     set_classic_budget(&time_surplus);
@@ -206,7 +206,7 @@ void set_time_limit(int type) {
 
   if (search_time_limit != 0) time_limit = absolute_time_limit = search_time_limit;
 
-  if (type == 2 || booking == type) {
+  if (type == SEARCH_PONDER_MOVE || (booking && type == SEARCH_MOVE)) {
     time_limit /= 30;
     absolute_time_limit = 3 * time_limit;
   }
@@ -225,7 +225,7 @@ void set_time_limit(int type) {
     absolute_time_limit = std::min(absolute_time_limit, ceiling);
   }
 
-  if (type != 11) {
+  if (type != SEARCH_SILENT) {
     if (tc_sudden_death == 0)
       console_print(
           1, "              time surplus %s  ",

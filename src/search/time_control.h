@@ -3,6 +3,8 @@
 // All times are in hundredths of a second.
 #pragma once
 
+#include "search/search_state.h"
+
 extern int tc_moves;
 extern int tc_time;
 extern int tc_secondary_moves;
@@ -43,7 +45,7 @@ void reset_time_control();
 // Time allocation (the search types of iterate; type 11 prints nothing).
 extern int absolute_time_limit;
 extern int progress_print_time;
-void set_time_limit(int type);
+void set_time_limit(SearchType type);
 
 // 1 when the search should stop now; from_root_selector is 1 between root
 // moves, 0 inside the tree.

@@ -77,7 +77,7 @@ void analyze() {
     clear_ponder_variation();
     input_pending = 0;
     pondering = 1;
-    iterate(wtm, 1);
+    iterate(wtm, SEARCH_MOVE);
     pondering = 0;
     if (book_move_played) moves_out_of_book = 0;
 

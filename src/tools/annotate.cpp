@@ -50,7 +50,7 @@ Line search_position(int wtm) {
   position_status[1] = position_status[0];
   clear_hash_tables();
   Line line;
-  line.value = iterate(wtm, 4);
+  line.value = iterate(wtm, SEARCH_ANNOTATION);
   line.pv = pv[1];
   line.pv.iteration = static_cast<uint8_t>(iteration_depth);
   return line;

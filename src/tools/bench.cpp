@@ -115,7 +115,7 @@ uint64_t run_bench(int depth) {
     opponent_last_move = 0;
     clear_hash_tables();
     const int begin = read_clock(1);
-    const int value = iterate(wtm, 1);
+    const int value = iterate(wtm, SEARCH_MOVE);
     elapsed += read_clock(1) - begin;
     total += nodes_searched;
     const Move best = pv[1].last_ply ? pv[1].moves[1] : 0;

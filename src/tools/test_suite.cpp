@@ -95,7 +95,7 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
   position_status[1] = position_status[0];
   clear_ponder_variation();
   thinking = 1;
-  iterate(wtm, 1);
+  iterate(wtm, SEARCH_MOVE);
   thinking = 0;
 
   const Move best = pv[1].moves[1];

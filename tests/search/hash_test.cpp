@@ -476,7 +476,7 @@ std::pair<uint64_t, std::string> search_from_the_tables(const char* fen, int dep
   clear_search_memory();
   last_mate_score = 0;
   search_depth = depth;
-  iterate(wtm, 1);
+  iterate(wtm, SEARCH_MOVE);
   std::string line;
   for (int i = 1; i <= pv[1].last_ply; i++) line += std::to_string(pv[1].moves[i]) + " ";
   return {nodes_searched, line};

@@ -50,7 +50,7 @@ int search_fen(const char* fen, int depth) {
   clear_search_memory();
   search_depth = depth;
   last_mate_score = 0;
-  return iterate(wtm, 1);
+  return iterate(wtm, SEARCH_MOVE);
 }
 
 // Mate distances confirmed by an independent engine: mate in n moves is
@@ -138,7 +138,7 @@ TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
   search_depth = 0;
   register_search_input(input_waits, stop_at_once);
   nodes_between_time_checks = 1;
-  iterate(wtm, 1);
+  iterate(wtm, SEARCH_MOVE);
   register_search_input(nullptr, nullptr);
 
   EXPECT_TRUE(abort_search);

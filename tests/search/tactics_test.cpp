@@ -53,7 +53,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     clear_hash_tables();
     clear_search_memory();
     search_depth = 6;
-    iterate(wtm, 1);
+    iterate(wtm, SEARCH_MOVE);
     ASSERT_GE(pv[1].last_ply, 1) << id;
     std::string played = output_move(pv[1].moves[1], 0, wtm);
     std::string best = p.best;

@@ -528,7 +528,7 @@ TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
     booking = c.booking;
     easy_move = c.easy;
     testing::internal::CaptureStdout();
-    set_time_limit(c.type);
+    set_time_limit(static_cast<SearchType>(c.type));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
     EXPECT_EQ(time_limit, c.limit) << c.what;
     EXPECT_EQ(absolute_time_limit, c.absolute) << c.what;
@@ -542,7 +542,7 @@ TEST_F(TimeAllocation, ALimitOfOneClearsTheUsageAdjustment) {
   opponent_clock = 1000;
   time_usage_adjust = 10;
   testing::internal::CaptureStdout();
-  set_time_limit(1);
+  set_time_limit(SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "              time limit   0.01/(10)\n");
   EXPECT_EQ(time_limit, 1);
   EXPECT_EQ(time_usage_adjust, 0);
@@ -556,7 +556,7 @@ TEST_F(TimeAllocation, ALimitDividedToZeroBecomesOne) {
   opponent_clock = 40000;
   time_usage_adjust = 10;
   testing::internal::CaptureStdout();
-  set_time_limit(1);
+  set_time_limit(SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "vorlan is behind 32.0 on time, reducing by 1/96.\n"
             "              time limit   0.00/(10)\n");
@@ -570,7 +570,7 @@ TEST_F(TimeAllocation, TheLinesFollowTheVerbosity) {
   engine_clock = 6000;
   opponent_clock = 18000;
   testing::internal::CaptureStdout();
-  set_time_limit(1);
+  set_time_limit(SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(time_limit, 16);
 }

@@ -57,14 +57,14 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     clear_search_memory();
     search_depth = 3;
     last_mate_score = 0;
-    EXPECT_EQ(iterate(wtm, 1), MATE - 2 * n) << fen;
+    EXPECT_EQ(iterate(wtm, SEARCH_MOVE), MATE - 2 * n) << fen;
 
     int moves_played = 0;
     for (;;) {
       ASSERT_LE(moves_played, n) << fen;
       clear_hash_tables();
       search_depth = 3;
-      iterate(wtm, 1);
+      iterate(wtm, SEARCH_MOVE);
       const Move best = pv[1].moves[1];
       make_move_root(best, wtm);
       moves_played++;
