@@ -50,10 +50,10 @@ struct BehindOnTime {
   double ratio;
   int divisor;
 };
+constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12}, {2, 6}, {1.5, 3}};
+
 // Moves still to play in sudden death, as the modern budget estimates them.
 constexpr int64_t MODERN_MOVES_TO_GO = 25;
-
-constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12}, {2, 6}, {1.5, 3}};
 
 // Kept on the clock beyond a fifth of it, for the link to the opponent and
 // for the search to notice its limit and unwind.

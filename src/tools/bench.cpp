@@ -16,7 +16,6 @@
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
-#include "eval/pawn_hash.h"
 #include "moves/notation.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -86,7 +85,6 @@ uint64_t run_bench(int depth) {
   search_depth = depth;
   search_time_limit = 8640000;  // a day: no clock ends a bench search
   plain_draw_score = 1;
-  computer_opponent = 0;
   // Neither the book nor learned positions nor tablebase files, which differ
   // from one directory to the next, may change the searches.
   register_book_probe(nullptr);
@@ -133,10 +131,10 @@ uint64_t run_bench(int depth) {
   search_time_limit = saved.time;
   verbosity = saved.shown;
   plain_draw_score = saved.plain;
-  computer_opponent = saved.computer;
+  // The bench evaluated for a human opponent (the evaluation's reset).
+  set_computer_opponent(saved.computer);
   tb_path = saved.tablebases;
   close_tablebases();
-  clear_pawn_hash();
   register_book_probe(probe_book);
   register_learned_positions_loader(load_learned_positions);
   return total;

@@ -6,22 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "command_fixture.h"
 #include "game/game_state.h"
 #include "interface/commands.h"
-#include "support/clean_state.h"
 
 namespace {
 
-class Commands : public CleanState {
- protected:
-  static int run(const char* line, std::string* output = nullptr) {
-    testing::internal::CaptureStdout();
-    const int code = execute_command_text(line);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    if (output) *output = printed;
-    return code;
-  }
-};
+using Commands = CommandFixture;
 
 struct Abbreviation {
   const char* typed;

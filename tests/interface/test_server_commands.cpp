@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "command_fixture.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "game/game_state.h"
@@ -14,20 +15,10 @@
 #include "game/startup.h"
 #include "interface/commands.h"
 #include "interface/input.h"
-#include "support/clean_state.h"
 
 namespace {
 
-class ServerCommands : public CleanState {
- protected:
-  static int run(const char* line, std::string* output = nullptr) {
-    testing::internal::CaptureStdout();
-    const int code = execute_command_text(line);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    if (output) *output = printed;
-    return code;
-  }
-};
+using ServerCommands = CommandFixture;
 
 TEST_F(ServerCommands, FrontEndAndServerModesNeverResignInLaterGames) {
   for (const char* mode : {"xboard", "ics"}) {
