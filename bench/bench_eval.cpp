@@ -43,7 +43,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // the remembered pawn results before every call.
 double rate(const char* fen, double budget, bool cold) {
   const int wtm = test_position::setup_fen(fen);
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   root_wtm = wtm;
   pre_evaluate(wtm);
   long calls = 0;

@@ -86,7 +86,8 @@ void throughput(const BenchPosition& p, double budget) {
   double gen_seconds;
   do {
     for (int i = 0; i < 10000; i++) {
-      generated += generate_noncaptures(1, wtm, generate_captures(1, wtm, list)) - list;
+      generated +=
+          generate_noncaptures(position, 1, wtm, generate_captures(position, 1, wtm, list)) - list;
     }
     passes += 10000;
   } while ((gen_seconds = seconds_since(start)) < budget);
@@ -94,10 +95,10 @@ void throughput(const BenchPosition& p, double budget) {
   double make_seconds;
   do {
     for (int i = 0; i < 10000; i++) {
-      Move* end = generate_noncaptures(1, wtm, generate_captures(1, wtm, list));
+      Move* end = generate_noncaptures(position, 1, wtm, generate_captures(position, 1, wtm, list));
       for (Move* m = list; m < end; m++) {
-        make_move(1, *m, wtm);
-        unmake_move(1, *m, wtm);
+        make_move(position, 1, *m, wtm);
+        unmake_move(position, 1, *m, wtm);
       }
       made += end - list;
     }

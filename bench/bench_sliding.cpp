@@ -63,7 +63,7 @@ void load(const Occupancy& o) {
   position.occupied_rr45 = o.rr45;
 }
 
-template <Bitboard (*lookup)(int)>
+template <Bitboard (*lookup)(const Position&, int)>
 double run(const char* name, const std::vector<Occupancy>& occupancies, int rounds,
            Bitboard& sink) {
   auto start = std::chrono::steady_clock::now();
@@ -74,7 +74,7 @@ double run(const char* name, const std::vector<Occupancy>& occupancies, int roun
       // The barrier makes every round read the position again, as the
       // search does, instead of reusing the previous round's results.
       asm volatile("" ::: "memory");
-      for (int s = 0; s < 64; s++) acc += lookup(s) ^ Bitboard(r);
+      for (int s = 0; s < 64; s++) acc += lookup(position, s) ^ Bitboard(r);
     }
   }
   auto stop = std::chrono::steady_clock::now();

@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     position.board[wk] = KING;
     position.board[bk] = -KING;
     position.board[x] = int8_t(pieces[positions.size() % 5] * (random() % 2 ? 1 : -1));
-    position_status[1] = PositionStatus{};
-    derive_position(position_status[1]);
+    position.position_status[1] = PositionStatus{};
+    derive_position(position.position_status[1]);
     positions.push_back(position);
   }
   long probes = 0, found = 0;

@@ -189,7 +189,7 @@ struct Parser {
     BookBuildCounters& k = book_build_counters;
     int side = 1, number = 1, ply = 0;
     bool capture_run = true;
-    position_status[2] = position_status[1];
+    position.position_status[2] = position.position_status[1];
     char original[WORD_SIZE];
     while (reader.next(word)) {
       memcpy(original, word, sizeof word);
@@ -226,8 +226,8 @@ struct Parser {
           fflush(stdout);
         }
         const uint64_t before = position.hash_key;
-        make_move(2, move, side);
-        position_status[2] = position_status[3];
+        make_move(position, 2, move, side);
+        position.position_status[2] = position.position_status[3];
         if (ply > maxply && capture_run && !captured_piece(move) && !promoted_piece(move))
           capture_run = false;
         if (ply <= maxply || capture_run) {
@@ -366,9 +366,9 @@ void create_book(const char* file_name, const char* source_name, int maxply) {
   }
   BookBuildCounters& k = book_build_counters;
   k = BookBuildCounters{};
-  set_initial_position(position_status[1]);
+  set_initial_position(position.position_status[1]);
   const Position start_position = position;
-  const PositionStatus start_status = position_status[1];
+  const PositionStatus start_status = position.position_status[1];
 
   if (book_file) fclose(book_file);
   book_file = fopen(file_name, "wb+");
@@ -390,7 +390,7 @@ void create_book(const char* file_name, const char* source_name, int maxply) {
       more = parser->read_tag();
       if (more) more = parser->read_moves();
       position = start_position;
-      position_status[1] = start_status;
+      position.position_status[1] = start_status;
       if (parser->write_failed) break;
     }
     if (!parser->flush_batch() || fflush(book_file) != 0) {

@@ -12,9 +12,9 @@ uint64_t book_key(uint64_t key_before, uint64_t key_after, int side) {
 
 uint64_t book_key_of_move(int ply, Move move, int wtm) {
   const uint64_t before = position.hash_key;
-  make_move(ply, move, wtm);
+  make_move(position, ply, move, wtm);
   const uint64_t key = book_key(before, position.hash_key, wtm);
-  unmake_move(ply, move, wtm);
+  unmake_move(position, ply, move, wtm);
   return key;
 }
 

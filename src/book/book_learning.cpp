@@ -62,20 +62,20 @@ struct GamePosition {
 
   void save() {
     board = position;
-    status = position_status[0];
-    std::memcpy(wtm_keys, rep_list_wtm, sizeof wtm_keys);
-    std::memcpy(btm_keys, rep_list_btm, sizeof btm_keys);
-    wtm_end = rep_end_wtm;
-    btm_end = rep_end_btm;
+    status = position.position_status[0];
+    std::memcpy(wtm_keys, position.rep_list_wtm, sizeof wtm_keys);
+    std::memcpy(btm_keys, position.rep_list_btm, sizeof btm_keys);
+    wtm_end = position.rep_end_wtm;
+    btm_end = position.rep_end_btm;
     move_number = ::move_number;
   }
   void restore() const {
     position = board;
-    position_status[0] = status;
-    std::memcpy(rep_list_wtm, wtm_keys, sizeof wtm_keys);
-    std::memcpy(rep_list_btm, btm_keys, sizeof btm_keys);
-    rep_end_wtm = wtm_end;
-    rep_end_btm = btm_end;
+    position.position_status[0] = status;
+    std::memcpy(position.rep_list_wtm, wtm_keys, sizeof wtm_keys);
+    std::memcpy(position.rep_list_btm, btm_keys, sizeof btm_keys);
+    position.rep_end_wtm = wtm_end;
+    position.rep_end_btm = btm_end;
     ::move_number = move_number;
   }
 };
@@ -149,7 +149,7 @@ void update_book_learning(int side, Move move, int value) {
   std::vector<BookRecord> records;
   if (read_book_cluster(book_file, index, records) != ClusterRead::ok) return;
   // The move is made at ply 1 from the game position's status.
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   const uint64_t key = book_key_of_move(1, move, side);
   for (size_t i = 0; i < records.size(); i++) {
     BookRecord& r = records[i];
@@ -219,7 +219,7 @@ void learn_book(int side, int value, int depth, int given, int final) {
 
   GamePosition game;
   game.save();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   std::vector<std::string> line;
   int mover = 1;
   for (int k = 0; k < plies; k++, mover ^= 1) {
@@ -229,7 +229,7 @@ void learn_book(int side, int value, int depth, int given, int final) {
     int64_t share = int64_t(learned) * (k + 1) / plies;
     if (mover != side) share = -share;
     update_book_learning(mover, m, int(share));
-    make_move_root(m, mover);
+    make_move_root(position, m, mover);
     line.push_back(text);
   }
 
@@ -280,7 +280,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
     games++;
     console_print(0, ".");
     if (games % 60 == 0) console_print(0, " (%d)\n", games);
-    set_initial_position(position_status[0]);
+    set_initial_position(position.position_status[0]);
     move_number = 0;
     for (int k = 0; k < IMPORT_RECORDS; k++)
       if (hooks.write_record) hooks.write_record(k, "");
@@ -309,7 +309,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
       if (hooks.write_record) hooks.write_record(plies, word.c_str());
       plies++;
       moves_out_of_book = 0;
-      make_move_root(m, wtm);
+      make_move_root(position, m, wtm);
       wtm ^= 1;
     }
     if (!numbers_follow) break;
@@ -353,7 +353,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
   std::memcpy(learn_values, saved_values, sizeof saved_values);
   std::memcpy(learn_depths, saved_depths, sizeof saved_depths);
   // The game record now holds the imported lines: the game starts afresh.
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   if (hooks.game_wtm) *hooks.game_wtm = 1;
   move_number = 1;
   moves_out_of_book = 0;

@@ -147,15 +147,15 @@ std::vector<BookMoveShare> book_moves_of_position(int wtm) {
   const uint64_t key = position.hash_key;
   read_cluster(book_file, 0, book_index(key), records);
   if (records.empty()) return shares;
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   Move* const first = move_list_end[0];
-  Move* last = generate_captures(1, wtm, first);
-  last = generate_noncaptures(1, wtm, last);
+  Move* last = generate_captures(position, 1, wtm, first);
+  last = generate_noncaptures(position, 1, wtm, last);
   std::vector<std::pair<Move, int>> played;
   int total = 0;
   for (const Move* m = first; m < last; m++) {
-    make_move(1, *m, wtm);
-    if (!king_in_check(wtm)) {
+    make_move(position, 1, *m, wtm);
+    if (!king_in_check(position, wtm)) {
       const BookRecord* r = find_record(records, book_key(key, position.hash_key, wtm));
       if (r) {
         const int games = white_wins(*r) + draws(*r) + black_wins(*r);
@@ -163,7 +163,7 @@ std::vector<BookMoveShare> book_moves_of_position(int wtm) {
         total += games;
       }
     }
-    unmake_move(1, *m, wtm);
+    unmake_move(position, 1, *m, wtm);
   }
   std::stable_sort(played.begin(), played.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -183,14 +183,14 @@ int probe_book(int wtm) {
     std::vector<BookRecord> cluster;
     read_cluster(books_file, 1, index, cluster);
     for (int i = 0; i < root_count; i++) {
-      make_move(1, root[i], wtm);
-      if (repetition_check(2, 1 - wtm)) {
-        unmake_move(1, root[i], wtm);
+      make_move(position, 1, root[i], wtm);
+      if (repetition_check(position, 2, 1 - wtm)) {
+        unmake_move(position, 1, root[i], wtm);
         return 0;
       }
       const BookRecord* r = find_record(cluster, book_key(key, position.hash_key, wtm));
       if (r) start_book.push_back(*r);
-      unmake_move(1, root[i], wtm);
+      unmake_move(position, 1, root[i], wtm);
     }
   }
 
@@ -222,9 +222,9 @@ int probe_book(int wtm) {
   int total = 0;
   for (int i = 0; i < root_count; i++) {
     const Move m = root[i];
-    make_move(1, m, wtm);
-    if (repetition_check(2, 1 - wtm)) {
-      unmake_move(1, m, wtm);
+    make_move(position, 1, m, wtm);
+    if (repetition_check(position, 2, 1 - wtm)) {
+      unmake_move(position, 1, m, wtm);
       return 0;
     }
     const BookRecord* r = find_record(records, book_key(key, position.hash_key, wtm));
@@ -252,7 +252,7 @@ int probe_book(int wtm) {
         moves.push_back(c);
       }
     }
-    unmake_move(1, m, wtm);
+    unmake_move(position, 1, m, wtm);
   }
   if (moves.empty()) return 0;
 
@@ -469,8 +469,8 @@ int probe_book(int wtm) {
   }
 
   const Candidate& c = moves[size_t(chosen)];
-  make_move(1, c.move, wtm);
-  unmake_move(1, c.move, wtm);
+  make_move(position, 1, c.move, wtm);
+  unmake_move(position, 1, c.move, wtm);
   set_answer(c.move);
   console_print(2, "               book   0.0s    %3d%%   ", percent(c.wins + c.draws, total));
   console_print(2, " %s", output_move(c.move, 1, wtm));

@@ -246,7 +246,7 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
 
   // Into the game position.
   std::memcpy(position.board, work, sizeof work);
-  PositionStatus& status = position_status[0];
+  PositionStatus& status = position.position_status[0];
   status.w_castle = int8_t(w_castle);
   status.b_castle = int8_t(b_castle);
   status.enpassant_target = uint8_t(enpassant_target);
@@ -270,8 +270,8 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
   // A fresh game state for the new position.
   setboard_wtm = wtm;
   if (!from_stored) {
-    reset_repetition_lists();
-    append_repetition_key(wtm, position.hash_key);
+    reset_repetition_lists(position);
+    append_repetition_key(position, wtm, position.hash_key);
     status.rule_50_moves = 0;
     reset_game_state_for_new_position();
   }
@@ -344,8 +344,9 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
   for (const std::string& word : words) pointers.push_back(word.c_str());
   if (!setboard(static_cast<int>(pointers.size()), pointers.data(), 0)) return false;
   if (fields.size() > 4)
-    position_status[0].rule_50_moves = static_cast<decltype(position_status[0].rule_50_moves)>(
-        std::clamp(std::atoi(fields[4].c_str()), 0, 100));
+    position.position_status[0].rule_50_moves =
+        static_cast<decltype(position.position_status[0].rule_50_moves)>(
+            std::clamp(std::atoi(fields[4].c_str()), 0, 100));
   if (full_move)
     *full_move = fields.size() > 5 ? std::clamp(std::atoi(fields[5].c_str()), 1, 9999) : 1;
   return true;
@@ -369,7 +370,7 @@ std::string position_notation(int wtm) {
     text += '/';
   }
   text += wtm ? " w " : " b ";
-  const PositionStatus& status = position_status[0];
+  const PositionStatus& status = position.position_status[0];
   if (status.w_castle > 0 && (status.w_castle & 1)) text += 'K';
   if (status.w_castle > 0 && (status.w_castle & 2)) text += 'Q';
   if (status.b_castle > 0 && (status.b_castle & 1)) text += 'k';

@@ -12,23 +12,17 @@
 Position position;
 int move_number = 1;
 Position display_position;
-PositionStatus position_status[PLY_SLOTS];
-
-uint64_t rep_list_wtm[REP_LIST_SIZE];
-uint64_t rep_list_btm[REP_LIST_SIZE];
-int rep_end_wtm;
-int rep_end_btm;
 
 std::string initial_position_fen;
 
-void reset_repetition_lists() {
-  rep_end_wtm = 0;
-  rep_end_btm = 0;
+void reset_repetition_lists(Position& p) {
+  p.rep_end_wtm = 0;
+  p.rep_end_btm = 0;
 }
 
-void append_repetition_key(int wtm, uint64_t key) {
-  uint64_t* list = wtm ? rep_list_wtm : rep_list_btm;
-  int& end = wtm ? rep_end_wtm : rep_end_btm;
+void append_repetition_key(Position& p, int wtm, uint64_t key) {
+  uint64_t* list = wtm ? p.rep_list_wtm : p.rep_list_btm;
+  int& end = wtm ? p.rep_end_wtm : p.rep_end_btm;
   if (end >= REP_LIST_GAME) {
     std::memmove(list, list + 1, (REP_LIST_GAME - 1) * sizeof(uint64_t));
     end = REP_LIST_GAME - 1;
@@ -90,13 +84,14 @@ void set_initial_position(PositionStatus& status) {
     setboard(int(words.size()), words.data(), 1);
     // The start of a game has made no move yet: the fifty-move count of the
     // position it replaces must not carry over into a replay.
-    position_status[0].rule_50_moves = 0;
+    position.position_status[0].rule_50_moves = 0;
   } else {
     set_standard_position(status);
   }
   // The start position is the first occurrence of itself.
-  if (&status == &position_status[0])
-    append_repetition_key(initial_position_fen.empty() ? 1 : setboard_wtm, position.hash_key);
+  if (&status == &position.position_status[0])
+    append_repetition_key(position, initial_position_fen.empty() ? 1 : setboard_wtm,
+                          position.hash_key);
 }
 
 namespace {
@@ -107,8 +102,8 @@ void reset_core() {
   startup_values.restore();
   initial_position_fen.clear();
   reset_setboard();
-  for (PositionStatus& status : position_status) status = {};
-  set_initial_position(position_status[0]);
+  for (PositionStatus& status : position.position_status) status = {};
+  set_initial_position(position.position_status[0]);
   display_position = position;
 }
 
@@ -224,6 +219,6 @@ int derive_position(const PositionStatus& status) {
 
   p.TotalPieces = int8_t(pop_cnt(p.w_occupied | p.b_occupied));
 
-  if (&status == &position_status[0]) reset_repetition_lists();
+  if (&status == &position.position_status[0]) reset_repetition_lists(position);
   return p.TotalPieces;
 }

@@ -1,10 +1,27 @@
-// The single global position record, the per-ply status array, the
-// repetition lists of the game, and the routines that set up and rebuild them.
+// The position: the board record, its per-ply status stack and the
+// repetition lists, as one type that move generation, make/unmake, the
+// evaluation and the search receive by reference; the game's position and
+// the display position are instances of it. Also the routines that set up
+// and rebuild the game's position.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/types.h"
+
+struct PositionStatus {
+  uint8_t enpassant_target;  // 0 = none
+  int8_t w_castle;           // 1 king side, 2 queen side, -4 just castled
+  int8_t b_castle;
+  uint8_t rule_50_moves;
+};
+
+// Repetition lists: hash keys of game positions with White (wtm) or Black
+// (btm) to move. The end pointers mark the end of the game part; the search
+// writes its own positions beyond them without moving them.
+constexpr int REP_LIST_GAME = 50;
+constexpr int REP_LIST_SIZE = REP_LIST_GAME + 32;
 
 struct Position {
   uint64_t hash_key;       // pieces, castling rights, en-passant target
@@ -27,36 +44,37 @@ struct Position {
   int8_t black_pieces;
   int8_t black_pawns;
   int8_t TotalPieces;  // occupied squares, kings and pawns included
+
+  // Castling, en passant and the fifty-move count at each ply (0 is the
+  // game position).
+  PositionStatus position_status[PLY_SLOTS];
+  // The keys make_move saves at each ply for unmake_move.
+  uint64_t saved_hash_key[PLY_SLOTS];
+  uint64_t saved_pawn_hash_key[PLY_SLOTS];
+
+  uint64_t rep_list_wtm[REP_LIST_SIZE];
+  uint64_t rep_list_btm[REP_LIST_SIZE];
+  int rep_end_wtm;  // number of game entries in rep_list_wtm
+  int rep_end_btm;
 };
 
-struct PositionStatus {
-  uint8_t enpassant_target;  // 0 = none
-  int8_t w_castle;           // 1 king side, 2 queen side, -4 just castled
-  int8_t b_castle;
-  uint8_t rule_50_moves;
-};
+// The leading bytes of a Position, its board record up to the status stack:
+// what make and unmake give back exactly.
+inline constexpr size_t BOARD_BYTES = offsetof(Position, position_status);
 
+// The game's position.
 extern Position position;
 // Number of the current full move of the game.
 extern int move_number;
+// What the display commands show (the editor's board before it is set up).
 extern Position display_position;
-extern PositionStatus position_status[PLY_SLOTS];
 
-// Repetition lists: hash keys of game positions with White (wtm) or Black
-// (btm) to move. The end pointers mark the end of the game part; the search
-// writes its own positions beyond them without moving them.
-constexpr int REP_LIST_GAME = 50;
-constexpr int REP_LIST_SIZE = REP_LIST_GAME + 32;
-extern uint64_t rep_list_wtm[REP_LIST_SIZE];
-extern uint64_t rep_list_btm[REP_LIST_SIZE];
-extern int rep_end_wtm;  // number of game entries in rep_list_wtm
-extern int rep_end_btm;
-void reset_repetition_lists();
+void reset_repetition_lists(Position& p);
 // Appends key to the game part of the list of the side to move in that
 // position (wtm = 1: rep_list_wtm) and moves its end pointer. When the game
 // part already holds REP_LIST_GAME entries the oldest one is dropped, so the
 // search always has its 32 slots beyond the end pointer.
-void append_repetition_key(int wtm, uint64_t key);
+void append_repetition_key(Position& p, int wtm, uint64_t key);
 
 // A configured start position (FEN text); empty means the standard one.
 extern std::string initial_position_fen;

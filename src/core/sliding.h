@@ -41,49 +41,55 @@ void initialize_sliding_tables();
 // rule: every diagonal lies inside one half and the mask keeps only its inner
 // squares. Masking the shift with 63 keeps the wrapped shifts of the short
 // diagonals (whose mask is 0) defined.
-inline Bitboard rank_attacks(int s) {
+inline Bitboard rank_attacks(const Position& pos, int s) {
   int r = rank_of(s), f = file_of(s);
-  Bitboard occupied = position.w_occupied | position.b_occupied;
+  Bitboard occupied = pos.w_occupied | pos.b_occupied;
   int pattern = (occupied >> (57 - 8 * r)) & 63;
   return Bitboard(rank_attack_bytes[f][occupancy_index[f][pattern]]) << (56 - 8 * r);
 }
 
-inline Bitboard file_attacks(int s) {
+inline Bitboard file_attacks(const Position& pos, int s) {
   int r = rank_of(s), f = file_of(s);
-  int pattern = (position.occupied_rl90 >> (57 - 8 * f)) & 63;
+  int pattern = (pos.occupied_rl90 >> (57 - 8 * f)) & 63;
   return file_attack_sets[r][occupancy_index[r][pattern]] << (7 - f);
 }
 
-inline Bitboard rook_attacks(int s) { return rank_attacks(s) | file_attacks(s); }
-
-inline int diag_pattern_r45(const DiagInfo& d) {
-  return (position.occupied_rr45 >> (d.r45_shift & 63)) & d.r45_mask;
+inline Bitboard rook_attacks(const Position& pos, int s) {
+  return rank_attacks(pos, s) | file_attacks(pos, s);
 }
 
-inline int diag_pattern_l45(const DiagInfo& d) {
-  return (position.occupied_rl45 >> (d.l45_shift & 63)) & d.l45_mask;
+inline int diag_pattern_r45(const Position& pos, const DiagInfo& d) {
+  return (pos.occupied_rr45 >> (d.r45_shift & 63)) & d.r45_mask;
 }
 
-inline Bitboard diag_attacks_r45(int s) {
+inline int diag_pattern_l45(const Position& pos, const DiagInfo& d) {
+  return (pos.occupied_rl45 >> (d.l45_shift & 63)) & d.l45_mask;
+}
+
+inline Bitboard diag_attacks_r45(const Position& pos, int s) {
   const DiagInfo& d = diag_info[s];
-  return d.r45_attacks[d.r45_index[diag_pattern_r45(d)]];
+  return d.r45_attacks[d.r45_index[diag_pattern_r45(pos, d)]];
 }
 
-inline Bitboard diag_attacks_l45(int s) {
+inline Bitboard diag_attacks_l45(const Position& pos, int s) {
   const DiagInfo& d = diag_info[s];
-  return d.l45_attacks[d.l45_index[diag_pattern_l45(d)]];
+  return d.l45_attacks[d.l45_index[diag_pattern_l45(pos, d)]];
 }
 
-inline Bitboard bishop_attacks(int s) { return diag_attacks_r45(s) | diag_attacks_l45(s); }
-
-inline Bitboard queen_attacks(int s) { return bishop_attacks(s) | rook_attacks(s); }
-
-inline int diag_mobility_r45(int s) {
-  const DiagInfo& d = diag_info[s];
-  return d.r45_mobility[d.r45_index[diag_pattern_r45(d)]];
+inline Bitboard bishop_attacks(const Position& pos, int s) {
+  return diag_attacks_r45(pos, s) | diag_attacks_l45(pos, s);
 }
 
-inline int diag_mobility_l45(int s) {
+inline Bitboard queen_attacks(const Position& pos, int s) {
+  return bishop_attacks(pos, s) | rook_attacks(pos, s);
+}
+
+inline int diag_mobility_r45(const Position& pos, int s) {
   const DiagInfo& d = diag_info[s];
-  return d.l45_mobility[d.l45_index[diag_pattern_l45(d)]];
+  return d.r45_mobility[d.r45_index[diag_pattern_r45(pos, d)]];
+}
+
+inline int diag_mobility_l45(const Position& pos, int s) {
+  const DiagInfo& d = diag_info[s];
+  return d.l45_mobility[d.l45_index[diag_pattern_l45(pos, d)]];
 }

@@ -181,21 +181,21 @@ void validate_position(int ply, Move move, const char* caller, uint64_t nodes) {
         fault();
       }
       const int type = set.code > 0 ? set.code : -set.code;
-      if (type == BISHOP && bishop_attacks(s) != bishop_attacks_by_rays(s)) {
+      if (type == BISHOP && bishop_attacks(position, s) != bishop_attacks_by_rays(s)) {
         console_print(1, "ERROR!  bishop attacks wrong, square=%d\n", s);
-        print_bitboard_pair(bishop_attacks_by_rays(s), bishop_attacks(s));
+        print_bitboard_pair(bishop_attacks_by_rays(s), bishop_attacks(position, s));
         fault();
       }
-      if (type == ROOK && rook_attacks(s) != rook_attacks_by_rays(s)) {
+      if (type == ROOK && rook_attacks(position, s) != rook_attacks_by_rays(s)) {
         console_print(1, "ERROR!  Rook attacks wrong, square=%d\n", s);
-        print_bitboard_pair(rook_attacks_by_rays(s), rook_attacks(s));
+        print_bitboard_pair(rook_attacks_by_rays(s), rook_attacks(position, s));
         fault();
       }
       if (type == QUEEN) {
         const Bitboard good = bishop_attacks_by_rays(s) | rook_attacks_by_rays(s);
-        if (queen_attacks(s) != good) {
+        if (queen_attacks(position, s) != good) {
           console_print(1, "ERROR!  queen attacks wrong, square=%d\n", s);
-          print_bitboard_pair(good, queen_attacks(s));
+          print_bitboard_pair(good, queen_attacks(position, s));
           fault();
         }
       }
@@ -265,7 +265,7 @@ void validate_position(int ply, Move move, const char* caller, uint64_t nodes) {
     key ^= keys.random[s];
     if (keys.pawn) pawn_key ^= keys.random[s];
   }
-  const PositionStatus& status = position_status[ply];
+  const PositionStatus& status = position.position_status[ply];
   if (status.enpassant_target) key ^= enpassant_random[status.enpassant_target];
   if (!(status.w_castle & 1)) key ^= w_castle_random[0];
   if (!(status.w_castle & 2)) key ^= w_castle_random[1];

@@ -227,7 +227,7 @@ void set_game_phase() {
   const int was_opening = opening, was_middle_game = middle_game, was_end_game = end_game;
   const Position& p = position;
   if (opening) {
-    const PositionStatus& root = position_status[1];
+    const PositionStatus& root = position.position_status[1];
     const int castle = root_wtm ? root.w_castle : root.b_castle;
     const Bitboard minors = root_wtm ? p.w_knight | p.w_bishop : p.b_knight | p.b_bishop;
     const Bitboard home = root_wtm ? mask_b1c1f1g1 : mask_b8c8f8g8;
@@ -257,7 +257,7 @@ void pre_evaluate(int wtm) {
 
   // Each rank beyond the home rank adds one file weight; storms weigh the
   // files of the enemy king's wing 15 a rank.
-  const PositionStatus& root = position_status[1];
+  const PositionStatus& root = position.position_status[1];
   const bool storms = !end_game && root.w_castle <= 0 && root.b_castle <= 0;
   const int white_king_file = file_of(position.white_king);
   const int black_king_file = file_of(position.black_king);

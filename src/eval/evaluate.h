@@ -5,7 +5,7 @@
 
 // The score of the current position for the side to move (wtm = 1: White),
 // in thousandths of a pawn; exactly alpha or beta when a lazy exit fires.
-// ply selects the position_status entry of the node.
+// ply selects the position.position_status entry of the node.
 int evaluate(int ply, int wtm, int alpha, int beta);
 
 // The set-up before a search for side wtm (the program's side).

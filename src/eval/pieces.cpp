@@ -225,7 +225,7 @@ int knight_terms() {
 // attacks along its two diagonals, the first blocker of either colour
 // included.
 inline int bishop_mobility(int square) {
-  return diag_mobility_r45(square) + diag_mobility_l45(square);
+  return diag_mobility_r45(position, square) + diag_mobility_l45(position, square);
 }
 
 int bishop_terms() {
@@ -262,7 +262,7 @@ int rook_terms() {
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
     score += rook_pst[sq];
-    const bool doubled = (file_attacks(sq) & p.w_rook) != 0;
+    const bool doubled = (file_attacks(position, sq) & p.w_rook) != 0;
     if (!(all_pawns & file) || (!(p.w_pawn & file) && (b_weak_files & file_bit(f)))) {
       score += 100;
       if (doubled) score += 50;
@@ -281,7 +281,7 @@ int rook_terms() {
         if (rank_of(p.black_king) == 7) score += 200;
         if (w_passed_files && !(p.b_occupied & mask_b7_g7)) score += 300;
       }
-      if (rank_attacks(sq) & (p.w_rook | p.w_queen)) score += 100;
+      if (rank_attacks(position, sq) & (p.w_rook | p.w_queen)) score += 100;
     }
   }
   for (Bitboard rooks = p.b_rook; rooks;) {
@@ -289,7 +289,7 @@ int rook_terms() {
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
     score -= rook_pst[sq];
-    const bool doubled = (file_attacks(sq) & p.b_rook) != 0;
+    const bool doubled = (file_attacks(position, sq) & p.b_rook) != 0;
     if (!(all_pawns & file) || (!(p.b_pawn & file) && (w_weak_files & file_bit(f)))) {
       score -= 100;
       if (doubled) score -= 50;
@@ -308,7 +308,7 @@ int rook_terms() {
         if (rank_of(p.white_king) == 0) score -= 200;
         if (b_passed_files && !(p.w_occupied & mask_b2_g2)) score -= 300;
       }
-      if (rank_attacks(sq) & (p.b_rook | p.b_queen)) score -= 100;
+      if (rank_attacks(position, sq) & (p.b_rook | p.b_queen)) score -= 100;
     }
   }
   return score;
@@ -322,7 +322,7 @@ int queen_terms() {
     score += queen_pst[sq];
     if (king_danger_b > king_danger_w + 8) score += 100;
     if (rank_of(sq) == 6 && ((p.b_pawn & rank_mask[6]) || rank_of(p.black_king) == 7) &&
-        (rank_attacks(sq) & p.w_rook))
+        (rank_attacks(position, sq) & p.w_rook))
       score += 200;
     score += 16 * distance_bonus[distance(sq, p.black_king)];
   }
@@ -331,7 +331,7 @@ int queen_terms() {
     score -= queen_pst[sq];
     if (king_danger_w > king_danger_b + 8) score -= 100;
     if (rank_of(sq) == 1 && ((p.w_pawn & rank_mask[1]) || rank_of(p.white_king) == 0) &&
-        (rank_attacks(sq) & p.b_rook))
+        (rank_attacks(position, sq) & p.b_rook))
       score -= 200;
     score -= 16 * distance_bonus[distance(sq, p.white_king)];
   }
@@ -374,7 +374,7 @@ namespace {
 
 // The pawn on from can step to the empty square to without losing material.
 bool safe_pawn_step(int from, int to, int side) {
-  return position.board[to] == EMPTY && static_exchange(from, to, side) >= 0;
+  return position.board[to] == EMPTY && static_exchange(position, from, to, side) >= 0;
 }
 
 }  // namespace
@@ -449,8 +449,8 @@ int evaluate_king_safety() {
 
 int evaluate_development(int ply) {
   const Position& p = position;
-  const int w = position_status[ply].w_castle, b = position_status[ply].b_castle;
-  const int w0 = position_status[1].w_castle, b0 = position_status[1].b_castle;
+  const int w = position.position_status[ply].w_castle, b = position.position_status[ply].b_castle;
+  const int w0 = position.position_status[1].w_castle, b0 = position.position_status[1].b_castle;
   int d = 0;
 
   // A c-pawn shut in by its own minor piece in a d-pawn opening, and a

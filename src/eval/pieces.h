@@ -12,7 +12,7 @@ int evaluate_trapped_bishops();
 int evaluate_king_safety();
 
 // Development, castling and centre pawns at the node of ply (opening only);
-// position_status[1] holds the castling states of the search root.
+// position.position_status[1] holds the castling states of the search root.
 int evaluate_development(int ply);
 
 // Kings, knights, bishops, bishop pair, rooks and queens, in that order.

@@ -35,7 +35,7 @@ const char* side_name(int side) { return side ? "White" : "Black"; }
 // Reports a draw by repetition (1) or by the fifty-move rule (2) in the game
 // position with side_to_move to move; returns whether there was one.
 bool announce_draw(int side_to_move, bool tell_front_end) {
-  const int draw = draw_check(side_to_move);
+  const int draw = draw_check(position, side_to_move);
   if (draw == 1) {
     console_print(0, "%sgame is a draw by repetition.%s\n", highlight_on(), highlight_off());
     if (tell_front_end && xboard_mode) console_print(0, "Draw\n");
@@ -161,7 +161,7 @@ void engine_turn(int p) {
     write_game_record(m, side, move_number);
     if (learning & 2) learn_position(side, position_learning_value, last_search_value);
     position_learning_value = last_search_value;
-    make_move_root(m, side);
+    make_move_root(position, m, side);
     if (announce_draw(side ^ 1, false)) value = draw_score();
     resign_or_draw(value, side);
     prepare_ponder_move(side ^ 1);
@@ -241,11 +241,11 @@ void main_loop() {
     }
 
     if (r < 0) {
-      position_status[1] = position_status[0];
+      position.position_status[1] = position.position_status[0];
       p = 0;
     } else {
       write_game_record(move, game::wtm, move_number);
-      make_move_root(move, game::wtm);
+      make_move_root(position, move, game::wtm);
       announce_draw(game::wtm ^ 1, true);
       game::wtm ^= 1;
       if (game::wtm) move_number++;

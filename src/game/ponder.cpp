@@ -205,7 +205,7 @@ int ponder(int wtm) {
     // A short search of the position from the opponent's side.
     set_time_limit(SEARCH_PONDER_MOVE);
     if (time_limit < 3) return 0;
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     puzzling = 1;
     console_print(2, "              puzzling over a move to ponder.\n");
     clear_ponder_variation();
@@ -244,20 +244,21 @@ int ponder(int wtm) {
     return 0;
   }
 
-  make_move(0, ponder_move, wtm);
-  if (position_status[1].rule_50_moves == 90 || position_status[1].rule_50_moves == 91)
+  make_move(position, 0, ponder_move, wtm);
+  if (position.position_status[1].rule_50_moves == 90 ||
+      position.position_status[1].rule_50_moves == 91)
     forget_hash_values();
   opponent_last_move = ponder_move;
   // The ponder position joins the repetition list of its side to move for
   // the search; the list is put back as it was afterwards.
-  uint64_t* list = wtm ? rep_list_btm : rep_list_wtm;
-  int& end = wtm ? rep_end_btm : rep_end_wtm;
+  uint64_t* list = wtm ? position.rep_list_btm : position.rep_list_wtm;
+  int& end = wtm ? position.rep_end_btm : position.rep_end_wtm;
   uint64_t saved_list[REP_LIST_SIZE];
   std::memcpy(saved_list, list, sizeof saved_list);
   const int saved_end = end;
   // A repetition reached by the predicted move is no draw on the board yet,
   // so nothing is announced: a front end would read it as a false claim.
-  append_repetition_key(wtm ^ 1, position.hash_key);
+  append_repetition_key(position, wtm ^ 1, position.hash_key);
   if (whisper_level) std::snprintf(pv_text, sizeof pv_text, "n/a");
 
   thinking = 0;
@@ -270,7 +271,7 @@ int ponder(int wtm) {
   std::memcpy(list, saved_list, sizeof saved_list);
   end = saved_end;
   opponent_last_move = 0;
-  unmake_move(0, ponder_move, wtm);
+  unmake_move(position, 0, ponder_move, wtm);
   num_ponder_moves = 0;
   if (predicted_move_made) return 1;
   return abort_search ? 3 : 2;

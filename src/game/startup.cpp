@@ -139,7 +139,7 @@ void greet_front_end() {
 void initialize(int continue_game) {
   connect_subsystems();
   initialize_tables();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   start_epd_kit();
   move_list_end[0] = move_list;
   open_book_files(learning);
@@ -199,7 +199,7 @@ void new_game(int first) {
   position_learning_value = 0;
   clear_ponder_variation();
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   clear_hash_tables();
   force_mode = 0;
   engine_paused = resume_with_search = 0;

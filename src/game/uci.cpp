@@ -298,7 +298,7 @@ void position_command(const std::vector<std::string>& words) {
       send("info string illegal move %s: the position stays before it", moves[i].c_str());
       return;
     }
-    make_move_root(move, game::wtm);
+    make_move_root(position, move, game::wtm);
     game::wtm ^= 1;
     if (game::wtm) move_number++;
     position_moves.push_back(moves[i]);
@@ -384,7 +384,7 @@ void go_command(const std::vector<std::string>& words, bool search) {
     return;
   }
   stop_requested = quit_requested = ponderhit_arrived = false;
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   clear_ponder_variation();
   pondering = ponder_search ? 1 : 0;
   thinking = ponder_search ? 0 : 1;

@@ -118,7 +118,7 @@ int cmd_edit() {
     return CMD_DONE;
   }
 
-  PositionStatus& status = position_status[0];
+  PositionStatus& status = position.position_status[0];
   status.w_castle = status.b_castle = 0;
   status.enpassant_target = 0;
   derive_castling(status);
@@ -127,8 +127,8 @@ int cmd_edit() {
   // A fresh game from the edited position, with the same side to move.
   move_number = 1;
   status.rule_50_moves = 0;
-  reset_repetition_lists();
-  append_repetition_key(game::wtm, position.hash_key);
+  reset_repetition_lists(position);
+  append_repetition_key(position, game::wtm, position.hash_key);
   setboard_wtm = game::wtm;
   reset_game_state_for_new_position();
   moves_out_of_book = 0;

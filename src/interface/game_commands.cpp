@@ -47,7 +47,7 @@ struct TakenEnpassant {
 int set_side_to_move(int side) {
   // The side that would not be to move must not stand in check: its king
   // could be captured.
-  if (king_in_check(!side)) {
+  if (king_in_check(position, !side)) {
     printf("cannot switch sides: %s is in check.\n", side ? "Black" : "White");
     fflush(stdout);
     return CMD_DONE;
@@ -56,7 +56,7 @@ int set_side_to_move(int side) {
   clear_ponder_variation();
   if (side != game::wtm) {
     // The en-passant capture belonged to the side that was to move.
-    PositionStatus& status = position_status[0];
+    PositionStatus& status = position.position_status[0];
     const TakenEnpassant taken = taken_enpassant;
     taken_enpassant = {};
     if (status.enpassant_target) {
@@ -109,7 +109,7 @@ int cmd_force() {
   }
   if (input_from_file()) printf("%s\n", output_move(move, 0, game::wtm));
   write_game_record(move, game::wtm, move_number);
-  make_move_root(move, game::wtm);
+  make_move_root(position, move, game::wtm);
   move_number = saved_move_number;
   game::wtm ^= 1;
   return CMD_DONE;

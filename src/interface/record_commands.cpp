@@ -58,11 +58,6 @@ bool can_take_back(int plies) {
 GameSnapshot save_game() {
   GameSnapshot s;
   s.position = position;
-  s.status = position_status[0];
-  std::memcpy(s.rep_list_wtm, rep_list_wtm, sizeof rep_list_wtm);
-  std::memcpy(s.rep_list_btm, rep_list_btm, sizeof rep_list_btm);
-  s.rep_end_wtm = rep_end_wtm;
-  s.rep_end_btm = rep_end_btm;
   s.wtm = game::wtm;
   s.move_number = move_number;
   s.tc_moves_to_go = tc_moves_to_go;
@@ -75,11 +70,6 @@ GameSnapshot save_game() {
 
 void restore_game(const GameSnapshot& s) {
   position = s.position;
-  position_status[0] = s.status;
-  std::memcpy(rep_list_wtm, s.rep_list_wtm, sizeof rep_list_wtm);
-  std::memcpy(rep_list_btm, s.rep_list_btm, sizeof rep_list_btm);
-  rep_end_wtm = s.rep_end_wtm;
-  rep_end_btm = s.rep_end_btm;
   game::wtm = s.wtm;
   move_number = s.move_number;
   tc_moves_to_go = s.tc_moves_to_go;
@@ -130,7 +120,7 @@ int cmd_reset() {
     return CMD_DONE;
   }
   root_wtm = side ^ 1;
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   game::wtm = 1;
   move_number = 1;
   const int plies = int(2 * n - side - 1);
@@ -145,7 +135,7 @@ int cmd_reset() {
       printf("ERROR!  move %s is illegal\n", text.c_str());
       break;
     }
-    make_move_root(move, game::wtm);
+    make_move_root(position, move, game::wtm);
     game::wtm ^= 1;
     if (game::wtm) move_number++;
   }
@@ -427,8 +417,8 @@ int cmd_read() {
     printf("type \"exit\" to terminate.\n");
   }
   if (!append) {
-    reset_repetition_lists();
-    set_initial_position(position_status[0]);
+    reset_repetition_lists(position);
+    set_initial_position(position.position_status[0]);
     game::wtm = initial_position_fen.empty() ? 1 : setboard_wtm;
     move_number = 1;
     clear_game_record();
@@ -480,7 +470,7 @@ int cmd_read() {
           if (!game::wtm && move_number % 8 == 0) printf("\n");
         }
         write_game_record(Move(move), game::wtm, move_number);
-        make_move_root(Move(move), game::wtm);
+        make_move_root(position, Move(move), game::wtm);
         game::wtm ^= 1;
         set_game_phase();
         if (game::wtm) move_number++;

@@ -171,7 +171,7 @@ int cmd_display() {
   pre_evaluate(game::wtm);
   if (named("pawn")) {
     print_square_tables(pawn_pst_w, pawn_pst_b);
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     evaluate(1, 1, -99999, 99999);
     printf(" -----------------weak-----------------");
     printf("      -----------------weak-----------------\n");
@@ -424,7 +424,7 @@ int cmd_score() {
   const int wtm = game::wtm;
   root_wtm = wtm ^ 1;
   pre_evaluate(wtm);
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   const int total = evaluate(1, 1, -99999, 99999);
 
   const int m = p.material_evaluation;

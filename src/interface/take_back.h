@@ -16,11 +16,7 @@ bool can_take_back(int plies);
 
 // The game position with everything a replay of the record changes.
 struct GameSnapshot {
-  Position position;
-  PositionStatus status;
-  uint64_t rep_list_wtm[REP_LIST_SIZE];
-  uint64_t rep_list_btm[REP_LIST_SIZE];
-  int rep_end_wtm, rep_end_btm;
+  Position position;  // with its status and repetition lists
   int wtm, move_number, tc_moves_to_go, moves_out_of_book, root_wtm, game_over, last_mate_score;
 };
 GameSnapshot save_game();

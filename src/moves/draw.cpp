@@ -5,21 +5,21 @@
 
 #include "core/position.h"
 
-int repetition_check(int ply, int wtm) {
-  const Position& p = position;
+int repetition_check(Position& pos, int ply, int wtm) {
+  const Position& p = pos;
   // Neither side can mate: at most one minor piece, or two knights, each.
   if (p.white_pawns == 0 && p.black_pawns == 0 && p.white_pieces < 5 && p.black_pieces < 5) {
     return 1;
   }
-  uint64_t* list = wtm ? rep_list_wtm : rep_list_btm;
-  const int slot = (wtm ? rep_end_wtm : rep_end_btm) + (ply - 1) / 2;
+  uint64_t* list = wtm ? pos.rep_list_wtm : pos.rep_list_btm;
+  const int slot = (wtm ? pos.rep_end_wtm : pos.rep_end_btm) + (ply - 1) / 2;
   if (slot < 0 || slot >= REP_LIST_SIZE) return 0;
   list[slot] = p.hash_key;
   // Only positions since the last capture or pawn move can repeat: one
   // entry per two plies. The root position stands in the list twice (as the
   // last game entry and again in the slot of ply 1), so on the root side's
-  // later plies the window is one entry wider to reach the oldest position.
-  int look_back = position_status[ply].rule_50_moves / 2;
+  // later plies the window is one entry wider to reach the oldest pos.
+  int look_back = pos.position_status[ply].rule_50_moves / 2;
   if (ply >= 3 && (ply & 1)) look_back++;
   if (look_back > slot) look_back = slot;
   for (int i = slot - 1; i >= slot - look_back; i--) {
@@ -28,13 +28,13 @@ int repetition_check(int ply, int wtm) {
   return 0;
 }
 
-int draw_check(int wtm) {
-  if (position_status[0].rule_50_moves >= 100) return 2;
-  const uint64_t* list = wtm ? rep_list_wtm : rep_list_btm;
-  const int end = wtm ? rep_end_wtm : rep_end_btm;
+int draw_check(const Position& pos, int wtm) {
+  if (pos.position_status[0].rule_50_moves >= 100) return 2;
+  const uint64_t* list = wtm ? pos.rep_list_wtm : pos.rep_list_btm;
+  const int end = wtm ? pos.rep_end_wtm : pos.rep_end_btm;
   int count = 0;
   for (int i = 0; i < end; i++) {
-    if (list[i] == position.hash_key) count++;
+    if (list[i] == pos.hash_key) count++;
   }
   return count == 3 ? 1 : 0;
 }

@@ -36,39 +36,41 @@ inline Bitboard pawn_step(Bitboard b, int n) {
 }
 
 template <bool White>
-inline int enemy_type(int square) {
-  int code = position.board[square];
+inline int enemy_type(const Position& pos, int square) {
+  int code = pos.board[square];
   return White ? -code : code;
 }
 
 template <int Piece>
-inline Bitboard piece_attacks(int from) {
+inline Bitboard piece_attacks(const Position& pos, int from) {
   if constexpr (Piece == KNIGHT) return knight_attacks[from];
-  if constexpr (Piece == BISHOP) return bishop_attacks(from);
-  if constexpr (Piece == ROOK) return rook_attacks(from);
-  if constexpr (Piece == QUEEN) return queen_attacks(from);
+  if constexpr (Piece == BISHOP) return bishop_attacks(pos, from);
+  if constexpr (Piece == ROOK) return rook_attacks(pos, from);
+  if constexpr (Piece == QUEEN) return queen_attacks(pos, from);
   if constexpr (Piece == KING) return king_attacks[from];
 }
 
 // One move per destination of the piece on from; captures carry the type
 // found on the destination.
 template <bool White, bool Capture>
-inline Move* add_moves(Move* list, int from, int piece, Bitboard destinations) {
+inline Move* add_moves(const Position& pos, Move* list, int from, int piece,
+                       Bitboard destinations) {
   const Move base = Move(from) | Move(piece) << 12;
   while (destinations) {
     int to = next_square<White>(destinations);
     Move m = base | Move(to) << 6;
-    if constexpr (Capture) m |= Move(enemy_type<White>(to)) << 15;
+    if constexpr (Capture) m |= Move(enemy_type<White>(pos, to)) << 15;
     *list++ = m;
   }
   return list;
 }
 
 template <bool White, int Piece, bool Capture>
-inline Move* add_piece_moves(Move* list, Bitboard pieces, Bitboard targets) {
+inline Move* add_piece_moves(const Position& pos, Move* list, Bitboard pieces, Bitboard targets) {
   while (pieces) {
     int from = next_square<White>(pieces);
-    list = add_moves<White, Capture>(list, from, Piece, piece_attacks<Piece>(from) & targets);
+    list = add_moves<White, Capture>(pos, list, from, Piece,
+                                     piece_attacks<Piece>(pos, from) & targets);
   }
   return list;
 }
@@ -88,8 +90,8 @@ struct SidePieces {
 };
 
 template <bool White>
-inline SidePieces side_pieces() {
-  const Position& p = position;
+inline SidePieces side_pieces(const Position& pos) {
+  const Position& p = pos;
   if constexpr (White) {
     return {p.w_pawn,  p.w_knight,   p.w_bishop,   p.w_rook,
             p.w_queen, p.w_occupied, p.b_occupied, p.white_king};
@@ -100,8 +102,8 @@ inline SidePieces side_pieces() {
 }
 
 template <bool White>
-Move* captures(int ply, Move* list) {
-  const SidePieces s = side_pieces<White>();
+Move* captures(const Position& pos, int ply, Move* list) {
+  const SidePieces s = side_pieces<White>(pos);
   const Bitboard targets = s.enemy;
   const Bitboard empty = ~(s.own | s.enemy);
   constexpr Bitboard seventh = rank_bits(White ? 6 : 1);
@@ -110,11 +112,11 @@ Move* captures(int ply, Move* list) {
   constexpr int up_a = White ? 7 : -9;  // capture towards the a-file
   constexpr int up_h = White ? 9 : -7;  // capture towards the h-file
 
-  list = add_piece_moves<White, KNIGHT, true>(list, s.knights, targets);
-  list = add_piece_moves<White, BISHOP, true>(list, s.bishops, targets);
-  list = add_piece_moves<White, ROOK, true>(list, s.rooks, targets);
-  list = add_piece_moves<White, QUEEN, true>(list, s.queens, targets);
-  list = add_moves<White, true>(list, s.king, KING, king_attacks[s.king] & targets);
+  list = add_piece_moves<White, KNIGHT, true>(pos, list, s.knights, targets);
+  list = add_piece_moves<White, BISHOP, true>(pos, list, s.bishops, targets);
+  list = add_piece_moves<White, ROOK, true>(pos, list, s.rooks, targets);
+  list = add_piece_moves<White, QUEEN, true>(pos, list, s.queens, targets);
+  list = add_moves<White, true>(pos, list, s.king, KING, king_attacks[s.king] & targets);
 
   Bitboard promotions = pawn_step<White>(s.pawns & seventh, 8) & empty;
   while (promotions) {
@@ -122,7 +124,7 @@ Move* captures(int ply, Move* list) {
     *list++ = make_move_word(to - up, to, PAWN, 0, QUEEN);
   }
 
-  int ep = position_status[ply].enpassant_target;
+  int ep = pos.position_status[ply].enpassant_target;
   Bitboard pawn_targets = targets | (ep ? set_mask[ep] : 0);
   for (int side_step : {up_a, up_h}) {
     Bitboard movers = s.pawns & ~(side_step == up_a ? kFileA : kFileH);
@@ -131,11 +133,11 @@ Move* captures(int ply, Move* list) {
       int to = next_square<White>(dests);
       int from = to - side_step;
       if (set_mask[to] & last) {
-        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(to), QUEEN);
-      } else if (position.board[to] == 0) {
+        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(pos, to), QUEEN);
+      } else if (pos.board[to] == 0) {
         *list++ = make_move_word(from, to, PAWN, PAWN);
       } else {
-        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(to));
+        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(pos, to));
       }
     }
   }
@@ -143,8 +145,8 @@ Move* captures(int ply, Move* list) {
 }
 
 template <bool White>
-Move* noncaptures(int ply, Move* list) {
-  const SidePieces s = side_pieces<White>();
+Move* noncaptures(const Position& pos, int ply, Move* list) {
+  const SidePieces s = side_pieces<White>(pos);
   const Bitboard empty = ~(s.own | s.enemy);
   constexpr Bitboard second = rank_bits(White ? 1 : 6);
   constexpr Bitboard seventh = rank_bits(White ? 6 : 1);
@@ -153,27 +155,27 @@ Move* noncaptures(int ply, Move* list) {
   constexpr int up_a = White ? 7 : -9;
   constexpr int up_h = White ? 9 : -7;
   constexpr int enemy = White ? BLACK : WHITE;
-  const int8_t* board = position.board;
+  const int8_t* board = pos.board;
 
-  int castle = White ? position_status[ply].w_castle : position_status[ply].b_castle;
+  int castle = White ? pos.position_status[ply].w_castle : pos.position_status[ply].b_castle;
   if (castle > 0) {
     constexpr int e = White ? E1 : E8, f = White ? F1 : F8, g = White ? G1 : G8;
     constexpr int d = White ? D1 : D8, c = White ? C1 : C8, b = White ? B1 : B8;
-    if ((castle & 1) && board[f] == 0 && board[g] == 0 && !attacked(e, enemy) &&
-        !attacked(f, enemy) && !attacked(g, enemy)) {
+    if ((castle & 1) && board[f] == 0 && board[g] == 0 && !attacked(pos, e, enemy) &&
+        !attacked(pos, f, enemy) && !attacked(pos, g, enemy)) {
       *list++ = make_move_word(e, g, KING);
     }
-    if ((castle & 2) && board[b] == 0 && board[c] == 0 && board[d] == 0 && !attacked(c, enemy) &&
-        !attacked(d, enemy) && !attacked(e, enemy)) {
+    if ((castle & 2) && board[b] == 0 && board[c] == 0 && board[d] == 0 &&
+        !attacked(pos, c, enemy) && !attacked(pos, d, enemy) && !attacked(pos, e, enemy)) {
       *list++ = make_move_word(e, c, KING);
     }
   }
 
-  list = add_piece_moves<White, KNIGHT, false>(list, s.knights, empty);
-  list = add_piece_moves<White, BISHOP, false>(list, s.bishops, empty);
-  list = add_piece_moves<White, ROOK, false>(list, s.rooks, empty);
-  list = add_piece_moves<White, QUEEN, false>(list, s.queens, empty);
-  list = add_moves<White, false>(list, s.king, KING, king_attacks[s.king] & empty);
+  list = add_piece_moves<White, KNIGHT, false>(pos, list, s.knights, empty);
+  list = add_piece_moves<White, BISHOP, false>(pos, list, s.bishops, empty);
+  list = add_piece_moves<White, ROOK, false>(pos, list, s.rooks, empty);
+  list = add_piece_moves<White, QUEEN, false>(pos, list, s.queens, empty);
+  list = add_moves<White, false>(pos, list, s.king, KING, king_attacks[s.king] & empty);
 
   Bitboard doubles = pawn_step<White>(pawn_step<White>(s.pawns & second, 8) & empty, 8) & empty;
   while (doubles) {
@@ -196,16 +198,16 @@ Move* noncaptures(int ply, Move* list) {
     Bitboard dests = pawn_step<White>(movers, White ? side_step : -side_step) & s.enemy;
     while (dests) {
       int to = next_square<White>(dests);
-      list = add_promotions<White>(list, to - side_step, to, enemy_type<White>(to), false);
+      list = add_promotions<White>(list, to - side_step, to, enemy_type<White>(pos, to), false);
     }
   }
   return list;
 }
 
 template <bool White>
-Move* evasions(int ply, Move* list) {
-  const SidePieces s = side_pieces<White>();
-  const Position& p = position;
+Move* evasions(const Position& pos, int ply, Move* list) {
+  const SidePieces s = side_pieces<White>(pos);
+  const Position& p = pos;
   constexpr int wtm = White ? WHITE : BLACK;
   constexpr int enemy = White ? BLACK : WHITE;
   constexpr Bitboard last = rank_bits(White ? 7 : 0);
@@ -215,28 +217,28 @@ Move* evasions(int ply, Move* list) {
   const int king = s.king;
   const int enemy_king = White ? p.black_king : p.white_king;
 
-  Bitboard checkers = attacks_to(king) & s.enemy;
+  Bitboard checkers = attacks_to(pos, king) & s.enemy;
   const int n = pop_cnt(checkers);
   int dir1 = 0, dir2 = 0;
   int checker = 64;
   Bitboard target = set_mask[enemy_king];
   if (n == 1) {
     checker = first_one(checkers);
-    if (enemy_type<White>(checker) != PAWN) dir1 = direction[checker][king];
+    if (enemy_type<White>(pos, checker) != PAWN) dir1 = direction[checker][king];
     target |= interpose_squares(dir1, king, checker) | set_mask[checker];
   } else if (n >= 2) {
     int first = first_one(checkers);
     int second = first_one(checkers & clear_mask[first]);
-    if (enemy_type<White>(first) != PAWN) dir1 = direction[first][king];
-    if (enemy_type<White>(second) != PAWN) dir2 = direction[second][king];
+    if (enemy_type<White>(pos, first) != PAWN) dir1 = direction[first][king];
+    if (enemy_type<White>(pos, second) != PAWN) dir2 = direction[second][king];
   }
 
   Bitboard king_moves = king_attacks[king] & ~s.own;
   while (king_moves) {
     int to = next_square<White>(king_moves);
     int dir = direction[king][to];
-    if (dir == dir1 || dir == dir2 || attacked(to, enemy)) continue;
-    int captured = p.board[to] ? enemy_type<White>(to) : 0;
+    if (dir == dir1 || dir == dir2 || attacked(pos, to, enemy)) continue;
+    int captured = p.board[to] ? enemy_type<White>(pos, to) : 0;
     *list++ = make_move_word(king, to, KING, captured);
   }
   if (n != 1) return list;
@@ -245,11 +247,11 @@ Move* evasions(int ply, Move* list) {
   auto add_unpinned = [&](Bitboard pieces, int piece) {
     while (pieces) {
       int from = next_square<White>(pieces);
-      if (pinned(wtm, from)) continue;
-      Bitboard dests = attacks_from(from, wtm) & target;
+      if (pinned(pos, wtm, from)) continue;
+      Bitboard dests = attacks_from(pos, from, wtm) & target;
       while (dests) {
         int to = next_square<White>(dests);
-        int captured = p.board[to] ? enemy_type<White>(to) : 0;
+        int captured = p.board[to] ? enemy_type<White>(pos, to) : 0;
         *list++ = make_move_word(from, to, piece, captured);
       }
     }
@@ -264,13 +266,13 @@ Move* evasions(int ply, Move* list) {
       pawn_step<White>(pawn_step<White>(s.pawns & second_rank, 8) & empty, 8) & empty & target;
   while (doubles) {
     int to = next_square<White>(doubles);
-    if (!pinned(wtm, to - 2 * up)) *list++ = make_move_word(to - 2 * up, to, PAWN);
+    if (!pinned(pos, wtm, to - 2 * up)) *list++ = make_move_word(to - 2 * up, to, PAWN);
   }
 
   Bitboard singles = pawn_step<White>(s.pawns, 8) & empty & target;
   while (singles) {
     int to = next_square<White>(singles);
-    if (pinned(wtm, to - up)) continue;
+    if (pinned(pos, wtm, to - up)) continue;
     if (set_mask[to] & last) {
       list = add_promotions<White>(list, to - up, to, 0, true);
     } else {
@@ -279,7 +281,7 @@ Move* evasions(int ply, Move* list) {
   }
 
   Bitboard pawn_targets = target & s.enemy;
-  int ep = position_status[ply].enpassant_target;
+  int ep = pos.position_status[ply].enpassant_target;
   if (ep && ((target & set_mask[ep]) || checker == ep - up)) pawn_targets |= set_mask[ep];
   for (int side_step : {up_a, up_h}) {
     Bitboard movers = s.pawns & ~(side_step == up_a ? kFileA : kFileH);
@@ -287,13 +289,13 @@ Move* evasions(int ply, Move* list) {
     while (dests) {
       int to = next_square<White>(dests);
       int from = to - side_step;
-      if (pinned(wtm, from)) continue;
+      if (pinned(pos, wtm, from)) continue;
       if (set_mask[to] & last) {
-        list = add_promotions<White>(list, from, to, enemy_type<White>(to), true);
+        list = add_promotions<White>(list, from, to, enemy_type<White>(pos, to), true);
       } else if (p.board[to] == 0) {
         *list++ = make_move_word(from, to, PAWN, PAWN);
       } else {
-        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(to));
+        *list++ = make_move_word(from, to, PAWN, enemy_type<White>(pos, to));
       }
     }
   }
@@ -302,14 +304,14 @@ Move* evasions(int ply, Move* list) {
 
 }  // namespace
 
-Move* generate_captures(int ply, int wtm, Move* list) {
-  return wtm ? captures<true>(ply, list) : captures<false>(ply, list);
+Move* generate_captures(const Position& pos, int ply, int wtm, Move* list) {
+  return wtm ? captures<true>(pos, ply, list) : captures<false>(pos, ply, list);
 }
 
-Move* generate_noncaptures(int ply, int wtm, Move* list) {
-  return wtm ? noncaptures<true>(ply, list) : noncaptures<false>(ply, list);
+Move* generate_noncaptures(const Position& pos, int ply, int wtm, Move* list) {
+  return wtm ? noncaptures<true>(pos, ply, list) : noncaptures<false>(pos, ply, list);
 }
 
-Move* generate_evasions(int ply, int wtm, Move* list) {
-  return wtm ? evasions<true>(ply, list) : evasions<false>(ply, list);
+Move* generate_evasions(const Position& pos, int ply, int wtm, Move* list) {
+  return wtm ? evasions<true>(pos, ply, list) : evasions<false>(pos, ply, list);
 }

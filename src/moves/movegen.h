@@ -7,10 +7,10 @@
 #include "core/sliding.h"
 #include "core/tables.h"
 
-Move* generate_captures(int ply, int wtm, Move* list);
-Move* generate_noncaptures(int ply, int wtm, Move* list);
+Move* generate_captures(const Position& pos, int ply, int wtm, Move* list);
+Move* generate_noncaptures(const Position& pos, int ply, int wtm, Move* list);
 // Precondition: side wtm is in check.
-Move* generate_evasions(int ply, int wtm, Move* list);
+Move* generate_evasions(const Position& pos, int ply, int wtm, Move* list);
 
 // Squares strictly between a checking slider and the king; dir is
 // direction[checker][king], and 0 (pawn, knight, no line) gives none.
@@ -19,8 +19,8 @@ inline Bitboard interpose_squares(int dir, int king, int checker) {
 }
 
 // 1 when the piece of side wtm on square is pinned against its own king.
-inline int pinned(int wtm, int square) {
-  const Position& p = position;
+inline int pinned(const Position& pos, int wtm, int square) {
+  const Position& p = pos;
   int king = wtm ? p.white_king : p.black_king;
   int dir = direction[square][king];
   Bitboard line;
@@ -28,19 +28,19 @@ inline int pinned(int wtm, int square) {
   Bitboard enemy = wtm ? p.b_occupied : p.w_occupied;
   switch (dir < 0 ? -dir : dir) {
     case 1:
-      line = rank_attacks(square);
+      line = rank_attacks(pos, square);
       sliders = p.rooks_queens;
       break;
     case 8:
-      line = file_attacks(square);
+      line = file_attacks(pos, square);
       sliders = p.rooks_queens;
       break;
     case 7:
-      line = diag_attacks_l45(square);
+      line = diag_attacks_l45(pos, square);
       sliders = p.bishops_queens;
       break;
     case 9:
-      line = diag_attacks_r45(square);
+      line = diag_attacks_r45(pos, square);
       sliders = p.bishops_queens;
       break;
     default:

@@ -189,14 +189,14 @@ bool matches(const MoveText& t, Move m) {
 // Plays m at the scratch ply: legal when it leaves the mover's king safe
 // and, if check was demanded, attacks the opponent's king.
 bool passes_trial(Move m, int wtm, bool must_check) {
-  make_move(SCRATCH_PLY, m, wtm);
-  const bool ok = !king_in_check(wtm) && (!must_check || king_in_check(!wtm));
-  unmake_move(SCRATCH_PLY, m, wtm);
+  make_move(position, SCRATCH_PLY, m, wtm);
+  const bool ok = !king_in_check(position, wtm) && (!must_check || king_in_check(position, !wtm));
+  unmake_move(position, SCRATCH_PLY, m, wtm);
   return ok;
 }
 
 Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
-  position_status[SCRATCH_PLY] = position_status[ply];
+  position.position_status[SCRATCH_PLY] = position.position_status[ply];
   Move generated[kGenerateRoom];
   const Move* begin = generated;
   const Move* end;
@@ -206,7 +206,8 @@ Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
                           : num_ponder_moves > PONDER_LIST_SIZE ? PONDER_LIST_SIZE
                                                                 : num_ponder_moves);
   } else {
-    end = generate_noncaptures(SCRATCH_PLY, wtm, generate_captures(SCRATCH_PLY, wtm, generated));
+    end = generate_noncaptures(position, SCRATCH_PLY, wtm,
+                               generate_captures(position, SCRATCH_PLY, wtm, generated));
   }
 
   int survivors = 0, pawn_survivors = 0;
@@ -240,19 +241,19 @@ Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
 // restores the position by copy.
 bool has_legal_evasion(int side) {
   Move evasions[kGenerateRoom];
-  const Move* end = generate_evasions(SCRATCH_PLY + 1, side, evasions);
+  const Move* end = generate_evasions(position, SCRATCH_PLY + 1, side, evasions);
   const Position after = position;
-  const PositionStatus status_before = position_status[SCRATCH_PLY];
-  const PositionStatus status_after = position_status[SCRATCH_PLY + 1];
+  const PositionStatus status_before = position.position_status[SCRATCH_PLY];
+  const PositionStatus status_after = position.position_status[SCRATCH_PLY + 1];
   bool found = false;
   for (const Move* m = evasions; m < end && !found; m++) {
-    position_status[SCRATCH_PLY] = status_after;
-    make_move(SCRATCH_PLY, *m, side);
-    found = !king_in_check(side);
+    position.position_status[SCRATCH_PLY] = status_after;
+    make_move(position, SCRATCH_PLY, *m, side);
+    found = !king_in_check(position, side);
     position = after;
   }
-  position_status[SCRATCH_PLY] = status_before;
-  position_status[SCRATCH_PLY + 1] = status_after;
+  position.position_status[SCRATCH_PLY] = status_before;
+  position.position_status[SCRATCH_PLY + 1] = status_after;
   return found;
 }
 
@@ -260,10 +261,10 @@ bool has_legal_evasion(int side) {
 // opponent no legal move, "" otherwise.
 const char* check_mark(Move move, int ply, int wtm) {
   const Position before = position;
-  position_status[SCRATCH_PLY] = position_status[ply];
-  make_move(SCRATCH_PLY, move, wtm);
+  position.position_status[SCRATCH_PLY] = position.position_status[ply];
+  make_move(position, SCRATCH_PLY, move, wtm);
   const char* mark = "";
-  if (king_in_check(!wtm)) mark = has_legal_evasion(!wtm) ? "+" : "#";
+  if (king_in_check(position, !wtm)) mark = has_legal_evasion(!wtm) ? "+" : "#";
   position = before;
   return mark;
 }
@@ -305,10 +306,10 @@ Token read_token(FILE* file, char* buffer, size_t size) {
 }  // namespace
 
 void prepare_ponder_moves(int wtm) {
-  position_status[SCRATCH_PLY] = position_status[0];
+  position.position_status[SCRATCH_PLY] = position.position_status[0];
   Move generated[kGenerateRoom];
-  const Move* end =
-      generate_noncaptures(SCRATCH_PLY, wtm, generate_captures(SCRATCH_PLY, wtm, generated));
+  const Move* end = generate_noncaptures(position, SCRATCH_PLY, wtm,
+                                         generate_captures(position, SCRATCH_PLY, wtm, generated));
   num_ponder_moves = 0;
   for (const Move* m = generated; m < end && num_ponder_moves < PONDER_LIST_SIZE; m++)
     if (captured_piece(*m) != KING && passes_trial(*m, wtm, false))

@@ -93,7 +93,7 @@ int iterate(int wtm, SearchType type) {
     search_end_time = read_clock(1);
     pv[1].last_ply = 0;
     pv[1].iteration = 10;
-    const bool mated = king_in_check(wtm);
+    const bool mated = king_in_check(position, wtm);
     root_value = last_search_value = mated ? MATED_AT_ROOT : draw_score();
     console_print(2, "              depth   time   score    variation\n");
     console_print(1, "                                      (no moves)\n");
@@ -145,12 +145,12 @@ int iterate(int wtm, SearchType type) {
       int side = wtm;
       for (int i = 1; i <= last_pv.last_ply; i++) {
         store_pv(last_pv.moves[i], i, side);
-        make_move(i, last_pv.moves[i], side);
+        make_move(position, i, last_pv.moves[i], side);
         side = 1 - side;
       }
       for (int i = last_pv.last_ply; i >= 1; i--) {
         side = 1 - side;
-        unmake_move(i, last_pv.moves[i], side);
+        unmake_move(position, i, last_pv.moves[i], side);
       }
       root_beta = previous_search_value + 300;
       root_value = previous_search_value - 300;
@@ -237,13 +237,13 @@ int iterate(int wtm, SearchType type) {
             text += output_move(m, ply, side);
           }
           if (!aborted) store_pv(m, ply, side);
-          make_move(ply, m, side);
+          make_move(position, ply, m, side);
           side = 1 - side;
         }
         material_seen = position.material_evaluation / 1000;
         for (ply = line.last_ply; ply >= 1; ply--) {
           side = 1 - side;
-          unmake_move(ply, line.moves[ply], side);
+          unmake_move(position, ply, line.moves[ply], side);
         }
       }
       if (line.source == 1) text += " <HT>";

@@ -53,7 +53,7 @@ int capture_score(Move m, int wtm) {
   int mover = search_piece_value[moving_piece(m)];
   int victim = search_piece_value[captured_piece(m)];
   if (mover < victim) return victim - mover;
-  return static_exchange(from_square(m), to_square(m), wtm);
+  return static_exchange(position, from_square(m), to_square(m), wtm);
 }
 
 // The candidate with the greatest positive history value, first on ties;
@@ -109,7 +109,7 @@ int next_move(int ply, int wtm) {
 
       case kGenerateCaptures: {
         status.phase = kGoodCaptures;
-        move_list_end[ply] = generate_captures(ply, wtm, start);
+        move_list_end[ply] = generate_captures(position, ply, wtm, start);
         status.remaining = 0;
         const int count = int(move_list_end[ply] - start);
         for (int i = 0; i < count; i++) {
@@ -155,7 +155,7 @@ int next_move(int ply, int wtm) {
         break;
 
       case kGenerateRest:
-        move_list_end[ply] = generate_noncaptures(ply, wtm, move_list_end[ply]);
+        move_list_end[ply] = generate_noncaptures(position, ply, wtm, move_list_end[ply]);
         status.phase = kFirstHistoryMove;
         break;
 
@@ -207,7 +207,7 @@ int next_evasion(int ply, int wtm) {
   Move* const start = move_list_end[ply - 1];
   switch (status.phase) {
     case kHashMove:
-      move_list_end[ply] = generate_evasions(ply, wtm, start);
+      move_list_end[ply] = generate_evasions(position, ply, wtm, start);
       if (hash_move[ply]) {
         current_move[ply] = hash_move[ply];
         status.phase = kEvasionsToSort;
@@ -309,16 +309,19 @@ int valid_move(int ply, int wtm, Move move) {
              board[to - forward] == 0;
     }
     if (captured == 0) return 0;
-    if (!(attacks_from(from, wtm) & set_mask[to])) return 0;
+    if (!(attacks_from(position, from, wtm) & set_mask[to])) return 0;
     // En passant: the pawn beside the empty destination is taken.
     if (board[to] == 0 && board[to - forward] == -sign * PAWN)
-      return captured == PAWN && to == position_status[ply].enpassant_target;
+      return captured == PAWN && to == position.position_status[ply].enpassant_target;
   } else if (piece == KING && (to - from == 2 || to - from == -2)) {
-    const int castle = wtm ? position_status[ply].w_castle : position_status[ply].b_castle;
+    const int castle =
+        wtm ? position.position_status[ply].w_castle : position.position_status[ply].b_castle;
     if (castle <= 0) return 0;
     const int base = wtm ? A1 : A8;
     const Bitboard enemy = wtm ? position.b_occupied : position.w_occupied;
-    auto attacked_by_enemy = [&](int square) { return (attacks_to(square) & enemy) != 0; };
+    auto attacked_by_enemy = [&](int square) {
+      return (attacks_to(position, square) & enemy) != 0;
+    };
     if (from != base + 4) return 0;
     if (to == base + 6) {
       return (castle & 1) && board[base + 5] == 0 && board[base + 6] == 0 &&
@@ -336,7 +339,7 @@ int valid_move(int ply, int wtm, Move move) {
   // What the move captures must stand on its destination, which the piece
   // must attack.
   if (board[to] != -sign * captured) return 0;
-  return (attacks_from(from, wtm) & set_mask[to]) != 0;
+  return (attacks_from(position, from, wtm) & set_mask[to]) != 0;
 }
 
 void record_good_move(Move move, int ply, int depth, int wtm) {

@@ -45,7 +45,7 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
   }
 
   Move* const begin = move_list_end[ply - 1];
-  Move* const end = generate_captures(ply, wtm, begin);
+  Move* const end = generate_captures(position, ply, wtm, begin);
   move_list_end[ply] = end;
 
   // Filter and score, keeping the retained moves at the front.
@@ -63,7 +63,7 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
     if (moving < captured) {
       score = captured;
     } else if (moving > captured || delta > 0) {
-      score = static_exchange(from_square(move), to_square(move), wtm);
+      score = static_exchange(position, from_square(move), to_square(move), wtm);
       if (score < 0) continue;
     } else {
       score = captured;
@@ -80,9 +80,9 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
   for (int i = 0; i < kept; i++) {
     const Move move = begin[i];
     current_move[ply] = move;
-    make_move(ply, move, wtm);
+    make_move(position, ply, move, wtm);
     v = -quiesce(-beta, -alpha, 1 - wtm, ply + 1);
-    unmake_move(ply, move, wtm);
+    unmake_move(position, ply, move, wtm);
     if (v > alpha) {
       if (v >= beta) return v;
       alpha = v;

@@ -127,7 +127,7 @@ int extend_from_hash(PvLine& line, LineText& text, int last) {
     line.moves[ply] = move;
     line.last_ply = static_cast<uint8_t>(ply);
     append_move(text, move, ply, side);
-    make_move(ply, move, side);
+    make_move(position, ply, move, side);
     last = ply;
   }
   return last;
@@ -137,11 +137,11 @@ void show_fail_high(Move root_move, int elapsed, bool shown) {
   if (shown) {
     console_print(2, "               %2i   %s      ++   ", iteration_depth,
                   time_text(static_cast<unsigned>(elapsed)));
-    unmake_move(1, root_move, root_wtm);
+    unmake_move(position, 1, root_move, root_wtm);
     const char* text = output_move(root_move, 1, root_wtm);
     console_print(2, " %s!!\n", text);
     snprintf(pv_text, sizeof pv_text, " %s!!", text);
-    make_move(1, root_move, root_wtm);
+    make_move(position, 1, root_move, root_wtm);
     report_search(6, iteration_depth, elapsed, display_value, nodes_searched, -1, pv_text);
   }
   // The line becomes the move alone, unless it already starts with it.
@@ -161,11 +161,11 @@ void show_best_line(int value, Move root_move, int elapsed, bool shown) {
 
   // The notation needs the position before each move: play the line from
   // the root.
-  unmake_move(1, root_move, root_wtm);
+  unmake_move(position, 1, root_move, root_wtm);
   int last = std::min<int>(line.last_ply, MAXPLY);
   for (int ply = 1; ply <= last; ply++) {
     append_move(text, line.moves[ply], ply, side_at(ply));
-    make_move(ply, line.moves[ply], side_at(ply));
+    make_move(position, ply, line.moves[ply], side_at(ply));
   }
   if (line.source == 1) {
     if (last >= 1) last = extend_from_hash(line, text, last);
@@ -181,12 +181,12 @@ void show_best_line(int value, Move root_move, int elapsed, bool shown) {
     report_search(6, iteration_depth, elapsed, display_value, nodes_searched, 0, pv_text);
   }
 
-  for (int ply = last; ply >= 2; ply--) unmake_move(ply, line.moves[ply], side_at(ply));
+  for (int ply = last; ply >= 2; ply--) unmake_move(position, ply, line.moves[ply], side_at(ply));
   // A line that does not start with the root move still leaves the root
   // move made.
   if (last < 1 || line.moves[1] != root_move) {
-    if (last >= 1) unmake_move(1, line.moves[1], root_wtm);
-    make_move(1, root_move, root_wtm);
+    if (last >= 1) unmake_move(position, 1, line.moves[1], root_wtm);
+    make_move(position, 1, root_move, root_wtm);
   }
 }
 

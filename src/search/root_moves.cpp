@@ -76,7 +76,7 @@ void restrict_root_moves(const Move* moves, int count) {
 
 int hanging_value(int square, int side) {
   const Position& p = position;
-  Bitboard attackers = attacks_to(square);
+  Bitboard attackers = attacks_to(position, square);
   if (!(attackers & (side ? p.w_occupied : p.b_occupied))) return 0;
 
   // Each capture takes one of at most 32 men off the board.
@@ -93,7 +93,7 @@ int hanging_value(int square, int side) {
     at_stake = piece_values[p.board[from]];
     attackers &= clear_mask[from];
     if (direction[square][from] != 0)
-      attackers = exchange_xray(attackers, from, direction[square][from]);
+      attackers = exchange_xray(position, attackers, from, direction[square][from]);
     n++;
     s = 1 - s;
     sign = -sign;
@@ -113,14 +113,15 @@ int hanging_value(int square, int side) {
 void generate_root_moves(int wtm) {
   easy_move = 0;
   Move* const start = move_list_end[0];
-  move_list_end[1] = generate_noncaptures(1, wtm, generate_captures(1, wtm, start));
+  move_list_end[1] =
+      generate_noncaptures(position, 1, wtm, generate_captures(position, 1, wtm, start));
   int count = int(move_list_end[1] - start);
   if (count == 1) return;
 
   for (int i = 0; i < count; i++) {
     const Move m = start[i];
-    make_move(1, m, wtm);
-    if (king_in_check(wtm)) {
+    make_move(position, 1, m, wtm);
+    if (king_in_check(position, wtm)) {
       root_scores[i] = kIllegal;
     } else {
       current_move[1] = m;
@@ -135,7 +136,7 @@ void generate_root_moves(int wtm) {
       if (promoted_piece(m) && promoted_piece(m) != QUEEN) score -= kUnderPromotion;
       root_scores[i] = score;
     }
-    unmake_move(1, m, wtm);
+    unmake_move(position, 1, m, wtm);
   }
 
   sort_moves(start, root_scores, count);

@@ -53,7 +53,7 @@ bool pawn_push_extends(Move move, int wtm) {
   const bool passed = wtm ? to >= 40 && p.black_pieces < 16 && !(p.b_pawn & w_passed_mask[to])
                           : to < 24 && p.white_pieces < 16 && !(p.w_pawn & b_passed_mask[to]);
   if (!passed && !seventh_rank_square(to)) return false;
-  return static_exchange(from_square(move), to, wtm) >= 0;
+  return static_exchange(position, from_square(move), to, wtm) >= 0;
 }
 
 // The child at ply + 1: the quiescence search below one ply of depth.
@@ -88,7 +88,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
     }
   }
 
-  if (repetition_check(ply, wtm)) {
+  if (repetition_check(position, ply, wtm)) {
     const int v = draw_value(wtm);
     if (v < beta) record_terminal_line(ply, 0);
     return v;
@@ -136,13 +136,13 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   // Null move: two plies of reduction besides the move itself.
   const int own_pieces = wtm ? position.white_pieces : position.black_pieces;
   if (do_null && !in_check[ply] && own_pieces > 2) {
-    position_status[ply + 1] = position_status[ply];
-    position_status[ply + 1].rule_50_moves++;
+    position.position_status[ply + 1] = position.position_status[ply];
+    position.position_status[ply + 1].rule_50_moves++;
     current_move[ply] = 0;
     const uint64_t saved_key = position.hash_key;
-    if (position_status[ply + 1].enpassant_target) {
-      position.hash_key ^= enpassant_random[position_status[ply + 1].enpassant_target];
-      position_status[ply + 1].enpassant_target = 0;
+    if (position.position_status[ply + 1].enpassant_target) {
+      position.hash_key ^= enpassant_random[position.position_status[ply + 1].enpassant_target];
+      position.position_status[ply + 1].enpassant_target = 0;
     }
     const int reduced = depth - 3 * PLY;
     const int v = reduced < PLY ? -quiesce(-beta, -alpha, 1 - wtm, ply + 1)
@@ -200,12 +200,12 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
       passed_pawn_extensions++;
     }
 
-    make_move(ply, move, wtm);
-    if (!in_check[ply] && attacked(own_king(wtm), 1 - wtm)) {
-      unmake_move(ply, move, wtm);
+    make_move(position, ply, move, wtm);
+    if (!in_check[ply] && attacked(position, own_king(wtm), 1 - wtm)) {
+      unmake_move(position, ply, move, wtm);
       continue;
     }
-    if (attacked(enemy_king(wtm), wtm)) {
+    if (attacked(position, enemy_king(wtm), wtm)) {
       in_check[ply + 1] = 1;
       if (ext < 0) {
         ext = 0;
@@ -233,23 +233,23 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
       if (!abort_search && v > alpha && v < beta) v = child(alpha, beta, wtm, depth + ext, ply);
     }
     if (abort_search) {
-      unmake_move(ply, move, wtm);
+      unmake_move(position, ply, move, wtm);
       return 0;
     }
     if (v > alpha) {
       if (v >= beta) {
         record_good_move(move, ply, depth, wtm);
-        unmake_move(ply, move, wtm);
+        unmake_move(position, ply, move, wtm);
         store_lower_bound(ply, depth, wtm, v);
         return v;
       }
       alpha = v;
     }
-    unmake_move(ply, move, wtm);
+    unmake_move(position, ply, move, wtm);
   }
 
   if (first) {
-    int v = attacked(own_king(wtm), 1 - wtm) ? ply - MATE : draw_value(wtm);
+    int v = attacked(position, own_king(wtm), 1 - wtm) ? ply - MATE : draw_value(wtm);
     if (v < alpha) v = alpha;
     if (v > beta) v = beta;
     if (v < beta) record_terminal_line(ply, 0);
@@ -260,7 +260,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
     record_good_move(pv[ply].moves[ply], ply, depth, wtm);
   }
   store_hash(ply, depth, wtm, alpha, entry_alpha);
-  if (position_status[ply].rule_50_moves >= 100) {
+  if (position.position_status[ply].rule_50_moves >= 100) {
     const int v = draw_value(wtm);
     if (v < beta) record_terminal_line(ply, 0);
     return v;
@@ -273,8 +273,8 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
   recapture_extended[2] = 0;
   bool first = true;
   const int entry_alpha = alpha;
-  repetition_check(1, wtm);
-  in_check[1] = attacked(own_king(wtm), 1 - wtm) ? 1 : 0;
+  repetition_check(position, 1, wtm);
+  in_check[1] = attacked(position, own_king(wtm), 1 - wtm) ? 1 : 0;
   killer_count1[2] = killer_count2[2] = 0;
 
   while (next_root_move(wtm)) {
@@ -285,8 +285,8 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
       ext = 0;
       passed_pawn_extensions++;
     }
-    make_move(1, move, wtm);
-    if (attacked(enemy_king(wtm), wtm)) {
+    make_move(position, 1, move, wtm);
+    if (attacked(position, enemy_king(wtm), wtm)) {
       in_check[2] = 1;
       if (ext < 0) {
         ext = 0;
@@ -305,7 +305,7 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
       if (!abort_search && v > alpha && v < beta) v = child(alpha, beta, wtm, depth + ext, ply);
     }
     if (abort_search) {
-      unmake_move(1, move, wtm);
+      unmake_move(position, 1, move, wtm);
       return alpha;
     }
     if (root_move_index >= 0 && root_move_index < ROOT_MOVES)
@@ -314,14 +314,14 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
       show_pv(v, beta);
       if (v >= beta) {
         record_good_move(move, 1, depth, wtm);
-        unmake_move(1, move, wtm);
+        unmake_move(position, 1, move, wtm);
         store_lower_bound(1, depth, wtm, v);
         return v;
       }
       alpha = v;
       root_value = v;
     }
-    unmake_move(1, move, wtm);
+    unmake_move(position, 1, move, wtm);
   }
 
   // No move searched: the root line is empty. (The report of a new best

@@ -73,7 +73,7 @@ void analyze() {
   fflush(stdout);
 
   for (;;) {
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     clear_ponder_variation();
     input_pending = 0;
     pondering = 1;
@@ -93,7 +93,7 @@ void analyze() {
       hooks.record_move(move, wtm, move_number);
       console_print(xboard_mode ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
                     output_move(move, 0, wtm));
-      make_move_root(move, wtm);
+      make_move_root(position, move, wtm);
       display_position = position;
       last_mate_score = 0;
       wtm ^= 1;

@@ -47,7 +47,7 @@ void remove_root_move(Move move) {
 
 // One search of the game position with the root list as it stands.
 Line search_position(int wtm) {
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   clear_hash_tables();
   Line line;
   line.value = iterate(wtm, SEARCH_ANNOTATION);
@@ -58,18 +58,18 @@ Line search_position(int wtm) {
 
 // The moves of line, each in the notation of its own position.
 std::string line_text(const PvLine& line, int wtm) {
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   std::string text;
   int side = wtm;
   for (int i = 1; i <= line.last_ply; i++) {
     text += " ";
     text += output_move(line.moves[i], i, side);
-    make_move(i, line.moves[i], side);
+    make_move(position, i, line.moves[i], side);
     side ^= 1;
   }
   for (int i = line.last_ply; i >= 1; i--) {
     side ^= 1;
-    unmake_move(i, line.moves[i], side);
+    unmake_move(position, i, line.moves[i], side);
   }
   return text;
 }
@@ -139,7 +139,7 @@ void annotate(int count, const char* const* words) {
   annotate_mode = 1;
   plain_draw_score = 1;
   clear_ponder_variation();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   int& wtm = *hooks.wtm;
   wtm = 1;
   move_number = 1;
@@ -263,7 +263,7 @@ void annotate(int count, const char* const* words) {
       ungetc(c, game.get());
     }
 
-    make_move_root(played, wtm);
+    make_move_root(position, played, wtm);
     wtm ^= 1;
     if (wtm) move_number++;
   }

@@ -108,7 +108,7 @@ uint64_t run_bench(int depth) {
       continue;
     }
     const int wtm = setboard_wtm;
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     move_number = full_move;
     opponent_last_move = 0;
     clear_hash_tables();

@@ -17,12 +17,13 @@ namespace {
 template <bool Leaves>
 uint64_t count(int ply, int depth, int wtm) {
   Move* const begin = move_list_end[ply - 1];
-  Move* const end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, begin));
+  Move* const end =
+      generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, begin));
   move_list_end[ply] = end;
   uint64_t total = 0;
   for (Move* m = begin; m < end; m++) {
-    make_move(ply, *m, wtm);
-    if (!king_in_check(wtm)) {
+    make_move(position, ply, *m, wtm);
+    if (!king_in_check(position, wtm)) {
       if (depth > 1) {
         total += count<Leaves>(ply + 1, depth - 1, 1 - wtm);
         if constexpr (!Leaves) total++;
@@ -30,7 +31,7 @@ uint64_t count(int ply, int depth, int wtm) {
         total++;
       }
     }
-    unmake_move(ply, *m, wtm);
+    unmake_move(position, ply, *m, wtm);
   }
   return total;
 }
@@ -39,7 +40,7 @@ template <bool Leaves>
 uint64_t walk(int depth, int wtm) {
   if (depth < 1) return 0;
   if (depth > PERFT_MAX_DEPTH) depth = PERFT_MAX_DEPTH;
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   move_list_end[0] = move_list;
   return count<Leaves>(1, depth, wtm);
 }
@@ -72,7 +73,8 @@ void perf_timing(int wtm) {
 
   long long start = next_tick();
   for (int i = 0; i < kPasses; i++) {
-    per_pass = int(generate_noncaptures(0, wtm, generate_captures(0, wtm, list)) - list);
+    per_pass = int(
+        generate_noncaptures(position, 0, wtm, generate_captures(position, 0, wtm, list)) - list);
   }
   long long elapsed = cpu_milliseconds() - start;
   int moves = kPasses * per_pass;
@@ -81,10 +83,10 @@ void perf_timing(int wtm) {
 
   start = next_tick();
   for (int i = 0; i < kPasses; i++) {
-    Move* end = generate_noncaptures(0, wtm, generate_captures(0, wtm, list));
+    Move* end = generate_noncaptures(position, 0, wtm, generate_captures(position, 0, wtm, list));
     for (Move* m = list; m < end; m++) {
-      make_move(0, *m, wtm);
-      unmake_move(0, *m, wtm);
+      make_move(position, 0, *m, wtm);
+      unmake_move(position, 0, *m, wtm);
     }
   }
   elapsed = cpu_milliseconds() - start;

@@ -92,7 +92,7 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
 
   clear_hash_tables();
   lazy_margin_1 = lazy_margin_2 = 1000;
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   clear_ponder_variation();
   thinking = 1;
   iterate(wtm, SEARCH_MOVE);

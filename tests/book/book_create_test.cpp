@@ -46,13 +46,13 @@ struct Expected {
 };
 
 void add_game(Expected& e, const ModelGame& g) {
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   int wtm = 1;
   int n = 0;
   for (const ModelMove& mm : g.moves) {
     const Move m = input_move(mm.text, 0, wtm, 1, 0);
     ASSERT_NE(m, 0u) << mm.text;
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     const uint64_t key = key_of(m, wtm);
     e.parsed++;
     if (n++ < g.stored) {
@@ -64,7 +64,7 @@ void add_game(Expected& e, const ModelGame& g) {
       r.status = flags << 48 | white << 32 | drawn << 16 | black;
       r.learn = 8388607;
     }
-    make_move_root(m, wtm);
+    make_move_root(position, m, wtm);
     wtm = 1 - wtm;
   }
 }
@@ -285,18 +285,18 @@ std::string random_games(int games, int plies, Expected& e) {
   TestRandom random(20240611);
   std::string text;
   for (int g = 0; g < games; g++) {
-    set_initial_position(position_status[0]);
+    set_initial_position(position.position_status[0]);
     text += "[Site \"r\"]\n[Result \"1-0\"]\n";
     std::vector<std::string> moves;
     int wtm = 1;
     for (int p = 0; p < plies; p++) {
-      position_status[1] = position_status[0];
+      position.position_status[1] = position.position_status[0];
       const std::vector<Move> legal = test_position::legal_moves(1, wtm);
       if (legal.empty()) break;
       const Move m = legal[random.next() % legal.size()];
       moves.push_back(output_move(m, 1, wtm));
       text += moves.back() + " ";
-      make_move_root(m, wtm);
+      make_move_root(position, m, wtm);
       wtm = 1 - wtm;
     }
     text += "\n";

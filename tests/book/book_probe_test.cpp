@@ -57,8 +57,8 @@ class BookProbe : public CleanState {
     CleanState::TearDown();
   }
   static void start_position() {
-    set_initial_position(position_status[0]);
-    position_status[1] = position_status[0];
+    set_initial_position(position.position_status[0]);
+    position.position_status[1] = position.position_status[0];
   }
   static Move move(const char* text, int wtm = 1) { return input_move(text, 0, wtm, 1, 0); }
   // Writes name with the moves of the current position for wtm.
@@ -77,7 +77,7 @@ class BookProbe : public CleanState {
   }
   // Probes the current position; the answer is pv[2].moves[1].
   static int probe(int wtm, std::string* printed = nullptr) {
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     pre_evaluate(wtm);
     generate_root_moves(wtm);
     pv[2].moves[1] = 0;
@@ -280,7 +280,7 @@ TEST_F(BookProbe, AMoveIntoARepetitionLeavesTheBook) {
   for (const char* text : {"Nf3", "Nf6", "Ng1", "Ng8"}) {
     const Move m = move(text, wtm);
     ASSERT_NE(m, 0u) << text;
-    make_move_root(m, wtm);
+    make_move_root(position, m, wtm);
     wtm = 1 - wtm;
   }
   EXPECT_EQ(probe(1), 0);

@@ -27,9 +27,9 @@ constexpr uint64_t TOP16 = 0xffff000000000000ull;
 // mixed with the mover's side key, with the top 16 bits of the key before.
 inline uint64_t key_of(Move m, int wtm) {
   const uint64_t before = position.hash_key;
-  make_move(1, m, wtm);
+  make_move(position, 1, m, wtm);
   const uint64_t after = position.hash_key;
-  unmake_move(1, m, wtm);
+  unmake_move(position, 1, m, wtm);
   return ((after ^ side_random[wtm]) & ~TOP16) | (before & TOP16);
 }
 

@@ -52,18 +52,18 @@ std::string read_text(const std::string& name) {
 
 // Plays moves from the start position and returns the keys of each move.
 std::vector<uint64_t> keys_of_line(const std::vector<const char*>& line) {
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   std::vector<uint64_t> keys;
   int side = 1;
   for (const char* text : line) {
     const Move m = input_move(text, 0, side, 1, 0);
     EXPECT_NE(m, 0u) << text;
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     keys.push_back(key_of(m, side));
-    make_move_root(m, side);
+    make_move_root(position, m, side);
     side ^= 1;
   }
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   return keys;
 }
 
@@ -102,7 +102,7 @@ class Learning : public CleanState {
     std::filesystem::create_directory("lbook");
     book_path = "./lbook";
     verbosity = 0;
-    set_initial_position(position_status[0]);
+    set_initial_position(position.position_status[0]);
   }
   void TearDown() override {
     close_book_files();
@@ -494,7 +494,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
 
 TEST_F(Learning, AnEnPassantPositionReadsBackToTheSameKey) {
   test_position::setup_fen("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1");
-  ASSERT_EQ(position_status[0].enpassant_target, 20);  // e3
+  ASSERT_EQ(position.position_status[0].enpassant_target, 20);  // e3
   const uint64_t key = position.hash_key;
   open_files();
   pv[1].iteration = 3;
@@ -506,7 +506,7 @@ TEST_F(Learning, AnEnPassantPositionReadsBackToTheSameKey) {
   close_book_files();
   std::filesystem::rename("lbook/position.lrn", "learned.lrn");
   std::filesystem::remove("lbook/position.bin");
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   open_files();
   const char* words[] = {"learned.lrn"};
   CaptureStdout();

@@ -27,11 +27,11 @@ std::string run_setboard(std::vector<const char*> words, int from_stored = 0) {
 
 void start_position() {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
 }
 
 bool positions_equal(const Position& a, const Position& b) {
-  return std::memcmp(&a, &b, sizeof(Position)) == 0;
+  return std::memcmp(&a, &b, BOARD_BYTES) == 0;
 }
 
 int new_position_resets_seen = 0;
@@ -48,17 +48,17 @@ const char* const START[] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w",
 TEST(Setboard, StartingPositionText) {
   start_position();
   Position standard = position;
-  PositionStatus standard_status = position_status[0];
+  PositionStatus standard_status = position.position_status[0];
   position.board[E2] = 0;  // spoil it
   EXPECT_EQ(run_setboard({START[0], START[1], START[2]}), "");
   EXPECT_TRUE(positions_equal(position, standard));
-  EXPECT_EQ(std::memcmp(&position_status[0], &standard_status, sizeof(PositionStatus)), 0);
+  EXPECT_EQ(std::memcmp(&position.position_status[0], &standard_status, sizeof(PositionStatus)), 0);
   EXPECT_EQ(setboard_wtm, 1);
 }
 
 TEST(Setboard, EnpassantTargetWithoutCaptureIsCleared) {
   EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq", "e3"}), "");
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   EXPECT_EQ(setboard_wtm, 0);
   uint64_t with_e3 = position.hash_key;
   // The same position set up without the target.
@@ -71,9 +71,9 @@ TEST(Setboard, EnpassantTargetWithoutCaptureIsCleared) {
 
 TEST(Setboard, SquareAsThirdWordIsTheEnpassantTarget) {
   EXPECT_EQ(run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "w", "d6"}), "");
-  EXPECT_EQ(position_status[0].enpassant_target, sq("d6"));
-  EXPECT_EQ(position_status[0].w_castle, 0);
-  EXPECT_EQ(position_status[0].b_castle, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, sq("d6"));
+  EXPECT_EQ(position.position_status[0].w_castle, 0);
+  EXPECT_EQ(position.position_status[0].b_castle, 0);
   EXPECT_EQ(position.board[sq("d5")], -PAWN);
   EXPECT_EQ(position.board[sq("e5")], PAWN);
   uint64_t with_target = position.hash_key;
@@ -83,34 +83,34 @@ TEST(Setboard, SquareAsThirdWordIsTheEnpassantTarget) {
 
 TEST(Setboard, EnpassantTargetAsFourthWord) {
   EXPECT_EQ(run_setboard({"r3k2r/8/8/8/3Pp3/8/8/R3K2R", "b", "KQkq", "d3"}), "");
-  EXPECT_EQ(position_status[0].enpassant_target, sq("d3"));
-  EXPECT_EQ(position_status[0].w_castle, 3);
-  EXPECT_EQ(position_status[0].b_castle, 3);
+  EXPECT_EQ(position.position_status[0].enpassant_target, sq("d3"));
+  EXPECT_EQ(position.position_status[0].w_castle, 3);
+  EXPECT_EQ(position.position_status[0].b_castle, 3);
   // The capturing pawn may stand on either side.
   EXPECT_EQ(run_setboard({"4k3/8/8/8/1pP5/8/8/4K3", "b", "c3"}), "");
-  EXPECT_EQ(position_status[0].enpassant_target, sq("c3"));
+  EXPECT_EQ(position.position_status[0].enpassant_target, sq("c3"));
   EXPECT_EQ(run_setboard({"4k3/8/8/pP6/8/8/8/4K3", "w", "a6"}), "");
-  EXPECT_EQ(position_status[0].enpassant_target, sq("a6"));
+  EXPECT_EQ(position.position_status[0].enpassant_target, sq("a6"));
   EXPECT_EQ(run_setboard({"4k3/8/8/6Pp/8/8/8/4K3", "w", "h6"}), "");
-  EXPECT_EQ(position_status[0].enpassant_target, sq("h6"));
+  EXPECT_EQ(position.position_status[0].enpassant_target, sq("h6"));
 }
 
 TEST(Setboard, EnpassantTargetsThatCannotBeCaptured) {
   // No pawn beside the one that advanced.
   run_setboard({"4k3/8/8/3p4/8/8/8/4K3", "w", "d6"});
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   // Not beside on the rank but on the next file across the board edge.
   run_setboard({"4k3/8/8/P6p/8/8/8/4K3", "w", "h6"});
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   // The advanced pawn is of the wrong colour.
   run_setboard({"4k3/8/8/3PP3/8/8/8/4K3", "w", "d6"});
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   // With Black to move, d6 lies behind a White pawn's path, not a Black one's.
   run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "b", "d6"});
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   // A target on the wrong rank for the side to move.
   run_setboard({"4k3/8/8/8/8/8/3pP3/4K3", "w", "d3"});
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   uint64_t key = position.hash_key;
   run_setboard({"4k3/8/8/8/8/8/3pP3/4K3", "w"});
   EXPECT_EQ(position.hash_key, key);
@@ -118,8 +118,8 @@ TEST(Setboard, EnpassantTargetsThatCannotBeCaptured) {
 
 TEST(Setboard, MinusSignForCastling) {
   EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K6k", "w", "-"}), "castling status is bad.\n");
-  EXPECT_EQ(position_status[0].w_castle, 0);
-  EXPECT_EQ(position_status[0].b_castle, 0);
+  EXPECT_EQ(position.position_status[0].w_castle, 0);
+  EXPECT_EQ(position.position_status[0].b_castle, 0);
   EXPECT_EQ(position.board[A1], KING);
   EXPECT_EQ(position.board[H1], -KING);
   // One message per bad character.
@@ -130,25 +130,25 @@ TEST(Setboard, MinusSignForCastling) {
 TEST(Setboard, StandardFenFieldsPrintTheEnpassantMessage) {
   // The fourth word "-" of standard FEN is no square.
   EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "-"}), "enpassant status is bad.\n");
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
-  EXPECT_EQ(position_status[0].w_castle, 3);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].w_castle, 3);
   // Further words (half-move clock, move number) are not read.
   EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "e3", "0", "1"}), "");
 }
 
 TEST(Setboard, NineSquaresOnARankChangesNothing) {
   run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "b", "q"});
-  append_repetition_key(1, 12345);
+  append_repetition_key(position, 1, 12345);
   Position before = position;
-  PositionStatus status_before = position_status[0];
+  PositionStatus status_before = position.position_status[0];
   int wtm_before = setboard_wtm;
-  int rep_before = rep_end_wtm;
+  int rep_before = position.rep_end_wtm;
   EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq"}),
             "more than 8 squares on one rank\n");
   EXPECT_TRUE(positions_equal(position, before));
-  EXPECT_EQ(std::memcmp(&position_status[0], &status_before, sizeof(PositionStatus)), 0);
+  EXPECT_EQ(std::memcmp(&position.position_status[0], &status_before, sizeof(PositionStatus)), 0);
   EXPECT_EQ(setboard_wtm, wtm_before);
-  EXPECT_EQ(rep_end_wtm, rep_before);
+  EXPECT_EQ(position.rep_end_wtm, rep_before);
   EXPECT_EQ(run_setboard({"rnbqkbnrp/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w"}),
             "more than 8 squares on one rank\n");
   EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K7k", "w"}), "more than 8 squares on one rank\n");
@@ -158,8 +158,8 @@ TEST(Setboard, NineSquaresOnARankChangesNothing) {
 
 TEST(Setboard, CastlingRightsMatchingTheRooks) {
   EXPECT_EQ(run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "w", "Kq"}), "");
-  EXPECT_EQ(position_status[0].w_castle, 1);
-  EXPECT_EQ(position_status[0].b_castle, 2);
+  EXPECT_EQ(position.position_status[0].w_castle, 1);
+  EXPECT_EQ(position.position_status[0].b_castle, 2);
   EXPECT_EQ(position.TotalPieces, 4);
   uint64_t key = position.hash_key;
   run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "w"});
@@ -170,7 +170,7 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
   EXPECT_EQ(run_setboard({"r3k3/8/8/8/8/8/8/4K2R", "b", "Qk"}),
             "ERROR-- castling status does not match board position\n");
   Position after = position;
-  PositionStatus status_after = position_status[0];
+  PositionStatus status_after = position.position_status[0];
   EXPECT_EQ(setboard_wtm, 0);  // the side read from the text stays
   start_position();
   EXPECT_TRUE(positions_equal(after, position));
@@ -211,8 +211,8 @@ TEST(Setboard, BadEnpassantWord) {
     EXPECT_EQ(run_setboard({"r3k2r/8/8/3pP3/8/8/8/R3K2R", "w", "KQkq", word}),
               "enpassant status is bad.\n")
         << word;
-    EXPECT_EQ(position_status[0].enpassant_target, 0) << word;
-    EXPECT_EQ(position_status[0].w_castle, 3) << word;
+    EXPECT_EQ(position.position_status[0].enpassant_target, 0) << word;
+    EXPECT_EQ(position.position_status[0].w_castle, 3) << word;
   }
   // An empty fourth word is skipped.
   EXPECT_EQ(run_setboard({"r3k2r/8/8/3pP3/8/8/8/R3K2R", "w", "KQkq", ""}), "");
@@ -226,7 +226,7 @@ TEST(Setboard, MessagesInOrder) {
             "enpassant status is bad.\n"
             "ERROR-- castling status does not match board position\n");
   EXPECT_EQ(run_setboard({"4k3/8/8/3pP3/8/8/8/4K3", "w", "", "e9"}), "enpassant status is bad.\n");
-  EXPECT_EQ(position_status[0].enpassant_target, 0);
+  EXPECT_EQ(position.position_status[0].enpassant_target, 0);
 }
 
 TEST(Setboard, PlacementParsing) {
@@ -357,29 +357,29 @@ TEST(Setboard, MaterialNoGameCanReachIsRefused) {
 TEST(Setboard, GameStateResets) {
   register_new_position_reset(count_new_position_reset);
   start_position();
-  position_status[0].rule_50_moves = 40;
-  append_repetition_key(0, 1);
-  append_repetition_key(1, 2);
-  append_repetition_key(1, 3);
+  position.position_status[0].rule_50_moves = 40;
+  append_repetition_key(position, 0, 1);
+  append_repetition_key(position, 1, 2);
+  append_repetition_key(position, 1, 3);
   int seen = new_position_resets_seen;
   run_setboard({"4k3/8/8/8/8/8/8/4K3", "b"});
-  EXPECT_EQ(position_status[0].rule_50_moves, 0);
-  EXPECT_EQ(rep_end_wtm, 0);
-  ASSERT_EQ(rep_end_btm, 1);
-  EXPECT_EQ(rep_list_btm[0], position.hash_key);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 0);
+  EXPECT_EQ(position.rep_end_wtm, 0);
+  ASSERT_EQ(position.rep_end_btm, 1);
+  EXPECT_EQ(position.rep_list_btm[0], position.hash_key);
   EXPECT_EQ(new_position_resets_seen, seen + 1);
   EXPECT_EQ(wtm_seen_by_reset, 0);
   run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});
-  ASSERT_EQ(rep_end_wtm, 1);
-  EXPECT_EQ(rep_end_btm, 0);
-  EXPECT_EQ(rep_list_wtm[0], position.hash_key);
+  ASSERT_EQ(position.rep_end_wtm, 1);
+  EXPECT_EQ(position.rep_end_btm, 0);
+  EXPECT_EQ(position.rep_list_wtm[0], position.hash_key);
   EXPECT_EQ(wtm_seen_by_reset, 1);
   // From the stored start position none of this is done.
-  position_status[0].rule_50_moves = 9;
+  position.position_status[0].rule_50_moves = 9;
   seen = new_position_resets_seen;
   run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"}, 1);
-  EXPECT_EQ(position_status[0].rule_50_moves, 9);
-  EXPECT_EQ(rep_end_wtm, 0);  // derive_position of the game position empties them
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 9);
+  EXPECT_EQ(position.rep_end_wtm, 0);  // derive_position of the game position empties them
   EXPECT_EQ(new_position_resets_seen, seen);
   // The failed setboard runs no resets either.
   run_setboard({"9/8/8/8/8/8/8/4K3", "w"});

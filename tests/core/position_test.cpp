@@ -152,7 +152,7 @@ TEST(Position, RecordLayout) {
 
 TEST(Position, InitialPosition) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   const Position& p = position;
   EXPECT_EQ(p.TotalPieces, 32);
   EXPECT_EQ(p.material_evaluation, 0);
@@ -170,7 +170,7 @@ TEST(Position, InitialPosition) {
     EXPECT_EQ(p.board[56 + f], -back[f]);
     for (int r = 2; r < 6; r++) EXPECT_EQ(p.board[r * 8 + f], 0);
   }
-  const PositionStatus& st = position_status[0];
+  const PositionStatus& st = position.position_status[0];
   EXPECT_EQ(st.enpassant_target, 0);
   EXPECT_EQ(st.w_castle, 3);
   EXPECT_EQ(st.b_castle, 3);
@@ -192,24 +192,24 @@ TEST(Position, InitialPositionRunsTheRegisteredResets) {
   register_initial_position_reset(count_initial_reset);
   register_initial_position_reset(count_initial_reset);  // added once
   int before = initial_resets_seen;
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   EXPECT_EQ(initial_resets_seen, before + 1);
 }
 
 TEST(Position, DeriveReturnsTotalPieces) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   position.board[E2] = 0;
   position.board[D7] = 0;
-  EXPECT_EQ(derive_position(position_status[0]), 30);
+  EXPECT_EQ(derive_position(position.position_status[0]), 30);
   EXPECT_EQ(position.TotalPieces, 30);
 }
 
 TEST(Position, CastlingKeyDifferences) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   uint64_t full = position.hash_key;
-  PositionStatus st = position_status[0];
+  PositionStatus st = position.position_status[0];
   st.w_castle = 1;  // only White's queen-side right is missing
   derive_position(st);
   EXPECT_EQ(position.hash_key ^ full, w_castle_random[1]);
@@ -235,9 +235,9 @@ TEST(Position, CastlingKeyDifferences) {
 
 TEST(Position, EnpassantKey) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   uint64_t base = position.hash_key;
-  PositionStatus st = position_status[0];
+  PositionStatus st = position.position_status[0];
   for (int target = 1; target < 64; target++) {
     st.enpassant_target = uint8_t(target);
     derive_position(st);
@@ -291,55 +291,55 @@ TEST(Position, DeriveAgreesWithDefinitionsOnRandomBoards) {
 
 TEST(Position, RepetitionListsResetOnlyForTheGamePosition) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   // The start position is its own first occurrence.
-  EXPECT_EQ(rep_end_wtm, 1);
-  EXPECT_EQ(rep_list_wtm[0], position.hash_key);
-  append_repetition_key(1, 11);
-  append_repetition_key(0, 22);
-  EXPECT_EQ(rep_end_wtm, 2);
-  EXPECT_EQ(rep_end_btm, 1);
-  position_status[3] = position_status[0];
-  derive_position(position_status[3]);  // not the game position
-  EXPECT_EQ(rep_end_wtm, 2);
-  EXPECT_EQ(rep_end_btm, 1);
-  PositionStatus copy = position_status[0];
+  EXPECT_EQ(position.rep_end_wtm, 1);
+  EXPECT_EQ(position.rep_list_wtm[0], position.hash_key);
+  append_repetition_key(position, 1, 11);
+  append_repetition_key(position, 0, 22);
+  EXPECT_EQ(position.rep_end_wtm, 2);
+  EXPECT_EQ(position.rep_end_btm, 1);
+  position.position_status[3] = position.position_status[0];
+  derive_position(position.position_status[3]);  // not the game position
+  EXPECT_EQ(position.rep_end_wtm, 2);
+  EXPECT_EQ(position.rep_end_btm, 1);
+  PositionStatus copy = position.position_status[0];
   derive_position(copy);  // equal contents, other object
-  EXPECT_EQ(rep_end_wtm, 2);
-  derive_position(position_status[0]);
-  EXPECT_EQ(rep_end_wtm, 0);
-  EXPECT_EQ(rep_end_btm, 0);
+  EXPECT_EQ(position.rep_end_wtm, 2);
+  derive_position(position.position_status[0]);
+  EXPECT_EQ(position.rep_end_wtm, 0);
+  EXPECT_EQ(position.rep_end_btm, 0);
 }
 
 TEST(Position, AppendRepetitionKeyKeepsTheLastGameEntries) {
-  reset_repetition_lists();
-  for (int i = 0; i < REP_LIST_GAME; i++) append_repetition_key(1, 1000 + i);
-  EXPECT_EQ(rep_end_wtm, REP_LIST_GAME);
-  EXPECT_EQ(rep_list_wtm[0], 1000u);
-  append_repetition_key(1, 5000);
-  EXPECT_EQ(rep_end_wtm, REP_LIST_GAME);
-  EXPECT_EQ(rep_list_wtm[0], 1001u);
-  EXPECT_EQ(rep_list_wtm[REP_LIST_GAME - 1], 5000u);
-  EXPECT_EQ(rep_end_btm, 0);
-  reset_repetition_lists();
+  reset_repetition_lists(position);
+  for (int i = 0; i < REP_LIST_GAME; i++) append_repetition_key(position, 1, 1000 + i);
+  EXPECT_EQ(position.rep_end_wtm, REP_LIST_GAME);
+  EXPECT_EQ(position.rep_list_wtm[0], 1000u);
+  append_repetition_key(position, 1, 5000);
+  EXPECT_EQ(position.rep_end_wtm, REP_LIST_GAME);
+  EXPECT_EQ(position.rep_list_wtm[0], 1001u);
+  EXPECT_EQ(position.rep_list_wtm[REP_LIST_GAME - 1], 5000u);
+  EXPECT_EQ(position.rep_end_btm, 0);
+  reset_repetition_lists(position);
 }
 
 TEST(Position, ConfiguredStartPosition) {
   // Cut at blanks and semicolons, set up as the stored position.
   initial_position_fen = "4k3/8/8/8/8/8/8/R3K2R;b  KQ";
-  position_status[0].rule_50_moves = 7;
-  set_initial_position(position_status[0]);
+  position.position_status[0].rule_50_moves = 7;
+  set_initial_position(position.position_status[0]);
   EXPECT_EQ(position.board[A1], ROOK);
   EXPECT_EQ(position.board[E8], -KING);
   EXPECT_EQ(position.TotalPieces, 4);
-  EXPECT_EQ(position_status[0].w_castle, 3);
-  EXPECT_EQ(position_status[0].b_castle, 0);
+  EXPECT_EQ(position.position_status[0].w_castle, 3);
+  EXPECT_EQ(position.position_status[0].b_castle, 0);
   EXPECT_EQ(setboard_wtm, 0);
   // The start of a game: the fifty-move count of the replaced position does
   // not carry over (a replay after a take-back would count it twice).
-  EXPECT_EQ(position_status[0].rule_50_moves, 0);
-  expect_derived_fields_match_board(position_status[0]);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 0);
+  expect_derived_fields_match_board(position.position_status[0]);
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   EXPECT_EQ(position.TotalPieces, 32);
 }

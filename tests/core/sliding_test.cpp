@@ -56,15 +56,15 @@ Expected expected_attacks(int s, Bitboard occ) {
     return ::testing::AssertionFailure()
            << what << " of square " << s << " with occupancy 0x" << std::hex << occ;
   };
-  if (rank_attacks(s) != e.rank) return fail("rank_attacks");
-  if (file_attacks(s) != e.file) return fail("file_attacks");
-  if (rook_attacks(s) != (e.rank | e.file)) return fail("rook_attacks");
-  if (diag_attacks_r45(s) != e.r45) return fail("diag_attacks_r45");
-  if (diag_attacks_l45(s) != e.l45) return fail("diag_attacks_l45");
-  if (bishop_attacks(s) != (e.r45 | e.l45)) return fail("bishop_attacks");
-  if (queen_attacks(s) != (e.rank | e.file | e.r45 | e.l45)) return fail("queen_attacks");
-  if (diag_mobility_r45(s) != pop_cnt(e.r45)) return fail("diag_mobility_r45");
-  if (diag_mobility_l45(s) != pop_cnt(e.l45)) return fail("diag_mobility_l45");
+  if (rank_attacks(position, s) != e.rank) return fail("rank_attacks");
+  if (file_attacks(position, s) != e.file) return fail("file_attacks");
+  if (rook_attacks(position, s) != (e.rank | e.file)) return fail("rook_attacks");
+  if (diag_attacks_r45(position, s) != e.r45) return fail("diag_attacks_r45");
+  if (diag_attacks_l45(position, s) != e.l45) return fail("diag_attacks_l45");
+  if (bishop_attacks(position, s) != (e.r45 | e.l45)) return fail("bishop_attacks");
+  if (queen_attacks(position, s) != (e.rank | e.file | e.r45 | e.l45)) return fail("queen_attacks");
+  if (diag_mobility_r45(position, s) != pop_cnt(e.r45)) return fail("diag_mobility_r45");
+  if (diag_mobility_l45(position, s) != pop_cnt(e.l45)) return fail("diag_mobility_l45");
   return ::testing::AssertionSuccess();
 }
 
@@ -194,8 +194,10 @@ TEST(SlidingTables, HalfWordRuleGivesTheSamePattern) {
         uint32_t half = shift >= 32 ? uint32_t(rotated >> 32) : uint32_t(rotated);
         return int((half >> (shift % 32)) & mask);
       };
-      ASSERT_EQ(diag_pattern_r45(d), half_rule(position.occupied_rr45, d.r45_shift, d.r45_mask));
-      ASSERT_EQ(diag_pattern_l45(d), half_rule(position.occupied_rl45, d.l45_shift, d.l45_mask));
+      ASSERT_EQ(diag_pattern_r45(position, d),
+                half_rule(position.occupied_rr45, d.r45_shift, d.r45_mask));
+      ASSERT_EQ(diag_pattern_l45(position, d),
+                half_rule(position.occupied_rl45, d.l45_shift, d.l45_mask));
     }
   }
 }
@@ -221,20 +223,20 @@ TEST(SlidingTables, MobilityTablesCountTheirSets) {
 
 TEST(SlidingLookups, EdgeSquaresAndFullBoards) {
   set_occupancy(0);
-  EXPECT_EQ(bishop_attacks(sq("d4")), squares({"a1", "b2", "c3", "e5", "f6", "g7", "h8", "a7", "b6",
-                                               "c5", "e3", "f2", "g1"}));
-  EXPECT_EQ(diag_mobility_r45(sq("d4")) + diag_mobility_l45(sq("d4")), 13);
-  EXPECT_TRUE(rook_attacks(sq("a1")) & bit(sq("h1")));
+  EXPECT_EQ(bishop_attacks(position, sq("d4")), squares({"a1", "b2", "c3", "e5", "f6", "g7", "h8",
+                                                         "a7", "b6", "c5", "e3", "f2", "g1"}));
+  EXPECT_EQ(diag_mobility_r45(position, sq("d4")) + diag_mobility_l45(position, sq("d4")), 13);
+  EXPECT_TRUE(rook_attacks(position, sq("a1")) & bit(sq("h1")));
   set_occupancy(squares({"a1", "h1"}));
-  EXPECT_TRUE(rook_attacks(sq("a1")) & bit(sq("h1")));
-  EXPECT_EQ(rank_attacks(sq("a1")), squares({"b1", "c1", "d1", "e1", "f1", "g1", "h1"}));
+  EXPECT_TRUE(rook_attacks(position, sq("a1")) & bit(sq("h1")));
+  EXPECT_EQ(rank_attacks(position, sq("a1")), squares({"b1", "c1", "d1", "e1", "f1", "g1", "h1"}));
   set_occupancy(squares({"a1"}));
-  EXPECT_EQ(diag_attacks_l45(sq("a1")), 0u);
-  EXPECT_EQ(diag_mobility_l45(sq("a1")), 0);
-  EXPECT_EQ(diag_attacks_r45(sq("h1")), 0u);
-  EXPECT_EQ(diag_mobility_r45(sq("h1")), 0);
+  EXPECT_EQ(diag_attacks_l45(position, sq("a1")), 0u);
+  EXPECT_EQ(diag_mobility_l45(position, sq("a1")), 0);
+  EXPECT_EQ(diag_attacks_r45(position, sq("h1")), 0u);
+  EXPECT_EQ(diag_mobility_r45(position, sq("h1")), 0);
   set_occupancy(squares({"c4", "f4", "d4"}));
-  EXPECT_EQ(rank_attacks(sq("d4")), squares({"c4", "e4", "f4"}));
+  EXPECT_EQ(rank_attacks(position, sq("d4")), squares({"c4", "e4", "f4"}));
 }
 
 TEST(SlidingLookups, EmptyAndFullBoards) {
@@ -242,9 +244,9 @@ TEST(SlidingLookups, EmptyAndFullBoards) {
   check_all_squares(~Bitboard(0));
   set_occupancy(0);
   for (int s = 0; s < 64; s++) {
-    EXPECT_EQ(bishop_attacks(s), bishop_attacks_empty[s]);
-    EXPECT_EQ(rook_attacks(s), rook_attacks_empty[s]);
-    EXPECT_EQ(queen_attacks(s), queen_attacks_empty[s]);
+    EXPECT_EQ(bishop_attacks(position, s), bishop_attacks_empty[s]);
+    EXPECT_EQ(rook_attacks(position, s), rook_attacks_empty[s]);
+    EXPECT_EQ(queen_attacks(position, s), queen_attacks_empty[s]);
   }
 }
 
@@ -301,8 +303,8 @@ TEST(SlidingLookups, ColourOfTheBlockerDoesNotMatter) {
     Bitboard occ = rng.next() & rng.next();
     set_occupancy(occ, 0);
     Bitboard white_only[64];
-    for (int s = 0; s < 64; s++) white_only[s] = queen_attacks(s);
+    for (int s = 0; s < 64; s++) white_only[s] = queen_attacks(position, s);
     set_occupancy(occ, ~Bitboard(0));
-    for (int s = 0; s < 64; s++) ASSERT_EQ(queen_attacks(s), white_only[s]);
+    for (int s = 0; s < 64; s++) ASSERT_EQ(queen_attacks(position, s), white_only[s]);
   }
 }

@@ -16,7 +16,7 @@ namespace {
 
 TEST(Validate, KnightCodeOnABishopSquareIsReportedAndEnds) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   position.board[C1] = KNIGHT;
   EXPECT_EXIT(
       {
@@ -31,7 +31,7 @@ TEST(Validate, KnightCodeOnABishopSquareIsReportedAndEnds) {
 
 TEST(Validate, WrongMaterialAndKeyAreReported) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   position.material_evaluation = 5;
   position.hash_key ^= 1;
   EXPECT_EXIT(
@@ -55,7 +55,7 @@ std::string report_of_corruption(void (*corrupt)()) {
   if (child == 0) {
     dup2(fd, 1);
     initial_position_fen.clear();
-    set_initial_position(position_status[0]);
+    set_initial_position(position.position_status[0]);
     corrupt();
     validate_position(0, 0, "test", 0);
     _exit(0);

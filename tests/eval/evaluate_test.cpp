@@ -24,7 +24,7 @@ using Evaluate = CleanState;
 int setup_fen(const char* fen) {
   const int wtm = test_position::setup_fen(fen);
   reset_evaluation_for_new_position();
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   return wtm;
 }
 
@@ -131,8 +131,8 @@ TEST_F(Evaluate, PawnTablesOfThePhases) {
   // A new game's opening: e4 is worth 20, g4 -100; Black mirrored.
   reset_evaluation_for_new_game();
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
-  position_status[1] = position_status[0];
+  set_initial_position(position.position_status[0]);
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(1);
   EXPECT_EQ(opening, 1);
   EXPECT_EQ(pawn_pst_w[E4], 20);
@@ -145,7 +145,7 @@ TEST_F(Evaluate, PawnTablesOfThePhases) {
   // Middle game with the kings on opposite wings and no castling rights:
   // White storms the a- to c-files, Black the f- to h-files, 15 a rank.
   setup_fen("2kqr3/8/8/8/8/8/8/3QR1K1 w - -");
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(1);
   EXPECT_EQ(middle_game, 1);
   EXPECT_EQ(pawn_pst_w[A4], 30);
@@ -156,7 +156,7 @@ TEST_F(Evaluate, PawnTablesOfThePhases) {
 
   // End game: every file weighs 10.
   setup_fen("2k5/8/8/8/8/8/8/6K1 w - -");
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(1);
   EXPECT_EQ(end_game, 1);
   EXPECT_EQ(pawn_pst_w[A4], 20);
@@ -166,8 +166,8 @@ TEST_F(Evaluate, PawnTablesOfThePhases) {
 TEST_F(Evaluate, PhaseMovesForwardWithItsMessages) {
   reset_evaluation_for_new_game();
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
-  position_status[1] = position_status[0];
+  set_initial_position(position.position_status[0]);
+  position.position_status[1] = position.position_status[0];
   CaptureStdout();
   set_game_phase();
   EXPECT_EQ(GetCapturedStdout(), "");
@@ -190,13 +190,13 @@ TEST_F(Evaluate, PhaseMovesForwardWithItsMessages) {
   move_number = 10;
   setup_fen("rnbqkbnr/pppppppp/8/8/8/2N2N2/PPPPBPPP/R1BQK2R w kq -");
   reset_evaluation_for_new_game();
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   root_wtm = 1;
   set_game_phase();
   EXPECT_EQ(opening, 1);  // c1 still holds a bishop
   setup_fen("rnbqkbnr/pppppppp/8/8/8/2NBBN2/PPPP1PPP/R2QK2R w kq -");
   reset_evaluation_for_new_game();
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   set_game_phase();
   EXPECT_EQ(middle_game, 1);
 }
@@ -205,7 +205,7 @@ TEST_F(Evaluate, PhaseMovesForwardWithItsMessages) {
 // two messages; the same search set-up again clears nothing.
 TEST_F(Evaluate, PreEvaluateClearsOnAChange) {
   setup_fen("2kqr3/8/8/8/8/8/8/3QR1K1 w - -");
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   const std::string both =
       "              clearing transposition table\n"
       "              clearing pawn hash tables\n";

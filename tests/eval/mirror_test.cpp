@@ -28,7 +28,7 @@ void mirror_game_position() {
   int8_t board[64];
   for (int s = 0; s < 64; s++) board[s ^ 56] = int8_t(-position.board[s]);
   std::memcpy(position.board, board, sizeof board);
-  PositionStatus& status = position_status[0];
+  PositionStatus& status = position.position_status[0];
   std::swap(status.w_castle, status.b_castle);
   if (status.enpassant_target) status.enpassant_target ^= 56;
   derive_position(status);
@@ -43,7 +43,7 @@ int white_evaluation(int wtm, int root, int phase) {
   end_game = 0;
   move_number = 1;
   root_wtm = root;
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(root);
   clear_pawn_hash();
   pawn_score_key = ~uint32_t(position.pawn_hash_key);
@@ -82,7 +82,7 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
         for (int root : {1, 0}) {
           for (int phase : {1, 2}) {
             const Position saved = position;
-            const PositionStatus saved_status = position_status[0];
+            const PositionStatus saved_status = position.position_status[0];
             const int original = white_evaluation(wtm, root, phase);
             const bool halved = opposite_bishops;
             const bool asymmetric = blocked_c_pawn_asymmetry(phase);
@@ -90,7 +90,7 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
             const bool mirrored_asymmetric = blocked_c_pawn_asymmetry(phase);
             const int mirrored = white_evaluation(!wtm, !root, phase);
             position = saved;
-            position_status[0] = saved_status;
+            position.position_status[0] = saved_status;
             if (asymmetric || mirrored_asymmetric) {
               exceptions++;
               continue;
@@ -103,10 +103,10 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
                                            << " root " << root << " phase " << phase;
           }
         }
-        position_status[1] = position_status[0];
+        position.position_status[1] = position.position_status[0];
         const std::vector<Move> moves = test_position::legal_moves(1, wtm);
         if (moves.empty()) break;
-        make_move_root(moves[random.next() % moves.size()], wtm);
+        make_move_root(position, moves[random.next() % moves.size()], wtm);
         wtm = !wtm;
       }
     }
@@ -122,12 +122,12 @@ TEST_F(Mirror, BlockedCPawnInTheOpeningIsTheOneAsymmetry) {
       test_position::setup_fen("r1bqkbnr/pppppppp/2n5/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1");
   for (int phase : {1, 2}) {
     const Position saved = position;
-    const PositionStatus saved_status = position_status[0];
+    const PositionStatus saved_status = position.position_status[0];
     const int original = white_evaluation(wtm, 1, phase);
     mirror_game_position();
     const int mirrored = white_evaluation(!wtm, 0, phase);
     position = saved;
-    position_status[0] = saved_status;
+    position.position_status[0] = saved_status;
     if (phase == 1)
       EXPECT_NE(mirrored, -original);
     else

@@ -67,10 +67,10 @@ void set_up(const std::string& fen, const Inputs& in) {
   b_queenside_defects = in.b_queenside;
   king_danger_w = in.danger_w;
   king_danger_b = in.danger_b;
-  position_status[1].w_castle = int8_t(in.w_castle_root);
-  position_status[1].b_castle = int8_t(in.b_castle_root);
-  position_status[NODE_PLY].w_castle = int8_t(in.w_castle);
-  position_status[NODE_PLY].b_castle = int8_t(in.b_castle);
+  position.position_status[1].w_castle = int8_t(in.w_castle_root);
+  position.position_status[1].b_castle = int8_t(in.b_castle_root);
+  position.position_status[NODE_PLY].w_castle = int8_t(in.w_castle);
+  position.position_status[NODE_PLY].b_castle = int8_t(in.b_castle);
   root_wtm = in.root;
 }
 

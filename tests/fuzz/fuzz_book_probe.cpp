@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int wtm = 1;
     for (const char* text : {"e4", "e5", "Nf3"}) {
       // As the search does: the root list first, then the probe.
-      position_status[1] = position_status[0];
+      position.position_status[1] = position.position_status[0];
       generate_root_moves(wtm);
       probe_book(wtm);
       const Move move = input_move(text, 0, wtm, 1, 0);
-      make_move_root(move, wtm);
+      make_move_root(position, move, wtm);
       wtm ^= 1;
     }
     if (as_start_book)

@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tokenize(line.c_str(), DELIM_MOVE);
     const Move move = input_move(args[0], 0, game::wtm, 1, 0);
     if (!move) continue;
-    make_move_root(move, game::wtm);
+    make_move_root(position, move, game::wtm);
     game::wtm ^= 1;
     if (game::wtm) move_number++;
   }
   // Whatever position the commands left must be one the evaluation scores.
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(game::wtm);
   evaluate(1, game::wtm, -MATE, MATE);
   return 0;

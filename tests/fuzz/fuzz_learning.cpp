@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write_file("position.fuzz", data, size);
   position_file = fopen("position.fuzz", "rb+");
   if (position_file) {
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     load_learned_positions();
     learn_position(1, 0, -500);
     fclose(position_file);

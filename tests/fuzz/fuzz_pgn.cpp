@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int ply = 0; ply < 600; ply++) {
       const int move = read_game_move(text, wtm, 0);
       if (move <= 0) break;
-      make_move_root(static_cast<Move>(move), wtm);
+      make_move_root(position, static_cast<Move>(move), wtm);
       wtm ^= 1;
     }
     fclose(text);
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write_file("game.pgn", data, size);
   execute_command_text("read game.pgn");
   // The game read, from its FEN tag too, must be one the evaluation scores.
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(game::wtm);
   evaluate(1, game::wtm, -MATE, MATE);
   fuzz_reset();

@@ -20,15 +20,16 @@ namespace {
 // The legal moves at ply, made one after the other; depth plies deep.
 void walk(int ply, int wtm, int depth) {
   Move* const first = move_list_end[ply - 1];
-  Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, first));
+  Move* end =
+      generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, first));
   move_list_end[ply] = end;
   for (Move* m = first; m < end; m++) {
-    make_move(ply, *m, wtm);
-    if (!king_in_check(wtm)) {
+    make_move(position, ply, *m, wtm);
+    if (!king_in_check(position, wtm)) {
       evaluate(ply + 1, 1 - wtm, -MATE, MATE);
       if (depth > 1) walk(ply + 1, 1 - wtm, depth - 1);
     }
-    unmake_move(ply, *m, wtm);
+    unmake_move(position, ply, *m, wtm);
   }
 }
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < count; i++) pointers[i] = words[i];
   setboard(count, pointers, 0);
   const int wtm = setboard_wtm;
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   validate_position(1, 0, "fuzz", 0);
   pre_evaluate(wtm);
   evaluate(1, wtm, -MATE, MATE);

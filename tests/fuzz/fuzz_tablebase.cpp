@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    "8/8/8/3k4/8/1P6/8/R3K3 b", "8/1p6/8/8/3K4/8/8/r3k3 b"};
   for (const char* fen : positions) {
     const int wtm = fuzz_set_up(fen);
-    position_status[1] = position_status[0];
+    position.position_status[1] = position.position_status[0];
     int value = 0;
     probe_tablebase(1, wtm, &value);
   }

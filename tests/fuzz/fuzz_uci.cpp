@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uci_command(line, false);
   }
   validate_position(0, 0, "fuzz", 0);
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   pre_evaluate(game::wtm);
   evaluate(1, game::wtm, -MATE, MATE);
   return 0;

@@ -35,7 +35,7 @@ class ResignDraw : public CleanState {
     for (const char* text : moves) {
       const Move m = input_move(text, 0, side, 1, 0);
       ASSERT_NE(m, 0u) << text;
-      make_move_root(m, side);
+      make_move_root(position, m, side);
       side ^= 1;
     }
   }

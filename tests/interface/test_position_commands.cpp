@@ -29,7 +29,7 @@ struct Snapshot {
 };
 
 Snapshot snapshot() {
-  const PositionStatus& s = position_status[0];
+  const PositionStatus& s = position.position_status[0];
   return {position.hash_key, game::wtm, s.w_castle, s.b_castle, s.enpassant_target};
 }
 
@@ -64,7 +64,7 @@ TEST_F(PositionCommands, SavedPositionsReadBack) {
     ASSERT_NE(set.key, 0u) << text;
 
     // setboard stored it as the start position.
-    set_initial_position(position_status[0]);
+    set_initial_position(position.position_status[0]);
     game::wtm = setboard_wtm;
     expect_same(set, snapshot(), std::string("start position of ") + text);
 

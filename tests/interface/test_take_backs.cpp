@@ -29,7 +29,7 @@ class TakeBacks : public CleanState {
       const Move m = input_move(text, 0, game::wtm, 1, 0);
       ASSERT_NE(m, 0u) << text;
       write_game_record(m, game::wtm, move_number);
-      make_move_root(m, game::wtm);
+      make_move_root(position, m, game::wtm);
       game::wtm ^= 1;
       if (game::wtm) move_number++;
     }
@@ -38,7 +38,8 @@ class TakeBacks : public CleanState {
   // to move.
   static int occurrences_with_white_to_move() {
     int count = 0;
-    for (int i = 0; i < rep_end_wtm; i++) count += rep_list_wtm[i] == position.hash_key;
+    for (int i = 0; i < position.rep_end_wtm; i++)
+      count += position.rep_list_wtm[i] == position.hash_key;
     return count;
   }
   static void run(const char* line) {
@@ -61,9 +62,9 @@ TEST_F(TakeBacks, ReplayedGameCountsEachPositionOnce) {
   // third: no draw.
   play({"Nf3", "Nf6", "Ng1", "Ng8"});
   EXPECT_EQ(occurrences_with_white_to_move(), 2);
-  EXPECT_EQ(draw_check(1), 0);
+  EXPECT_EQ(draw_check(position, 1), 0);
   play({"Nf3", "Nf6", "Ng1", "Ng8"});
-  EXPECT_EQ(draw_check(1), 1);
+  EXPECT_EQ(draw_check(position, 1), 1);
 }
 
 TEST_F(TakeBacks, ResetToAMoveKeepsTheEarlierOccurrences) {

@@ -16,14 +16,14 @@ TEST(Attacks, AgreeWithNaiveWalkOverManyPositions) {
       for (int s = 0; s < 64; s++) {
         Bitboard set = naive_attack_set(s);
         int code = position.board[s];
-        ASSERT_EQ(attacks_from(s, code > 0), set) << ref.fen << " square " << s;
+        ASSERT_EQ(attacks_from(position, s, code > 0), set) << ref.fen << " square " << s;
         for (int t = 0; t < 64; t++)
           if (set & (Bitboard(1) << (63 - t))) to[t] |= Bitboard(1) << (63 - s);
       }
       for (int t = 0; t < 64; t++) {
-        ASSERT_EQ(attacks_to(t), to[t]) << ref.fen << " square " << t;
+        ASSERT_EQ(attacks_to(position, t), to[t]) << ref.fen << " square " << t;
         for (int side : {0, 1})
-          ASSERT_EQ(attacked(t, side), naive_attacked(t, side) ? 1 : 0)
+          ASSERT_EQ(attacked(position, t, side), naive_attacked(t, side) ? 1 : 0)
               << ref.fen << " square " << t << " side " << side;
       }
     });
@@ -33,11 +33,11 @@ TEST(Attacks, AgreeWithNaiveWalkOverManyPositions) {
 
 TEST(Attacks, InitialPositionAndEmptyCentre) {
   setup_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  EXPECT_EQ(attacks_to(E4), Bitboard(0));
-  EXPECT_EQ(attacked(E4, 1), 0);
-  EXPECT_EQ(attacked(F3, 1), 1);
-  EXPECT_EQ(attacked(F6, 1), 0);
-  EXPECT_EQ(attacks_from(E4, 1), Bitboard(0));  // empty square
+  EXPECT_EQ(attacks_to(position, E4), Bitboard(0));
+  EXPECT_EQ(attacked(position, E4, 1), 0);
+  EXPECT_EQ(attacked(position, F3, 1), 1);
+  EXPECT_EQ(attacked(position, F6, 1), 0);
+  EXPECT_EQ(attacks_from(position, E4, 1), Bitboard(0));  // empty square
 }
 
 TEST(Attacks, PieceValuesBySignedCode) {
@@ -73,14 +73,14 @@ TEST(Swap, ExchangeCases) {
   };
   for (const Case& c : cases) {
     setup_fen(c.fen);
-    EXPECT_EQ(static_exchange(c.from, c.to, c.wtm), c.expected) << c.what;
+    EXPECT_EQ(static_exchange(position, c.from, c.to, c.wtm), c.expected) << c.what;
   }
 }
 
 TEST(Swap, XrayAddsTheSliderBehind) {
   setup_fen("3r2k1/8/3n4/8/8/8/3R4/3RK3 w - - 0 1");
   // From d6 towards d2 the step is -8; the rook on d1 stands behind d2.
-  EXPECT_EQ(exchange_xray(0, D2, -8), set_mask[D1]);
-  EXPECT_EQ(exchange_xray(0, D2, 8), Bitboard(0));  // nothing behind in that direction
-  EXPECT_EQ(exchange_xray(set_mask[E1], D2, 0), set_mask[E1]);
+  EXPECT_EQ(exchange_xray(position, 0, D2, -8), set_mask[D1]);
+  EXPECT_EQ(exchange_xray(position, 0, D2, 8), Bitboard(0));  // nothing behind in that direction
+  EXPECT_EQ(exchange_xray(position, set_mask[E1], D2, 0), set_mask[E1]);
 }

@@ -36,50 +36,50 @@ TEST(RepetitionCheck, InsufficientMaterial) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(c.fen);
-    EXPECT_EQ(repetition_check(1, wtm), c.expected) << c.fen;
+    EXPECT_EQ(repetition_check(position, 1, wtm), c.expected) << c.fen;
   }
 }
 
 // As the search does: ply 1 enters the root, every node checks itself.
 TEST(RepetitionCheck, OneRepetitionInsideTheSearchIsADraw) {
   int wtm = setup_fen_at_ply_1(kShuffle);
-  repetition_check(1, wtm);
+  repetition_check(position, 1, wtm);
   const Move line[4] = {kNf3, kKd8, kNg1, kKe8};
   for (int ply = 1; ply <= 4; ply++) {
-    make_move(ply, line[ply - 1], ply % 2);
+    make_move(position, ply, line[ply - 1], ply % 2);
     int expected = ply == 4 ? 1 : 0;  // ply 5 is the root position again
-    EXPECT_EQ(repetition_check(ply + 1, (ply + 1) % 2), expected) << "ply " << ply + 1;
+    EXPECT_EQ(repetition_check(position, ply + 1, (ply + 1) % 2), expected) << "ply " << ply + 1;
   }
-  for (int ply = 4; ply >= 1; ply--) unmake_move(ply, line[ply - 1], ply % 2);
+  for (int ply = 4; ply >= 1; ply--) unmake_move(position, ply, line[ply - 1], ply % 2);
 }
 
 TEST(RepetitionCheck, SearchFindsAGamePositionBeforeTheRoot) {
   int wtm = setup_fen(kShuffle);
-  make_move_root(kNf3, wtm);
-  make_move_root(kKd8, 0);
+  make_move_root(position, kNf3, wtm);
+  make_move_root(position, kKd8, 0);
   // The search returns to the start position of the game at ply 3.
-  position_status[1] = position_status[0];
-  repetition_check(1, 1);
-  make_move(1, kNg1, 1);
-  EXPECT_EQ(repetition_check(2, 0), 0);
-  make_move(2, kKe8, 0);
-  EXPECT_EQ(repetition_check(3, 1), 1);
-  unmake_move(2, kKe8, 0);
-  unmake_move(1, kNg1, 1);
+  position.position_status[1] = position.position_status[0];
+  repetition_check(position, 1, 1);
+  make_move(position, 1, kNg1, 1);
+  EXPECT_EQ(repetition_check(position, 2, 0), 0);
+  make_move(position, 2, kKe8, 0);
+  EXPECT_EQ(repetition_check(position, 3, 1), 1);
+  unmake_move(position, 2, kKe8, 0);
+  unmake_move(position, 1, kNg1, 1);
 }
 
 TEST(RepetitionCheck, SlotsBeyondTheListAreNotWritten) {
   int wtm = setup_fen(kShuffle);
   for (int i = 0; i < 60; i++) {
-    make_move_root(i % 2 ? kNg1 : kNf3, wtm);
-    make_move_root(i % 2 ? kKe8 : kKd8, 1 - wtm);
+    make_move_root(position, i % 2 ? kNg1 : kNf3, wtm);
+    make_move_root(position, i % 2 ? kKe8 : kKd8, 1 - wtm);
   }
-  ASSERT_EQ(rep_end_wtm, REP_LIST_GAME);
+  ASSERT_EQ(position.rep_end_wtm, REP_LIST_GAME);
   // Ply 63 uses the last slot; the scratch ply would lie beyond the list.
-  position_status[63] = position_status[0];
-  position_status[65] = position_status[0];
-  EXPECT_EQ(repetition_check(63, 1), 1);
-  EXPECT_EQ(repetition_check(65, 1), 0);
+  position.position_status[63] = position.position_status[0];
+  position.position_status[65] = position.position_status[0];
+  EXPECT_EQ(repetition_check(position, 63, 1), 1);
+  EXPECT_EQ(repetition_check(position, 65, 1), 0);
 }
 
 TEST(DrawCheck, ThirdOccurrenceAtGameLevel) {
@@ -88,13 +88,13 @@ TEST(DrawCheck, ThirdOccurrenceAtGameLevel) {
   int side = wtm;
   for (int round = 1; round <= 2; round++) {
     for (Move m : cycle) {
-      EXPECT_EQ(draw_check(side), 0) << "round " << round;
-      make_move_root(m, side);
+      EXPECT_EQ(draw_check(position, side), 0) << "round " << round;
+      make_move_root(position, m, side);
       side = 1 - side;
     }
   }
   // The start position with White to move: first set up, then twice again.
-  EXPECT_EQ(draw_check(side), 1);
+  EXPECT_EQ(draw_check(position, side), 1);
 }
 
 TEST(DrawCheck, FiftyMoveRule) {
@@ -103,13 +103,13 @@ TEST(DrawCheck, FiftyMoveRule) {
   const Move cycle[4] = {kNf3, kKd8, kNg1, kKe8};
   int side = wtm;
   for (int ply = 0; ply < 100; ply++) {
-    make_move_root(cycle[ply % 4], side);
+    make_move_root(position, cycle[ply % 4], side);
     side = 1 - side;
   }
-  EXPECT_EQ(position_status[0].rule_50_moves, 100);
-  EXPECT_EQ(draw_check(side), 2);
-  position_status[0].rule_50_moves = 99;
-  EXPECT_NE(draw_check(side), 2);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 100);
+  EXPECT_EQ(draw_check(position, side), 2);
+  position.position_status[0].rule_50_moves = 99;
+  EXPECT_NE(draw_check(position, side), 2);
 }
 
 TEST(DrawCheck, FiftyMoveCountStaysAtItsLimitInALongGame) {
@@ -118,12 +118,12 @@ TEST(DrawCheck, FiftyMoveCountStaysAtItsLimitInALongGame) {
   // 300 quiet plies: the 8-bit count must neither wrap to 0 (which would
   // read as a capture and empty the repetition lists) nor stop the draw.
   for (int ply = 0; ply < 300; ply++) {
-    make_move_root(cycle[ply % 4], side);
+    make_move_root(position, cycle[ply % 4], side);
     side = 1 - side;
   }
-  EXPECT_EQ(position_status[0].rule_50_moves, 255);
-  EXPECT_EQ(draw_check(side), 2);
-  EXPECT_GT(rep_end_wtm, 0);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 255);
+  EXPECT_EQ(draw_check(position, side), 2);
+  EXPECT_GT(position.rep_end_wtm, 0);
 }
 
 // A new game's start position, standard or stored, is its own first
@@ -139,15 +139,15 @@ TEST(DrawCheck, StartPositionCountsAsTheFirstOccurrence) {
   };
   for (const Case& c : cases) {
     initial_position_fen = c.stored;
-    set_initial_position(position_status[0]);
+    set_initial_position(position.position_status[0]);
     int side = 1;
     for (int ply = 0; ply < 8; ply++) {
-      EXPECT_EQ(draw_check(side), 0) << c.stored << " ply " << ply;
-      make_move_root(c.cycle[ply % 4], side);
+      EXPECT_EQ(draw_check(position, side), 0) << c.stored << " ply " << ply;
+      make_move_root(position, c.cycle[ply % 4], side);
       side = 1 - side;
     }
-    EXPECT_EQ(draw_check(side), 1) << c.stored;
+    EXPECT_EQ(draw_check(position, side), 1) << c.stored;
   }
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
 }

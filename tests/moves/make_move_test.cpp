@@ -23,7 +23,7 @@ struct Snapshot {
 Snapshot snapshot() {
   Snapshot s;
   std::memcpy(&s.position, &position, sizeof position);
-  std::memcpy(s.status, position_status, sizeof position_status);
+  std::memcpy(s.status, position.position_status, sizeof position.position_status);
   return s;
 }
 
@@ -47,26 +47,29 @@ TEST(MakeMove, RestoresAndMatchesRebuildOverManyPositions) {
   for (const ReferencePosition& ref : reference_positions()) {
     walk_fen(ref.fen, depth_within(ref, 10000), [&](int ply, int wtm) {
       Move moves[MAX_MOVES_PER_POSITION];
-      Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves));
+      Move* end =
+          generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, moves));
       for (Move* m = moves; m < end; m++) {
         const Snapshot before = snapshot();
-        make_move(ply, *m, wtm);
-        ASSERT_EQ(std::memcmp(before.status, position_status, (ply + 1) * sizeof(PositionStatus)),
+        make_move(position, ply, *m, wtm);
+        ASSERT_EQ(std::memcmp(before.status, position.position_status,
+                              (ply + 1) * sizeof(PositionStatus)),
                   0)
             << move_text(*m);
 
         Position incremental;
         std::memcpy(&incremental, &position, sizeof position);
-        const PositionStatus status = position_status[ply + 1];
+        const PositionStatus status = position.position_status[ply + 1];
         derive_position(status);
-        ASSERT_EQ(std::memcmp(&incremental, &position, sizeof position), 0)
+        ASSERT_EQ(std::memcmp(&incremental, &position, BOARD_BYTES), 0)
             << ref.fen << " ply " << ply << " " << move_text(*m);
         std::memcpy(&position, &incremental, sizeof position);
 
-        unmake_move(ply, *m, wtm);
-        ASSERT_EQ(std::memcmp(&before.position, &position, sizeof position), 0)
+        unmake_move(position, ply, *m, wtm);
+        ASSERT_EQ(std::memcmp(&before.position, &position, BOARD_BYTES), 0)
             << ref.fen << " ply " << ply << " " << move_text(*m);
-        ASSERT_EQ(std::memcmp(before.status, position_status, (ply + 1) * sizeof(PositionStatus)),
+        ASSERT_EQ(std::memcmp(before.status, position.position_status,
+                              (ply + 1) * sizeof(PositionStatus)),
                   0);
         moves_checked++;
       }
@@ -136,9 +139,9 @@ TEST(MakeMove, SpecialMovesChangeExactlyTheirKeys) {
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(c.fen);
     const Snapshot before = snapshot();
-    make_move(1, c.move, wtm);
+    make_move(position, 1, c.move, wtm);
     const Position& p = position;
-    const PositionStatus& s = position_status[2];
+    const PositionStatus& s = position.position_status[2];
     EXPECT_EQ(p.hash_key, before.position.hash_key ^ c.key_change) << c.fen;
     EXPECT_EQ(p.pawn_hash_key, before.position.pawn_hash_key ^ c.pawn_key_change) << c.fen;
     EXPECT_EQ(s.enpassant_target, c.enpassant_target) << c.fen;
@@ -150,21 +153,21 @@ TEST(MakeMove, SpecialMovesChangeExactlyTheirKeys) {
     EXPECT_EQ(p.black_pieces - before.position.black_pieces, c.black_pieces_change) << c.fen;
     EXPECT_EQ(p.white_pawns - before.position.white_pawns, c.white_pawns_change) << c.fen;
     EXPECT_EQ(p.black_pawns - before.position.black_pawns, c.black_pawns_change) << c.fen;
-    unmake_move(1, c.move, wtm);
-    EXPECT_EQ(std::memcmp(&before.position, &position, sizeof position), 0) << c.fen;
+    unmake_move(position, 1, c.move, wtm);
+    EXPECT_EQ(std::memcmp(&before.position, &position, BOARD_BYTES), 0) << c.fen;
   }
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndRootClearsTheFlag) {
   int wtm = setup_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-  make_move_root(make_move_word(E1, G1, KING), wtm);
+  make_move_root(position, make_move_word(E1, G1, KING), wtm);
   EXPECT_EQ(position.board[G1], KING);
   EXPECT_EQ(position.board[F1], ROOK);
   EXPECT_EQ(position.board[H1], 0);
   EXPECT_EQ(position.board[E1], 0);
   EXPECT_EQ(position.white_king, G1);
-  EXPECT_EQ(position_status[0].w_castle, 0);
-  EXPECT_EQ(position_status[0].b_castle, 3);
+  EXPECT_EQ(position.position_status[0].w_castle, 0);
+  EXPECT_EQ(position.position_status[0].b_castle, 3);
   // The same position set up from its FEN has the same key.
   uint64_t key = position.hash_key;
   setup_fen("r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1");
@@ -173,19 +176,19 @@ TEST(MakeMove, CastlingMovesTheRookAndRootClearsTheFlag) {
 
 TEST(MakeMove, RootRecordsGamePositionsAndResetsOnPawnMoves) {
   int wtm = setup_fen("4k3/8/8/8/8/8/4P3/4K1N1 w - - 0 1");
-  ASSERT_EQ(rep_end_wtm, 1);
-  make_move_root(make_move_word(G1, F3, KNIGHT), wtm);
-  EXPECT_EQ(rep_end_btm, 1);
-  EXPECT_EQ(rep_list_btm[0], position.hash_key);
-  EXPECT_EQ(position_status[0].rule_50_moves, 1);
-  make_move_root(make_move_word(E8, D8, KING), 0);
-  EXPECT_EQ(rep_end_wtm, 2);
-  EXPECT_EQ(rep_list_wtm[1], position.hash_key);
+  ASSERT_EQ(position.rep_end_wtm, 1);
+  make_move_root(position, make_move_word(G1, F3, KNIGHT), wtm);
+  EXPECT_EQ(position.rep_end_btm, 1);
+  EXPECT_EQ(position.rep_list_btm[0], position.hash_key);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 1);
+  make_move_root(position, make_move_word(E8, D8, KING), 0);
+  EXPECT_EQ(position.rep_end_wtm, 2);
+  EXPECT_EQ(position.rep_list_wtm[1], position.hash_key);
   // A pawn move empties both lists before the new position is entered.
-  make_move_root(make_move_word(E2, E4, PAWN), 1);
-  EXPECT_EQ(rep_end_wtm, 0);
-  EXPECT_EQ(rep_end_btm, 1);
-  EXPECT_EQ(position_status[0].rule_50_moves, 0);
+  make_move_root(position, make_move_word(E2, E4, PAWN), 1);
+  EXPECT_EQ(position.rep_end_wtm, 0);
+  EXPECT_EQ(position.rep_end_btm, 1);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 0);
 }
 
 TEST(MakeMove, GamePartOfRepetitionListsStaysBounded) {
@@ -194,15 +197,15 @@ TEST(MakeMove, GamePartOfRepetitionListsStaysBounded) {
   const Move white[2] = {make_move_word(G1, F3, KNIGHT), make_move_word(F3, G1, KNIGHT)};
   const Move black[2] = {make_move_word(E8, D8, KING), make_move_word(D8, E8, KING)};
   for (int i = 0; i < 120; i++) {
-    make_move_root(white[i % 2], wtm);
-    make_move_root(black[i % 2], 1 - wtm);
-    ASSERT_LE(rep_end_wtm, REP_LIST_GAME);
-    ASSERT_LE(rep_end_btm, REP_LIST_GAME);
+    make_move_root(position, white[i % 2], wtm);
+    make_move_root(position, black[i % 2], 1 - wtm);
+    ASSERT_LE(position.rep_end_wtm, REP_LIST_GAME);
+    ASSERT_LE(position.rep_end_btm, REP_LIST_GAME);
   }
-  EXPECT_EQ(rep_end_wtm, REP_LIST_GAME);
-  EXPECT_EQ(rep_end_btm, REP_LIST_GAME);
+  EXPECT_EQ(position.rep_end_wtm, REP_LIST_GAME);
+  EXPECT_EQ(position.rep_end_btm, REP_LIST_GAME);
   // The newest entry is the current position.
-  EXPECT_EQ(rep_list_wtm[rep_end_wtm - 1], position.hash_key);
+  EXPECT_EQ(position.rep_list_wtm[position.rep_end_wtm - 1], position.hash_key);
 }
 
 // Only an illegal position lets a king be taken (here Black is in check but
@@ -214,16 +217,16 @@ TEST(MakeMove, KingCaptureIsReportedAndUndone) {
   const Snapshot before = snapshot();
   const Move capture = make_move_word(E1, E8, ROOK, KING);
   testing::internal::CaptureStdout();
-  make_move(1, capture, wtm);
-  unmake_move(1, capture, wtm);
+  make_move(position, 1, capture, wtm);
+  unmake_move(position, 1, capture, wtm);
   const std::string lines = "captured a king\npiece=6,from=4,to=60,captured=3\nply=1\n";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), lines + lines);
-  EXPECT_EQ(std::memcmp(&before.position, &position, sizeof position), 0);
+  EXPECT_EQ(std::memcmp(&before.position, &position, BOARD_BYTES), 0);
 }
 
 TEST(MakeMoveRoot, PositionsReachedByMovesPassSilently) {
   initial_position_fen.clear();
-  set_initial_position(position_status[0]);
+  set_initial_position(position.position_status[0]);
   EXPECT_EQ(check_output(0), "");
   // 1.e4 e5 2.Nf3 Nc6 3.Bc4 Bc5 4.O-O: castling leaves White's field at 0
   // with both castling keys in the hash key.
@@ -232,8 +235,8 @@ TEST(MakeMoveRoot, PositionsReachedByMovesPassSilently) {
                           {move(F1, C4, BISHOP), 1}, {move(F8, C5, BISHOP), 0},
                           {move(E1, G1, KING), 1}};
   for (const auto& [m, side] : game) {
-    make_move_root(m, int(side));
+    make_move_root(position, m, int(side));
     EXPECT_EQ(check_output(0), "") << from_square(m) << "-" << to_square(m);
   }
-  EXPECT_EQ(position_status[0].w_castle, 0);
+  EXPECT_EQ(position.position_status[0].w_castle, 0);
 }

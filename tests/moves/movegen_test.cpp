@@ -15,17 +15,17 @@ namespace {
 
 std::vector<Move> captures_at(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_captures(ply, wtm, moves)};
+  return {moves, generate_captures(position, ply, wtm, moves)};
 }
 
 std::vector<Move> noncaptures_at(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_noncaptures(ply, wtm, moves)};
+  return {moves, generate_noncaptures(position, ply, wtm, moves)};
 }
 
 std::vector<Move> evasions_at(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_evasions(ply, wtm, moves)};
+  return {moves, generate_evasions(position, ply, wtm, moves)};
 }
 
 std::vector<std::string> texts(const std::vector<Move>& moves) {
@@ -88,13 +88,13 @@ TEST(MoveOrder, Promotions) {
 TEST(MoveOrder, EnPassantAfterDoubleAdvance) {
   int wtm = setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2");
   ASSERT_EQ(wtm, 0);
-  make_move(1, make_move_word(D7, D5, PAWN), 0);
-  ASSERT_EQ(position_status[2].enpassant_target, D6);
+  make_move(position, 1, make_move_word(D7, D5, PAWN), 0);
+  ASSERT_EQ(position.position_status[2].enpassant_target, D6);
   std::vector<Move> captures = captures_at(2, 1);
   ASSERT_EQ(captures.size(), 1u);
   EXPECT_EQ(captures[0], make_move_word(E5, D6, PAWN, PAWN));
   EXPECT_EQ(position.board[D6], 0);
-  unmake_move(1, make_move_word(D7, D5, PAWN), 0);
+  unmake_move(position, 1, make_move_word(D7, D5, PAWN), 0);
 }
 
 TEST(Castling, ConditionsOfBothWings) {
@@ -121,7 +121,7 @@ TEST(Castling, ConditionsOfBothWings) {
       if (moving_piece(m) == KING && (d == 2 || d == -2)) castles.push_back(m);
     }
     EXPECT_EQ(texts(castles), split(c.castles)) << c.fen;
-    if (king_in_check(wtm)) {
+    if (king_in_check(position, wtm)) {
       for (Move m : evasions_at(1, wtm)) {
         int d = to_square(m) - from_square(m);
         EXPECT_FALSE(moving_piece(m) == KING && (d == 2 || d == -2)) << c.fen;
@@ -166,7 +166,7 @@ TEST(Evasions, EqualLegalMovesOverManyPositions) {
   int checks = 0;
   for (const ReferencePosition& ref : reference_positions()) {
     walk_fen(ref.fen, depth_within(ref, 1000000), [&](int ply, int wtm) {
-      if (!king_in_check(wtm)) return;
+      if (!king_in_check(position, wtm)) return;
       checks++;
       std::vector<Move> evasions = evasions_at(ply, wtm);
       ASSERT_EQ(sorted(evasions), sorted(legal_moves(ply, wtm))) << ref.fen << " ply " << ply;
@@ -200,7 +200,7 @@ TEST(Evasions, HandPickedChecks) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(c.fen);
-    ASSERT_TRUE(king_in_check(wtm)) << c.fen;
+    ASSERT_TRUE(king_in_check(position, wtm)) << c.fen;
     std::vector<Move> evasions = evasions_at(1, wtm);
     EXPECT_EQ(sorted(evasions), sorted(legal_moves(1, wtm))) << c.fen;
     std::vector<std::string> found = texts(evasions);
@@ -233,8 +233,8 @@ TEST(Evasions, PromotionOrderWhenBlocking) {
 
 TEST(Pins, PinnedAndInterpose) {
   setup_fen_at_ply_1("4r2k/8/8/b7/8/8/3B1N2/4K3 w - - 0 1");
-  EXPECT_EQ(pinned(1, D2), 1);  // bishop a5 behind it
-  EXPECT_EQ(pinned(1, F2), 0);  // no slider behind
+  EXPECT_EQ(pinned(position, 1, D2), 1);  // bishop a5 behind it
+  EXPECT_EQ(pinned(position, 1, F2), 0);  // no slider behind
   EXPECT_EQ(interpose_squares(direction[E8][E1], E1, E8), set_mask[E2] | set_mask[E3] |
                                                               set_mask[E4] | set_mask[E5] |
                                                               set_mask[E6] | set_mask[E7]);

@@ -178,13 +178,13 @@ TEST_F(NotationInput, TextForms) {
     setup_fen(c.fen);
     auto232_link = c.auto232;
     const Position before = position;
-    const PositionStatus status = position_status[0];
+    const PositionStatus status = position.position_status[0];
     std::string printed;
     const Move move = parse(c.text, &printed);
     EXPECT_EQ(move_identity(move), c.expected);
     EXPECT_EQ(printed, c.printed);
-    EXPECT_EQ(memcmp(&before, &position, sizeof position), 0);
-    EXPECT_EQ(memcmp(&status, &position_status[0], sizeof status), 0);
+    EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
+    EXPECT_EQ(memcmp(&status, &position.position_status[0], sizeof status), 0);
   }
 }
 
@@ -226,13 +226,13 @@ TEST_F(NotationInput, KingCaptureIsIllegal) {
 // en-passant target that exists only after a move made at ply 0.
 TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
   setup_fen("4k3/3p4/8/4P3/8/8/8/4K3 b");
-  make_move(0, make_move_word(D7, D5, PAWN), BLACK);
+  make_move(position, 0, make_move_word(D7, D5, PAWN), BLACK);
   const Move ep = make_move_word(E5, D6, PAWN, PAWN);
   EXPECT_EQ(move_identity(input_move("exd6", 1, WHITE, 1, 0)), ep);
   EXPECT_EQ(parse_game_move("exd6", 1, WHITE), int(ep));
   EXPECT_STREQ(output_move(ep, 1, WHITE), "exd6");
   EXPECT_EQ(input_move("exd6", 0, WHITE, 1, 0), 0u);
-  unmake_move(0, make_move_word(D7, D5, PAWN), BLACK);
+  unmake_move(position, 0, make_move_word(D7, D5, PAWN), BLACK);
 }
 
 // The prepared list stands for a position other than the board's: its moves
@@ -253,7 +253,7 @@ TEST_F(NotationInput, PreparedListIsMatchedWithoutTrials) {
   EXPECT_EQ(printed, kIllegal);
   EXPECT_EQ(parse("Ke2", &printed, 0, 0), 0u);
   EXPECT_EQ(printed, kIllegal);
-  EXPECT_EQ(memcmp(&before, &position, sizeof position), 0);
+  EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
 
   // A count beyond the list's room is bounded by it.
   for (int i = 3; i < PONDER_LIST_SIZE; i++) ponder_moves[i] = 0;
@@ -315,7 +315,7 @@ TEST_F(NotationOutput, Forms) {
     setup_fen(c.fen);
     const Position before = position;
     EXPECT_STREQ(output_move(c.move, 0, setboard_wtm), c.text);
-    EXPECT_EQ(memcmp(&before, &position, sizeof position), 0);
+    EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
   }
 }
 
@@ -398,7 +398,7 @@ TEST_F(NotationGameText, ReadsMovesPastNumbers) {
   for (Move move : expected) {
     const int read = read_game_move(text.file, side, 0);
     ASSERT_EQ(read, int(move));
-    make_move_root(Move(read), side);
+    make_move_root(position, Move(read), side);
     side = !side;
   }
   EXPECT_EQ(read_game_move(text.file, side, 0), -1);
@@ -482,10 +482,10 @@ struct LegalMove {
 std::vector<LegalMove> classified_moves(int ply, int side) {
   std::vector<LegalMove> moves;
   for (Move m : legal_moves(ply, side)) {
-    make_move(ply, m, side);
-    const bool check = king_in_check(!side);
+    make_move(position, ply, m, side);
+    const bool check = king_in_check(position, !side);
     const bool mate = check && legal_moves(ply + 1, !side).empty();
-    unmake_move(ply, m, side);
+    unmake_move(position, ply, m, side);
     moves.push_back({m, check, mate});
   }
   return moves;
@@ -553,25 +553,25 @@ void sweep(int ply, int side, int depth, SweepCounts* counts) {
   const std::vector<LegalMove> moves = classified_moves(ply, side);
   for (const LegalMove& m : moves) {
     const Position before = position;
-    const PositionStatus status = position_status[ply];
+    const PositionStatus status = position.position_status[ply];
     const std::string text = output_move(m.move, ply, side);
     Form form;
     const std::string expected = expected_text(moves, m, &form);
     ASSERT_EQ(text, expected) << output_move_coordinate(m.move) << " ply " << ply;
-    ASSERT_EQ(memcmp(&before, &position, sizeof position), 0) << text;
+    ASSERT_EQ(memcmp(&before, &position, BOARD_BYTES), 0) << text;
     ASSERT_EQ(move_identity(input_move(text.c_str(), ply, side, 1, 0)), move_identity(m.move))
         << text;
-    ASSERT_EQ(memcmp(&before, &position, sizeof position), 0) << text;
-    ASSERT_EQ(memcmp(&status, &position_status[ply], sizeof status), 0) << text;
+    ASSERT_EQ(memcmp(&before, &position, BOARD_BYTES), 0) << text;
+    ASSERT_EQ(memcmp(&status, &position.position_status[ply], sizeof status), 0) << text;
     counts->forms[form]++;
     counts->checks += m.check;
     counts->mates += m.mate;
   }
   if (depth == 0) return;
   for (const LegalMove& m : moves) {
-    make_move(ply, m.move, side);
+    make_move(position, ply, m.move, side);
     sweep(ply + 1, !side, depth - 1, counts);
-    unmake_move(ply, m.move, side);
+    unmake_move(position, ply, m.move, side);
     if (testing::Test::HasFatalFailure()) return;
   }
 }
@@ -620,7 +620,7 @@ TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
     const int side = setboard_wtm;
     const std::vector<Move> legal = legal_moves(0, side);
     const Position before = position;
-    const PositionStatus status_before = position_status[0];
+    const PositionStatus status_before = position.position_status[0];
     CaptureStdout();
     for (int trial = 0; trial < 20000; trial++) {
       const int length = int(random() % 140);
@@ -632,8 +632,8 @@ TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
       if (move) {
         EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << text;
       }
-      ASSERT_EQ(std::memcmp(&position, &before, sizeof before), 0) << text;
-      ASSERT_EQ(std::memcmp(&position_status[0], &status_before, sizeof status_before), 0);
+      ASSERT_EQ(std::memcmp(&position, &before, BOARD_BYTES), 0) << text;
+      ASSERT_EQ(std::memcmp(&position.position_status[0], &status_before, sizeof status_before), 0);
     }
     EXPECT_EQ(GetCapturedStdout(), "");
   }

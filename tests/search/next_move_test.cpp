@@ -70,17 +70,18 @@ std::vector<Handed> drain_next_evasion(int ply, int wtm) {
 
 std::vector<Move> noncaptures_at(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_noncaptures(ply, wtm, moves)};
+  return {moves, generate_noncaptures(position, ply, wtm, moves)};
 }
 
 std::vector<Move> pseudo_legal_at(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves))};
+  return {moves,
+          generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, moves))};
 }
 
 std::vector<Move> evasions_at(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_evasions(ply, wtm, moves)};
+  return {moves, generate_evasions(position, ply, wtm, moves)};
 }
 
 std::vector<Handed> in_phase(int phase, const std::vector<Move>& moves) {
@@ -354,7 +355,7 @@ TEST_F(Selection, EveryMoveExactlyOnceOverManyPositions) {
     walk_fen(p.fen, 2, [&](int ply, int wtm) {
       nodes++;
       move_list_end[ply - 1] = move_list;
-      const bool check = king_in_check(wtm);
+      const bool check = king_in_check(position, wtm);
       std::vector<Move> moves = check ? evasions_at(ply, wtm) : pseudo_legal_at(ply, wtm);
       if (moves.empty()) return;
       // Hash move: none, one of this node's moves, or a foreign move.
@@ -451,7 +452,7 @@ TEST_F(Selection, ValidMoveOnStoredMoves) {
 
   // The target in the status of the ply decides, not the board alone.
   setup_fen_at_ply_1(p);
-  position_status[1].enpassant_target = F6;
+  position.position_status[1].enpassant_target = F6;
   EXPECT_EQ(valid_move(1, 1, make_move_word(E5, D6, PAWN, PAWN)), 0);
 }
 

@@ -96,12 +96,12 @@ std::vector<Move> line_moves(const std::vector<const char*>& texts, int wtm) {
     const Move m = input_move(texts[i], ply, side, 0, 0);
     EXPECT_NE(m, 0u) << texts[i];
     moves.push_back(m);
-    make_move(ply, m, side);
+    make_move(position, ply, m, side);
     side = 1 - side;
   }
   for (size_t i = moves.size(); i-- > 0;) {
     side = 1 - side;
-    unmake_move(static_cast<int>(i) + 1, moves[i], side);
+    unmake_move(position, static_cast<int>(i) + 1, moves[i], side);
   }
   return moves;
 }
@@ -128,16 +128,16 @@ std::string call_show_pv(const char* fen, const std::vector<const char*>& root_l
   pv[2].last_ply = static_cast<uint8_t>(moves.size());
   pv[2].source = static_cast<uint8_t>(source);
   current_move[1] = moves[0];
-  make_move(1, moves[0], wtm);
+  make_move(position, 1, moves[0], wtm);
   const Position before = position;
-  const PositionStatus status = position_status[2];
+  const PositionStatus status = position.position_status[2];
   start_search_clock();
   CaptureStdout();
   show_pv(value, beta);
   const std::string output = GetCapturedStdout();
-  EXPECT_EQ(memcmp(&position, &before, sizeof position), 0) << "board changed";
-  EXPECT_EQ(memcmp(&position_status[2], &status, sizeof status), 0) << "status changed";
-  unmake_move(1, moves[0], wtm);
+  EXPECT_EQ(memcmp(&position, &before, BOARD_BYTES), 0) << "board changed";
+  EXPECT_EQ(memcmp(&position.position_status[2], &status, sizeof status), 0) << "status changed";
+  unmake_move(position, 1, moves[0], wtm);
   return output;
 }
 
@@ -269,7 +269,7 @@ TEST_F(ReportTest, FailHighMakesTheLineTheMoveAlone) {
   pv[2].source = 1;
   pv[2].iteration = 4;
   current_move[1] = c4;
-  make_move(1, c4, wtm);
+  make_move(position, 1, c4, wtm);
   start_search_clock();
   CaptureStdout();
   show_pv(1200, 1000);
@@ -287,7 +287,7 @@ TEST_F(ReportTest, FailHighMakesTheLineTheMoveAlone) {
   EXPECT_EQ(pv[2].last_ply, 3);
   EXPECT_EQ(pv[2].source, 1);
   EXPECT_EQ(pv[2].iteration, 6);
-  unmake_move(1, c4, wtm);
+  unmake_move(position, 1, c4, wtm);
 }
 
 struct ReorderCase {
@@ -327,9 +327,9 @@ TEST_F(ReportTest, NewBestMoveGoesToTheFrontOfTheRootList) {
       pv[2].moves[1] = original[c.current];
       pv[2].last_ply = 1;
       nodes_searched = 0;  // nothing printed
-      make_move(1, original[c.current], wtm);
+      make_move(position, 1, original[c.current], wtm);
       show_pv(100, fail_high ? 100 : 1000);
-      unmake_move(1, original[c.current], wtm);
+      unmake_move(position, 1, original[c.current], wtm);
       for (int i = 0; i < 4; i++) {
         EXPECT_EQ(move_list[i], original[c.order_after[i]]) << i;
         EXPECT_EQ(root_move_nodes[i], c.nodes_after[i]) << i;

@@ -40,10 +40,10 @@ std::vector<Move> root_list() { return {move_list_end[0], move_list_end[1]}; }
 // The evaluation after move from the mover's side, the first term of a root
 // score; the tests add the hand-computed terms.
 int evaluation_after(Move m, int wtm) {
-  make_move(1, m, wtm);
+  make_move(position, 1, m, wtm);
   current_move[1] = m;
   int v = -evaluate(2, 1 - wtm, -99999, 99999);
-  unmake_move(1, m, wtm);
+  unmake_move(position, 1, m, wtm);
   return v;
 }
 

@@ -35,7 +35,7 @@ inline int setup_fen(const std::string& fen) {
 // and perft start from there. Returns the side to move.
 inline int setup_fen_at_ply_1(const std::string& fen) {
   const int wtm = setup_fen(fen);
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   return wtm;
 }
 
@@ -43,12 +43,13 @@ inline int setup_fen_at_ply_1(const std::string& fen) {
 // generators whose maker's king is safe afterwards.
 inline std::vector<Move> legal_moves(int ply, int wtm) {
   Move moves[MAX_MOVES_PER_POSITION];
-  Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves));
+  Move* end =
+      generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, moves));
   std::vector<Move> legal;
   for (Move* m = moves; m < end; m++) {
-    make_move(ply, *m, wtm);
-    if (!king_in_check(wtm)) legal.push_back(*m);
-    unmake_move(ply, *m, wtm);
+    make_move(position, ply, *m, wtm);
+    if (!king_in_check(position, wtm)) legal.push_back(*m);
+    unmake_move(position, ply, *m, wtm);
   }
   return legal;
 }

@@ -102,7 +102,7 @@ inline std::vector<Move> naive_moves(int ply, int wtm) {
   auto own = [&](int sq) { return piece_at(sq) * sign > 0; };
   auto enemy = [&](int sq) { return piece_at(sq) * sign < 0; };
   auto type = [&](int sq) { return std::abs(piece_at(sq)); };
-  const int ep = position_status[ply].enpassant_target;
+  const int ep = position.position_status[ply].enpassant_target;
   const int last_rank = wtm ? 7 : 0;
   auto add_pawn = [&](int from, int to, int captured) {
     if (rank_of(to) == last_rank) {
@@ -163,7 +163,8 @@ inline std::vector<Move> naive_moves(int ply, int wtm) {
   }
   // Castling: the right, empty squares between, and no attacked square on
   // the king's way (the rook is implied by the right).
-  const int castle = wtm ? position_status[ply].w_castle : position_status[ply].b_castle;
+  const int castle =
+      wtm ? position.position_status[ply].w_castle : position.position_status[ply].b_castle;
   const int base = wtm ? 0 : 56;
   if (castle > 0) {
     auto empty = [&](int sq) { return piece_at(base + sq) == 0; };
@@ -230,11 +231,12 @@ void walk_tree(int ply, int depth, int wtm, Visit&& visit) {
   visit(ply, wtm);
   if (depth == 0) return;
   Move moves[MAX_MOVES_PER_POSITION];
-  Move* end = generate_noncaptures(ply, wtm, generate_captures(ply, wtm, moves));
+  Move* end =
+      generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, moves));
   for (Move* m = moves; m < end; m++) {
-    make_move(ply, *m, wtm);
-    if (!king_in_check(wtm)) walk_tree(ply + 1, depth - 1, 1 - wtm, visit);
-    unmake_move(ply, *m, wtm);
+    make_move(position, ply, *m, wtm);
+    if (!king_in_check(position, wtm)) walk_tree(ply + 1, depth - 1, 1 - wtm, visit);
+    unmake_move(position, ply, *m, wtm);
   }
 }
 
@@ -242,7 +244,7 @@ void walk_tree(int ply, int depth, int wtm, Visit&& visit) {
 template <typename Visit>
 void walk_fen(const std::string& fen, int depth, Visit&& visit) {
   int wtm = setup_fen(fen);
-  position_status[1] = position_status[0];
+  position.position_status[1] = position.position_status[0];
   walk_tree(1, depth, wtm, visit);
 }
 

@@ -77,9 +77,9 @@ bool consistent(FourMan* t, int side, Value v, std::string* why, Value (FourMan:
   bool draw_child = false, unknown_child = false;
   for (Move m : test_position::legal_moves(1, wtm)) {
     legal++;
-    make_move(1, m, wtm);
+    make_move(position, 1, m, wtm);
     const Value child = (t->*look)(1 - side);
-    unmake_move(1, m, wtm);
+    unmake_move(position, 1, m, wtm);
     if (!child.known)
       unknown_child = true;
     else if (child.kind == -1)
@@ -94,7 +94,7 @@ bool consistent(FourMan* t, int side, Value v, std::string* why, Value (FourMan:
     return false;
   }
   if (legal == 0) {
-    const bool mated = king_in_check(wtm);
+    const bool mated = king_in_check(position, wtm);
     if (mated ? (v.kind == -1 && v.moves == 0) : v.kind == 0) return true;
     *why = mated ? "checkmate not stored as mated now" : "stalemate not stored as a draw";
     return false;
@@ -168,11 +168,11 @@ TEST_P(FourManClass, EveryStoredValueAgreesWithItsSuccessors) {
         const int type = men_types[i] == TB_KING ? KING : engine_type[men_types[i]];
         position.board[squares[i]] = int8_t(colours[i] ? -type : type);
       }
-      position_status[1] = PositionStatus{};
-      derive_position(position_status[1]);
+      position.position_status[1] = PositionStatus{};
+      derive_position(position.position_status[1]);
       for (int side = 0; side < 2; side++) {
         const int wtm = side == 0 ? 1 : 0;
-        if (king_in_check(1 - wtm)) {
+        if (king_in_check(position, 1 - wtm)) {
           EXPECT_FALSE(stored[side].known) << c.name << " " << index;
           continue;
         }

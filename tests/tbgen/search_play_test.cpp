@@ -66,12 +66,12 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
       search_depth = 3;
       iterate(wtm, SEARCH_MOVE);
       const Move best = pv[1].moves[1];
-      make_move_root(best, wtm);
+      make_move_root(position, best, wtm);
       moves_played++;
       wtm = 1 - wtm;
       const std::vector<Move> replies = test_position::legal_moves(0, wtm);
       if (replies.empty()) {
-        EXPECT_TRUE(king_in_check(wtm)) << fen << ": stalemate";
+        EXPECT_TRUE(king_in_check(position, wtm)) << fen << ": stalemate";
         break;
       }
       // Still won: the defender to move is mated in a few moves.
@@ -81,16 +81,16 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
       Move defence = replies[0];
       int longest = -1;
       for (Move m : replies) {
-        make_move(0, m, wtm);
+        make_move(position, 0, m, wtm);
         int child;
         ASSERT_TRUE(raw_of_position(1 - wtm, &child)) << fen;
-        unmake_move(0, m, wtm);
+        unmake_move(position, 0, m, wtm);
         if (mate_in(child) > longest) {
           longest = mate_in(child);
           defence = m;
         }
       }
-      make_move_root(defence, wtm);
+      make_move_root(position, defence, wtm);
       wtm = 1 - wtm;
       ASSERT_EQ(wtm, winner);
     }

@@ -57,10 +57,10 @@ TEST(Perft, LeavesThePositionAsItWas) {
   int wtm = setup_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   Position before;
   std::memcpy(&before, &position, sizeof position);
-  PositionStatus status = position_status[0];
+  PositionStatus status = position.position_status[0];
   perft_total(3, wtm);
-  EXPECT_EQ(std::memcmp(&before, &position, sizeof position), 0);
-  EXPECT_EQ(std::memcmp(&status, &position_status[0], sizeof status), 0);
+  EXPECT_EQ(std::memcmp(&before, &position, BOARD_BYTES), 0);
+  EXPECT_EQ(std::memcmp(&status, &position.position_status[0], sizeof status), 0);
 }
 
 TEST(Perf, PrintsFourLinesAndChangesNothing) {
@@ -105,7 +105,7 @@ TEST(Perf, PrintsFourLinesAndChangesNothing) {
       << line[3];
   std::snprintf(again, sizeof again, "generated/made/unmade %lld moves per second", rate);
   EXPECT_EQ(line[3], again);
-  EXPECT_EQ(std::memcmp(&before, &position, sizeof position), 0);
+  EXPECT_EQ(std::memcmp(&before, &position, BOARD_BYTES), 0);
   EXPECT_TRUE(std::equal(list_before.begin(), list_before.end(), move_list));
   EXPECT_EQ(move_list_end[1], end_before);
 }

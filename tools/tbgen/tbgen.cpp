@@ -267,11 +267,11 @@ struct Generator {
       for (int k = 0; k < m.count; k++)
         position.board[sq[k]] =
             int8_t(m.colour[k] ? -engine_piece[m.type[k]] : engine_piece[m.type[k]]);
-      position_status[1] = status;
-      derive_position(position_status[1]);
+      position.position_status[1] = status;
+      derive_position(position.position_status[1]);
       for (int side = 0; side < 2; side++) {
         const int wtm = side == 0 ? 1 : 0;
-        if (king_in_check(1 - wtm)) continue;
+        if (king_in_check(position, 1 - wtm)) continue;
         if (!score_moves(side, index, error)) return false;
       }
     }
@@ -281,23 +281,23 @@ struct Generator {
   bool score_moves(int side, uint64_t index, std::string* error) {
     const int wtm = side == 0 ? 1 : 0;
     Move moves[MAX_MOVES_PER_POSITION];
-    Move* end = generate_noncaptures(1, wtm, generate_captures(1, wtm, moves));
+    Move* end = generate_noncaptures(position, 1, wtm, generate_captures(position, 1, wtm, moves));
     int inside = 0, legal = 0;
     uint8_t win = NONE, loss = 0;
     for (Move* mv = moves; mv < end; mv++) {
-      make_move(1, *mv, wtm);
-      if (!king_in_check(wtm)) {
+      make_move(position, 1, *mv, wtm);
+      if (!king_in_check(position, wtm)) {
         legal++;
         if (captured_piece(*mv) || promoted_piece(*mv)) {
           int byte;
           if (!lookup_smaller(1 - side, &byte, error)) {
-            unmake_move(1, *mv, wtm);
+            unmake_move(position, 1, *mv, wtm);
             return false;
           }
           TablebaseResult r;
           if (!decode_tablebase_byte(byte, &r)) {
             *error = "a smaller class has no value for a legal position";
-            unmake_move(1, *mv, wtm);
+            unmake_move(position, 1, *mv, wtm);
             return false;
           }
           if (r.draw)
@@ -311,14 +311,14 @@ struct Generator {
           inside++;
         }
       }
-      unmake_move(1, *mv, wtm);
+      unmake_move(position, 1, *mv, wtm);
     }
     level[side][index] = UNRESOLVED;
     counter[side][index] = uint8_t(inside);
     win_out[side][index] = win;
     loss_out[side][index] = loss;
     if (legal == 0) {
-      if (king_in_check(wtm))
+      if (king_in_check(position, wtm))
         level[side][index] = 0;
       else
         loss_out[side][index] = CANNOT_LOSE;
