@@ -44,20 +44,20 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 double rate(const char* fen, double budget, bool cold) {
   const int wtm = test_position::setup_fen(fen);
   position.position_status[1] = position.position_status[0];
-  root_wtm = wtm;
-  pre_evaluate(wtm);
+  evaluation.root_wtm = wtm;
+  pre_evaluate(position, evaluation, wtm);
   long calls = 0;
   volatile int sink = 0;
   const auto start = std::chrono::steady_clock::now();
   double elapsed = 0;
   do {
     for (int i = 0; i < 1000; i++) {
-      if (cold && pawn_hash_table) {
+      if (cold && pawn_hash.table) {
         // The structure's own entry and the remembered results are dropped.
-        pawn_hash_table[uint32_t(position.pawn_hash_key) & uint32_t(pawn_hash_entries - 1)] = {};
-        pawn_score_key = ~uint32_t(position.pawn_hash_key);
+        pawn_hash.table[uint32_t(position.pawn_hash_key) & uint32_t(pawn_hash.entries - 1)] = {};
+        evaluation.pawn_score_key = ~uint32_t(position.pawn_hash_key);
       }
-      sink = sink + evaluate(1, wtm, -999999, 999999);
+      sink = sink + evaluate(position, evaluation, 1, wtm, -999999, 999999);
     }
     calls += 1000;
     elapsed = seconds_since(start);

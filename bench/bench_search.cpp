@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::printf("depth %d:\n", depth);
     for (const char* fen : kPositions) {
       const int wtm = test_position::setup_fen_at_ply_1(fen);
-      reset_evaluation_for_new_position();
+      reset_evaluation_for_new_position(evaluation);
       clear_hash_tables();
       clear_search_memory();
       last_mate_score = 0;

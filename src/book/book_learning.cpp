@@ -253,7 +253,8 @@ void learn_book(int side, int value, int depth, int given, int final) {
   }
 
   game.restore();
-  set_game_phase();
+  evaluation.move_number = move_number;
+  set_game_phase(position, evaluation);
 }
 
 void import_book_learning(const char* const* words, int nwords, const std::string& text) {

@@ -217,7 +217,7 @@ int probe_book(int wtm) {
     if (lv >= 1000 && !(flags & (FLAG_BAD | FLAG_DUBIOUS))) r.status |= uint64_t(FLAG_GOOD) << 48;
   }
 
-  const int dev0 = wtm ? evaluate_development(1) : -evaluate_development(1);
+  const int dev0 = wtm ? evaluate_development(position, evaluation, 1) : -evaluate_development(position, evaluation, 1);
   std::vector<Candidate> moves;
   int total = 0;
   for (int i = 0; i < root_count; i++) {
@@ -243,11 +243,11 @@ int probe_book(int wtm) {
         c.learned_value = learned_value(*r);
         c.learn_count = learn_count(*r);
         if (!captured_piece(m)) {
-          const int dev = evaluate_development(2);
+          const int dev = evaluate_development(position, evaluation, 2);
           c.anti_thematic = (wtm ? dev : -dev) - dev0;
         }
         const int material = wtm ? position.material_evaluation : -position.material_evaluation;
-        c.static_score = evaluate(2, wtm, -999999, 999999) - material;
+        c.static_score = evaluate(position, evaluation, 2, wtm, -999999, 999999) - material;
         total += c.wins + c.draws + c.losses;
         moves.push_back(c);
       }

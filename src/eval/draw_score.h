@@ -3,27 +3,14 @@
 // on the opponent's clock.
 #pragma once
 
-// Settings: the draw value before contempt, and the flag that turns the
-// contempt off.
-extern int default_draw_score;
-extern int plain_draw_score;
+#include "core/position.h"
+#include "eval/eval_state.h"
 
-// What the contempt reads from game control's clocks.
-struct DrawClock {
-  int increment;       // tc_increment, hundredths of a second
-  int opponent_clock;  // hundredths of a second
-  int tournament_mode;
-};
-// Game control registers the source of the clocks; without one the clocks
-// count as plentiful (no clock contempt).
-void set_draw_clock_source(DrawClock (*source)());
+// The draw value of e's inputs: default_draw_score, lowered by the contempt
+// unless plain_draw_score is set. Without a known clock the clocks count as
+// plentiful (no clock contempt).
+int draw_score(const Evaluation& e);
 
-int draw_score();
-
-// 1 when the game position is a pawnless ending that the search already
-// scores as a draw (value equals draw_score()): equal piece weights, or both
-// at most 4.
-int draw_is_likely(int value);
-
-// Back to the start-up settings.
-void reset_draw_score();
+// 1 when p is a pawnless ending that the search already scores as a draw
+// (value equals draw_score(e)): equal piece weights, or both at most 4.
+int draw_is_likely(const Position& p, const Evaluation& e, int value);

@@ -1,66 +1,83 @@
-// Process-wide state of the evaluation: the game phase, the lazy-exit
-// margins, the pawn piece-square tables, the results of the last pawn
-// evaluation and the king-danger counts, with the constant tables the
-// evaluation terms share. Every score here is White-relative, in
-// thousandths of a pawn.
+// The evaluation's record (its inputs, the state it keeps during a game and
+// the values one term hands to the next), with the constant tables the
+// evaluation terms share.
 #pragma once
 
 #include <cstdint>
 
 #include "core/types.h"
 
-// Game phase: at most one flag is set after set_game_phase has run.
-extern int opening, middle_game, end_game;
+struct PawnHashTable;
 
-// Largest changes seen from the development and king-safety step (1) and
-// from the piece-term step (2); they only grow until a new game or set-up.
-extern int lazy_margin_1, lazy_margin_2;
+// What the draw value's contempt reads of the clocks.
+struct DrawClock {
+  int increment;       // hundredths of a second
+  int opponent_clock;  // hundredths of a second
+  int tournament_mode;
+  int known;  // 0: no clock source, the clocks count as plentiful
+};
 
-// Evaluations that got past both lazy exits.
-extern int evaluations;
+// The evaluation's record: its inputs from outside, the state it keeps from
+// one evaluation to the next during a game (phase, lazy margins, the pawn
+// tables pre_evaluate builds, the last pawn result) and the working values
+// one term hands to the next. Each searcher owns one; `evaluation` is the
+// game's. Every score here is White-relative, in thousandths of a pawn.
+struct Evaluation {
+  // Inputs.
+  int root_wtm = 1;           // the side the program searches for (1 = White)
+  int computer_opponent = 0;  // the opponent is a program: no blocked-pawn term
+  int default_draw_score = 0;
+  int plain_draw_score = 0;  // 1: the draw value has no contempt
+  DrawClock clock = {};      // for the contempt against an opponent short of time
+  int move_number = 1;       // of the game, for the end of the opening phase
+  PawnHashTable* pawn_table = nullptr;  // nullptr: no pawn hashing
 
-// w_pawn | b_pawn, set at the start of every evaluation.
-extern Bitboard all_pawns;
+  // Game phase: at most one flag is set after set_game_phase has run.
+  int opening = 1, middle_game = 0, end_game = 0;
+  // Largest changes seen from the development and king-safety step (1) and
+  // from the piece-term step (2); they only grow until a new game or set-up.
+  int lazy_margin_1 = 1000, lazy_margin_2 = 1000;
+  // Evaluations that got past both lazy exits.
+  int evaluations = 0;
+  // Pawn piece-square tables by square, rebuilt by pre_evaluate, and the
+  // per-file weights they are built from.
+  int pawn_pst_w[64] = {}, pawn_pst_b[64] = {};
+  int pawn_file_weight[8] = {};
+  // What pre_evaluate saw on its previous call; the first call always clears.
+  int last_phase_code = 0;
+  int last_wtm = -1;
+  int last_opening = -1, last_middle_game = -1, last_end_game = -1;
 
-// Pawn piece-square tables by square, rebuilt by pre_evaluate, and the
-// per-file weights they are built from.
-extern int pawn_pst_w[64], pawn_pst_b[64];
-extern int pawn_file_weight[8];
+  // w_pawn | b_pawn, set at the start of every evaluation.
+  Bitboard all_pawns = 0;
+  // Results of the last pawn evaluation, valid while the low 32 bits of
+  // pawn_hash_key equal pawn_score_key. File masks: file f is bit 0x80 >> f.
+  int pawn_score = 0;
+  uint32_t pawn_score_key = 0;
+  // Cleared when a position without pawns has emptied the file masks, or an
+  // input the pawn terms depend on has changed, so that the results are
+  // computed again for the next structure.
+  int pawn_results_valid = 0;
+  uint8_t w_passed_files = 0, b_passed_files = 0;
+  uint8_t w_weak_files = 0, b_weak_files = 0;
+  int w_weak_count = 0, b_weak_count = 0;
+  // Pawn-shelter defect counts of each side's king side (files f-h) and
+  // queen side (files a-c); higher is weaker.
+  uint8_t w_kingside_defects = 0, w_queenside_defects = 0;
+  uint8_t b_kingside_defects = 0, b_queenside_defects = 0;
+  // King-danger counts of the king-safety step, 0 when it does not run.
+  int king_danger_w = 0, king_danger_b = 0;
+  // Set when each side has one bishop and nothing else and the bishops
+  // stand on squares of different colours.
+  int opposite_bishops = 0;
+};
 
-// The side the program searches for (1 = White). The search sets it; the
-// evaluation reads it for the draw value, the blocked-pawn term, king
-// safety and development.
-extern int root_wtm;
-
-// Set when the opponent is another computer (the name command); the
-// blocked-pawn term is then left out.
-extern int computer_opponent;
+// The game's evaluation record.
+extern Evaluation evaluation;
 
 // Sets computer_opponent; a change empties the pawn hash table and the last
 // pawn result, which were computed for the other kind of opponent.
-void set_computer_opponent(int computer);
-
-// Results of the last pawn evaluation, valid while the low 32 bits of
-// pawn_hash_key equal pawn_score_key. File masks: file f is bit 0x80 >> f.
-extern int pawn_score;
-extern uint32_t pawn_score_key;
-// Cleared when a position without pawns has emptied the file masks, so that
-// the results are computed again for the next structure.
-extern int pawn_results_valid;
-extern uint8_t w_passed_files, b_passed_files;
-extern uint8_t w_weak_files, b_weak_files;
-extern int w_weak_count, b_weak_count;
-// Pawn-shelter defect counts of each side's king side (files f-h) and queen
-// side (files a-c); higher is weaker.
-extern uint8_t w_kingside_defects, w_queenside_defects;
-extern uint8_t b_kingside_defects, b_queenside_defects;
-
-// King-danger counts of the king-safety step, 0 when it does not run.
-extern int king_danger_w, king_danger_b;
-
-// Set by the evaluation when each side has one bishop and nothing else and
-// the bishops stand on squares of different colours.
-extern int opposite_bishops;
+void set_computer_opponent(Evaluation& e, int computer);
 
 // Rank as seen by the pawn's owner (0 = own first rank).
 extern const int passed_pawn_value[8];
@@ -79,11 +96,11 @@ inline int distance(int a, int b) {
 inline uint8_t file_bit(int file) { return uint8_t(0x80 >> file); }
 
 // Back to the start-up state: a new game's phase (the opening), margins of
-// 1000, no pawn results, counts 0.
+// 1000, no pawn results, counts 0, the default inputs.
 void reset_evaluation();
 
 // What a new game resets: the opening phase and margins of 1000.
-void reset_evaluation_for_new_game();
+void reset_evaluation_for_new_game(Evaluation& e);
 
 // What board set-up resets: the middle-game phase and margins of 1000.
-void reset_evaluation_for_new_position();
+void reset_evaluation_for_new_position(Evaluation& e);

@@ -15,21 +15,8 @@
 #include "eval/pawns.h"
 #include "eval/pieces.h"
 #include "platform/console.h"
-#include "platform/startup_values.h"
-
-int hash_clearing_suppressed = 0;
 
 namespace {
-
-void (*forget_hash_values)() = nullptr;
-
-// What pre_evaluate saw on its previous call; the first call always clears.
-int last_phase_code = 0;
-int last_wtm = -1;
-int last_opening = -1, last_middle_game = -1, last_end_game = -1;
-
-const StartupValues startup_values(hash_clearing_suppressed, last_phase_code, last_wtm,
-                                   last_opening, last_middle_game, last_end_game);
 
 // Rows rank 1 to rank 8, files a to h: a defending king near a1 or h8.
 // clang-format off
@@ -68,30 +55,32 @@ constexpr int file_weights[3][8] = {
 int kbnk_light(int square) { return kbnk_dark_table[square ^ 56]; }
 
 // The program's draw value seen from White.
-int white_draw_value() { return root_wtm ? draw_score() : -draw_score(); }
+int white_draw_value(Evaluation& e) { return e.root_wtm ? draw_score(e) : -draw_score(e); }
 
 // The rook-pawn tests of recognize_draw for White: the defending king stands
 // in front of the most advanced pawn, on its file or next to it.
-int white_rook_pawn_test() {
-  const int p = last_one(position.w_pawn);
-  const int k = position.black_king;
+int white_rook_pawn_test(const Position& pos) {
+  const int p = last_one(pos.w_pawn);
+  const int k = pos.black_king;
   return rank_of(k) >= rank_of(p) && std::abs(file_of(k) - file_of(p)) <= 1 ? 1 : 0;
 }
 
-int black_rook_pawn_test() {
-  const int p = first_one(position.b_pawn);
-  const int k = position.white_king;
+int black_rook_pawn_test(const Position& pos) {
+  const int p = first_one(pos.b_pawn);
+  const int k = pos.white_king;
   return rank_of(k) <= rank_of(p) && std::abs(file_of(k) - file_of(p)) <= 1 ? 1 : 0;
 }
 
 }  // namespace
 
-void register_forget_hash_values(void (*forget)()) { forget_hash_values = forget; }
+void reset_pre_evaluate(Evaluation& e) {
+  e.last_phase_code = 0;
+  e.last_wtm = -1;
+  e.last_opening = e.last_middle_game = e.last_end_game = -1;
+}
 
-void reset_pre_evaluate() { startup_values.restore(); }
-
-int recognize_draw() {
-  const Position& p = position;
+int recognize_draw(const Position& pos) {
+  const Position& p = pos;
   const Bitboard a_file = file_mask[0], h_file = file_mask[7];
   const Bitboard rook_pawn_files = a_file | h_file;
 
@@ -100,30 +89,30 @@ int recognize_draw() {
       const int colour = square_colour(first_one(p.w_bishop));
       if (colour == 1 && (p.w_pawn & h_file)) return 0;
       if (colour == 0 && (p.w_pawn & a_file)) return 0;
-      return white_rook_pawn_test();
+      return white_rook_pawn_test(pos);
     }
     if (p.white_pieces != 0) return 0;
     if ((p.w_pawn & a_file) && (p.w_pawn & h_file)) return 0;
-    return white_rook_pawn_test();
+    return white_rook_pawn_test(pos);
   }
   if (p.white_pieces == 0 && p.b_pawn && !(p.b_pawn & ~rook_pawn_files)) {
     if (p.black_pieces == 3) {
       const int colour = square_colour(first_one(p.b_bishop));
       if (colour == 1 && (p.b_pawn & a_file)) return 0;
       if (colour == 0 && (p.b_pawn & h_file)) return 0;
-      return black_rook_pawn_test();
+      return black_rook_pawn_test(pos);
     }
     if (p.black_pieces != 0) return 0;
     if ((p.b_pawn & a_file) && (p.b_pawn & h_file)) return 0;
-    return black_rook_pawn_test();
+    return black_rook_pawn_test(pos);
   }
   if (!p.w_pawn) return p.b_pawn ? -1 : 1;
   if (!p.b_pawn) return -2;
   return 0;
 }
 
-int evaluate_no_pawns() {
-  const Position& p = position;
+int evaluate_no_pawns(const Position& pos) {
+  const Position& p = pos;
   if (p.black_pieces == 0 && p.white_pieces == 5 && p.w_bishop) {
     const int square = p.black_king;
     return square_colour(first_one(p.w_bishop)) ? kbnk_dark_table[square] : kbnk_light(square);
@@ -137,11 +126,11 @@ int evaluate_no_pawns() {
   return 0;
 }
 
-int evaluate(int ply, int wtm, int alpha, int beta) {
-  const Position& p = position;
+int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, int beta) {
+  const Position& p = pos;
   // Draw knowledge.
-  const int k = p.white_pieces < 5 && p.black_pieces < 5 ? recognize_draw() : 0;
-  if (k > 0) return wtm == root_wtm ? draw_score() : -draw_score();
+  const int k = p.white_pieces < 5 && p.black_pieces < 5 ? recognize_draw(pos) : 0;
+  if (k > 0) return wtm == e.root_wtm ? draw_score(e) : -draw_score(e);
 
   // Material and the trade bonus of the side that is ahead.
   int score = p.material_evaluation;
@@ -152,120 +141,120 @@ int evaluate(int ply, int wtm, int alpha, int beta) {
     score += 8 * (5 * (p.white_pieces - 3 * p.white_pawns) - 100);
 
   // Pawns, from the last pawn evaluation when the structure is the same.
-  all_pawns = p.w_pawn | p.b_pawn;
-  if (!all_pawns) {
-    score += evaluate_no_pawns();
-    w_passed_files = b_passed_files = 0;
-    w_weak_files = b_weak_files = 0;
-    w_weak_count = b_weak_count = 0;
+  e.all_pawns = p.w_pawn | p.b_pawn;
+  if (!e.all_pawns) {
+    score += evaluate_no_pawns(pos);
+    e.w_passed_files = e.b_passed_files = 0;
+    e.w_weak_files = e.b_weak_files = 0;
+    e.w_weak_count = e.b_weak_count = 0;
     // The shelters are those of a board without pawns (every wing counts
     // 5 + 5 + 5 + 5 + 3 + 2), not those of whatever structure was evaluated
-    // last, so that king safety sees this position.
-    w_kingside_defects = w_queenside_defects = 25;
-    b_kingside_defects = b_queenside_defects = 25;
-    pawn_results_valid = 0;
-  } else if (pawn_results_valid && uint32_t(p.pawn_hash_key) == pawn_score_key) {
-    score += pawn_score;
+    // last, so that king safety sees this pos.
+    e.w_kingside_defects = e.w_queenside_defects = 25;
+    e.b_kingside_defects = e.b_queenside_defects = 25;
+    e.pawn_results_valid = 0;
+  } else if (e.pawn_results_valid && uint32_t(p.pawn_hash_key) == e.pawn_score_key) {
+    score += e.pawn_score;
   } else {
-    score += evaluate_pawns();
+    score += evaluate_pawns(pos, e);
   }
 
   // Passed pawns.
-  if (w_passed_files || b_passed_files) {
-    score += evaluate_passed_pawns();
-    if ((p.white_pieces == 0 && b_passed_files) || (p.black_pieces == 0 && w_passed_files))
-      score += evaluate_pawn_race(wtm);
-    score += evaluate_outside_passed();
+  if (e.w_passed_files || e.b_passed_files) {
+    score += evaluate_passed_pawns(pos, e);
+    if ((p.white_pieces == 0 && e.b_passed_files) || (p.black_pieces == 0 && e.w_passed_files))
+      score += evaluate_pawn_race(pos, e, wtm);
+    score += evaluate_outside_passed(pos, e);
   }
 
   // Trapped bishops.
-  score += evaluate_trapped_bishops();
+  score += evaluate_trapped_bishops(pos);
 
   // Lazy exit 1.
   auto relative = [wtm](int white_score) { return wtm ? white_score : -white_score; };
   if (k == 0) {
     const int s = relative(score);
-    if (s - lazy_margin_1 - lazy_margin_2 >= beta) return beta;
-    if (s + lazy_margin_1 + lazy_margin_2 <= alpha) return alpha;
+    if (s - e.lazy_margin_1 - e.lazy_margin_2 >= beta) return beta;
+    if (s + e.lazy_margin_1 + e.lazy_margin_2 <= alpha) return alpha;
   }
 
   // Development and king safety.
   int before = score;
-  if (opening) score += evaluate_development(ply);
-  opposite_bishops = 0;
+  if (e.opening) score += evaluate_development(pos, e, ply);
+  e.opposite_bishops = 0;
   if (p.white_pieces > 13 && p.black_pieces > 13) {
-    score += evaluate_king_safety();
+    score += evaluate_king_safety(pos, e);
   } else {
-    king_danger_w = king_danger_b = 0;
+    e.king_danger_w = e.king_danger_b = 0;
     if (p.white_pieces == 3 && p.black_pieces == 3 &&
         square_colour(first_one(p.b_bishop)) != square_colour(first_one(p.w_bishop)))
-      opposite_bishops = 1;
+      e.opposite_bishops = 1;
   }
-  lazy_margin_1 = std::max(lazy_margin_1, std::abs(score - before));
+  e.lazy_margin_1 = std::max(e.lazy_margin_1, std::abs(score - before));
 
   // Lazy exit 2.
   if (k == 0) {
     const int s = relative(score);
-    if (s - lazy_margin_2 >= beta) return beta;
-    if (s + lazy_margin_2 <= alpha) return alpha;
+    if (s - e.lazy_margin_2 >= beta) return beta;
+    if (s + e.lazy_margin_2 <= alpha) return alpha;
   }
 
   // The piece terms.
-  evaluations++;
+  e.evaluations++;
   before = score;
-  score += evaluate_pieces();
-  lazy_margin_2 = std::max(lazy_margin_2, std::abs(score - before));
+  score += evaluate_pieces(pos, e);
+  e.lazy_margin_2 = std::max(e.lazy_margin_2, std::abs(score - before));
 
   // Opposite bishops halve the score (an arithmetic shift); a side
   // that cannot win gets no more than the draw value.
-  if (opposite_bishops) score >>= 1;
-  if ((k == -1 && score > 0) || (k == -2 && score < 0)) score = white_draw_value();
+  if (e.opposite_bishops) score >>= 1;
+  if ((k == -1 && score > 0) || (k == -2 && score < 0)) score = white_draw_value(e);
   return relative(score);
 }
 
-void set_game_phase() {
-  const int was_opening = opening, was_middle_game = middle_game, was_end_game = end_game;
-  const Position& p = position;
-  if (opening) {
-    const PositionStatus& root = position.position_status[1];
-    const int castle = root_wtm ? root.w_castle : root.b_castle;
-    const Bitboard minors = root_wtm ? p.w_knight | p.w_bishop : p.b_knight | p.b_bishop;
-    const Bitboard home = root_wtm ? mask_b1c1f1g1 : mask_b8c8f8g8;
-    if (move_number >= 26 || (castle <= 0 && !(minors & home))) {
-      opening = 0;
-      middle_game = 1;
-      end_game = 0;
+void set_game_phase(const Position& pos, Evaluation& e) {
+  const int was_opening = e.opening, was_middle_game = e.middle_game, was_end_game = e.end_game;
+  const Position& p = pos;
+  if (e.opening) {
+    const PositionStatus& root = pos.position_status[1];
+    const int castle = e.root_wtm ? root.w_castle : root.b_castle;
+    const Bitboard minors = e.root_wtm ? p.w_knight | p.w_bishop : p.b_knight | p.b_bishop;
+    const Bitboard home = e.root_wtm ? mask_b1c1f1g1 : mask_b8c8f8g8;
+    if (e.move_number >= 26 || (castle <= 0 && !(minors & home))) {
+      e.opening = 0;
+      e.middle_game = 1;
+      e.end_game = 0;
     }
   }
   if (p.white_pieces < 14 && p.black_pieces < 14) {
-    opening = 0;
-    middle_game = 0;
-    end_game = 1;
+    e.opening = 0;
+    e.middle_game = 0;
+    e.end_game = 1;
   }
-  if (opening && !was_opening)
-    console_print(6, "opening phase\n");
-  else if (middle_game && !was_middle_game)
+  if (e.opening && !was_opening)
+    console_print(6, "e.opening phase\n");
+  else if (e.middle_game && !was_middle_game)
     console_print(6, "middle-game phase\n");
-  else if (end_game != was_end_game)
+  else if (e.end_game != was_end_game)
     console_print(6, "end-game phase\n");
 }
 
-void pre_evaluate(int wtm) {
-  set_game_phase();
-  const int phase_code = opening ? 1 : middle_game ? 2 : 3;
-  for (int f = 0; f < 8; f++) pawn_file_weight[f] = file_weights[phase_code - 1][f];
+int pre_evaluate(const Position& pos, Evaluation& e, int wtm) {
+  set_game_phase(pos, e);
+  const int phase_code = e.opening ? 1 : e.middle_game ? 2 : 3;
+  for (int f = 0; f < 8; f++) e.pawn_file_weight[f] = file_weights[phase_code - 1][f];
 
   // Each rank beyond the home rank adds one file weight; storms weigh the
   // files of the enemy king's wing 15 a rank.
-  const PositionStatus& root = position.position_status[1];
-  const bool storms = !end_game && root.w_castle <= 0 && root.b_castle <= 0;
-  const int white_king_file = file_of(position.white_king);
-  const int black_king_file = file_of(position.black_king);
+  const PositionStatus& root = pos.position_status[1];
+  const bool storms = !e.end_game && root.w_castle <= 0 && root.b_castle <= 0;
+  const int white_king_file = file_of(pos.white_king);
+  const int black_king_file = file_of(pos.black_king);
   const bool white_queenside = white_king_file <= 3, black_queenside = black_king_file <= 3;
   for (int r = 0; r < 8; r++) {
     for (int f = 0; f < 8; f++) {
       const int w_steps = r > 1 ? r - 1 : 0, b_steps = r < 6 ? 6 - r : 0;
-      int w_weight = pawn_file_weight[f], b_weight = pawn_file_weight[f];
+      int w_weight = e.pawn_file_weight[f], b_weight = e.pawn_file_weight[f];
       if (storms && white_queenside != black_queenside) {
         // The wing of the enemy king: f-h when it stands on e-h, a-c when on a-d.
         const bool king_wing = f >= 5, queen_wing = f <= 2;
@@ -274,24 +263,18 @@ void pre_evaluate(int wtm) {
         if (black_queenside && king_wing) b_weight = 15;
         if (!black_queenside && queen_wing) b_weight = 15;
       }
-      pawn_pst_w[8 * r + f] = w_steps * w_weight;
-      pawn_pst_b[8 * r + f] = b_steps * b_weight;
+      e.pawn_pst_w[8 * r + f] = w_steps * w_weight;
+      e.pawn_pst_b[8 * r + f] = b_steps * b_weight;
     }
   }
 
-  if ((wtm != last_wtm || phase_code != last_phase_code || opening != last_opening ||
-       middle_game != last_middle_game || end_game != last_end_game) &&
-      !hash_clearing_suppressed) {
-    console_print(4, "              clearing transposition table\n");
-    if (forget_hash_values) forget_hash_values();
-    if (pawn_hash_table) {
-      console_print(4, "              clearing pawn hash tables\n");
-      clear_pawn_hash();
-    }
-  }
-  last_wtm = wtm;
-  last_phase_code = phase_code;
-  last_opening = opening;
-  last_middle_game = middle_game;
-  last_end_game = end_game;
+  const int changed = wtm != e.last_wtm || phase_code != e.last_phase_code ||
+                      e.opening != e.last_opening || e.middle_game != e.last_middle_game ||
+                      e.end_game != e.last_end_game;
+  e.last_wtm = wtm;
+  e.last_phase_code = phase_code;
+  e.last_opening = e.opening;
+  e.last_middle_game = e.middle_game;
+  e.last_end_game = e.end_game;
+  return changed;
 }

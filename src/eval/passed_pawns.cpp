@@ -38,11 +38,11 @@ int rightmost_file(uint8_t files) { return files ? last_one_8[files] : -9; }
 
 // Most advanced pawn of a side on a file, 64 when there is none (a passed-file
 // mask left from a pawn structure whose key collided with this one).
-int most_advanced_white(int file) { return last_one(position.w_pawn & file_mask[file]); }
-int most_advanced_black(int file) { return first_one(position.b_pawn & file_mask[file]); }
+int most_advanced_white(const Position& pos, int file) { return last_one(pos.w_pawn & file_mask[file]); }
+int most_advanced_black(const Position& pos, int file) { return first_one(pos.b_pawn & file_mask[file]); }
 
-bool holds_white(int square) { return position.board[square] > 0; }
-bool holds_black(int square) { return position.board[square] < 0; }
+bool holds_white(const Position& pos, int square) { return pos.board[square] > 0; }
+bool holds_black(const Position& pos, int square) { return pos.board[square] < 0; }
 
 bool on_square(Bitboard set, int square) { return (set & set_mask[square]) != 0; }
 
@@ -52,38 +52,38 @@ bool line_free(int a, int b, Bitboard occupied) { return (squares_between[a][b] 
 
 // Connected passed pawns far advanced: pairs of neighbouring passed files,
 // taken from the h-side leftwards, each pair's right file dropped after use.
-int connected_black() {
+int connected_black(const Position& pos, Evaluation& e) {
   int v = 0;
-  uint8_t files = b_passed_files;
+  uint8_t files = e.b_passed_files;
   while (int right = adjacent_pair_8[files]) {
     files &= uint8_t(~file_bit(right));
-    const int a = most_advanced_black(right - 1), b = most_advanced_black(right);
+    const int a = most_advanced_black(pos, right - 1), b = most_advanced_black(pos, right);
     if (a == 64 || b == 64 || rank_of(a) > 2 || rank_of(b) > 2) continue;
     v -= 1000;
-    if (position.white_pieces < 9 && !holds_white(a - 8) && !holds_white(b - 8)) {
+    if (pos.white_pieces < 9 && !holds_white(pos, a - 8) && !holds_white(pos, b - 8)) {
       v -= 1000;
-      if (position.white_pieces <= 5 &&
-          (!on_square(b_pawn_square_no_tempo[a], position.white_king) ||
-           !on_square(b_pawn_square_no_tempo[b], position.white_king)))
+      if (pos.white_pieces <= 5 &&
+          (!on_square(b_pawn_square_no_tempo[a], pos.white_king) ||
+           !on_square(b_pawn_square_no_tempo[b], pos.white_king)))
         v -= 3000;
     }
   }
   return v;
 }
 
-int connected_white() {
+int connected_white(const Position& pos, Evaluation& e) {
   int v = 0;
-  uint8_t files = w_passed_files;
+  uint8_t files = e.w_passed_files;
   while (int right = adjacent_pair_8[files]) {
     files &= uint8_t(~file_bit(right));
-    const int a = most_advanced_white(right - 1), b = most_advanced_white(right);
+    const int a = most_advanced_white(pos, right - 1), b = most_advanced_white(pos, right);
     if (a == 64 || b == 64 || rank_of(a) < 5 || rank_of(b) < 5) continue;
     v += 1000;
-    if (position.black_pieces < 9 && !holds_black(a + 8) && !holds_black(b + 8)) {
+    if (pos.black_pieces < 9 && !holds_black(pos, a + 8) && !holds_black(pos, b + 8)) {
       v += 1000;
-      if (position.black_pieces <= 5 &&
-          (!on_square(w_pawn_square_no_tempo[a], position.black_king) ||
-           !on_square(w_pawn_square_no_tempo[b], position.black_king)))
+      if (pos.black_pieces <= 5 &&
+          (!on_square(w_pawn_square_no_tempo[a], pos.black_king) ||
+           !on_square(w_pawn_square_no_tempo[b], pos.black_king)))
         v += 3000;
     }
   }
@@ -91,9 +91,9 @@ int connected_white() {
 }
 
 // King and pawns against a bare king, the side with pawns to win.
-int white_king_and_pawn_rules(int wtm) {
-  const int wk = position.white_king, bk = position.black_king;
-  const int p = last_one(position.w_pawn);
+int white_king_and_pawn_rules(const Position& pos, int wtm) {
+  const int wk = pos.white_king, bk = pos.black_king;
+  const int p = last_one(pos.w_pawn);
   if (rank_of(wk) <= rank_of(p)) return 0;
   if (file_of(p) == 0) {
     if (file_of(wk) == 1 && distance(bk, A8) > distance(wk, A8)) return race_win;
@@ -107,9 +107,9 @@ int white_king_and_pawn_rules(int wtm) {
   return 0;
 }
 
-int black_king_and_pawn_rules(int wtm) {
-  const int wk = position.white_king, bk = position.black_king;
-  const int p = first_one(position.b_pawn);
+int black_king_and_pawn_rules(const Position& pos, int wtm) {
+  const int wk = pos.white_king, bk = pos.black_king;
+  const int p = first_one(pos.b_pawn);
   if (rank_of(bk) >= rank_of(p)) return 0;
   if (file_of(p) == 0) {
     if (file_of(bk) == 1 && distance(wk, A1) > distance(bk, A1)) return -race_win;
@@ -126,8 +126,8 @@ int black_king_and_pawn_rules(int wtm) {
 // The side that queens first wins when its new queen checks the enemy king,
 // or covers the enemy promotion square that the enemy king does not guard.
 // Both pawns are pretended to stand on their promotion squares meanwhile.
-bool first_queen_wins(int queen, int enemy_queen, int enemy_king) {
-  const Bitboard occupied = position.w_occupied | position.b_occupied;
+bool first_queen_wins(const Position& pos, int queen, int enemy_queen, int enemy_king) {
+  const Bitboard occupied = pos.w_occupied | pos.b_occupied;
   return line_free(queen, enemy_king, occupied) ||
          (line_free(queen, enemy_queen, occupied) &&
           !on_square(king_attacks[enemy_queen], enemy_king));
@@ -135,48 +135,48 @@ bool first_queen_wins(int queen, int enemy_queen, int enemy_king) {
 
 }  // namespace
 
-int evaluate_passed_pawns() {
+int evaluate_passed_pawns(const Position& pos, Evaluation& e) {
   int v = 0;
-  for (uint8_t files = b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
-    const int sq = most_advanced_black(first_one_8[files]);
+  for (uint8_t files = e.b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+    const int sq = most_advanced_black(pos, first_one_8[files]);
     if (sq == 64) continue;
     const int r = rank_of(sq);
-    if (position.white_pieces < 20) v += passed_scale[position.white_pieces] * (r - 7);
-    if (distance(sq, position.black_king) < 2) v -= king_escort_bonus[7 - r];
-    if (holds_white(sq - 8)) v += passed_pawn_value[7 - r] >> 1;
+    if (pos.white_pieces < 20) v += passed_scale[pos.white_pieces] * (r - 7);
+    if (distance(sq, pos.black_king) < 2) v -= king_escort_bonus[7 - r];
+    if (holds_white(pos, sq - 8)) v += passed_pawn_value[7 - r] >> 1;
   }
-  v += connected_black();
-  for (uint8_t files = w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
-    const int sq = most_advanced_white(first_one_8[files]);
+  v += connected_black(pos, e);
+  for (uint8_t files = e.w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+    const int sq = most_advanced_white(pos, first_one_8[files]);
     if (sq == 64) continue;
     const int r = rank_of(sq);
-    if (position.black_pieces < 20) v += passed_scale[position.black_pieces] * r;
-    if (distance(sq, position.white_king) < 2) v += king_escort_bonus[r];
-    if (holds_black(sq + 8)) v -= passed_pawn_value[r] >> 1;
+    if (pos.black_pieces < 20) v += passed_scale[pos.black_pieces] * r;
+    if (distance(sq, pos.white_king) < 2) v += king_escort_bonus[r];
+    if (holds_black(pos, sq + 8)) v -= passed_pawn_value[r] >> 1;
   }
-  v += connected_white();
+  v += connected_white(pos, e);
   return v;
 }
 
-int evaluate_pawn_race(int wtm) {
-  const int wk = position.white_king, bk = position.black_king;
-  const bool no_pieces = position.white_pieces == 0 && position.black_pieces == 0;
-  if (no_pieces && position.w_pawn && !position.b_pawn) {
-    if (int v = white_king_and_pawn_rules(wtm)) return v;
+int evaluate_pawn_race(const Position& pos, Evaluation& e, int wtm) {
+  const int wk = pos.white_king, bk = pos.black_king;
+  const bool no_pieces = pos.white_pieces == 0 && pos.black_pieces == 0;
+  if (no_pieces && pos.w_pawn && !pos.b_pawn) {
+    if (int v = white_king_and_pawn_rules(pos, wtm)) return v;
   }
-  if (no_pieces && position.b_pawn && !position.w_pawn) {
-    if (int v = black_king_and_pawn_rules(wtm)) return v;
+  if (no_pieces && pos.b_pawn && !pos.w_pawn) {
+    if (int v = black_king_and_pawn_rules(pos, wtm)) return v;
   }
 
   // Moves each side's fastest unstoppable pawn needs to queen; 8 = none.
   int bw = 8, bb = 8, pw = 0, pb = 0;
   int w_pawn_square = 64, w_queen_square = 64, b_pawn_square = 64, b_queen_square = 64;
-  if (position.white_pieces == 0 && b_passed_files) {
-    for (uint8_t files = b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+  if (pos.white_pieces == 0 && e.b_passed_files) {
+    for (uint8_t files = e.b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
       const int f = first_one_8[files];
-      const int sq = most_advanced_black(f);
+      const int sq = most_advanced_black(pos, f);
       if (sq == 64) continue;
-      if (position.b_pawn & w_pawn_attacks[sq]) pb = 1;
+      if (pos.b_pawn & w_pawn_attacks[sq]) pb = 1;
       const Bitboard square = wtm ? b_pawn_square_tempo[sq] : b_pawn_square_no_tempo[sq];
       if (on_square(square, wk)) continue;
       int m = rank_of(sq);
@@ -189,12 +189,12 @@ int evaluate_pawn_race(int wtm) {
       }
     }
   }
-  if (position.black_pieces == 0 && w_passed_files) {
-    for (uint8_t files = w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
+  if (pos.black_pieces == 0 && e.w_passed_files) {
+    for (uint8_t files = e.w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
       const int f = first_one_8[files];
-      const int sq = most_advanced_white(f);
+      const int sq = most_advanced_white(pos, f);
       if (sq == 64) continue;
-      if (position.w_pawn & b_pawn_attacks[sq]) pw = 1;
+      if (pos.w_pawn & b_pawn_attacks[sq]) pw = 1;
       const Bitboard square = wtm ? w_pawn_square_no_tempo[sq] : w_pawn_square_tempo[sq];
       if (on_square(square, bk)) continue;
       int m = 7 - rank_of(sq);
@@ -220,15 +220,15 @@ int evaluate_pawn_race(int wtm) {
     if (bb > bw) return race_win + 100 * bw;
     if (bw - 1 > bb) return -race_win - 100 * black_moves;
     // One side queens a move ahead of the other.
-    const Bitboard w_occupied = position.w_occupied, b_occupied = position.b_occupied;
-    position.w_occupied = (w_occupied & clear_mask[w_pawn_square]) | set_mask[w_queen_square];
-    position.b_occupied = (b_occupied & clear_mask[b_pawn_square]) | set_mask[b_queen_square];
+    // (on a copy of the position, with the occupancy after both queenings)
+    Position queened = pos;
+    queened.w_occupied = (pos.w_occupied & clear_mask[w_pawn_square]) | set_mask[w_queen_square];
+    queened.b_occupied = (pos.b_occupied & clear_mask[b_pawn_square]) | set_mask[b_queen_square];
     int v = 0;
-    if (bb == bw && first_queen_wins(w_queen_square, b_queen_square, bk)) v = race_win + 100 * bw;
-    if (bw - bb == 1 && first_queen_wins(b_queen_square, w_queen_square, wk))
+    if (bb == bw && first_queen_wins(queened, w_queen_square, b_queen_square, bk))
+      v = race_win + 100 * bw;
+    if (bw - bb == 1 && first_queen_wins(queened, b_queen_square, w_queen_square, wk))
       v = -race_win - 100 * black_moves;
-    position.w_occupied = w_occupied;
-    position.b_occupied = b_occupied;
     if (v) return v;
   }
 
@@ -237,21 +237,21 @@ int evaluate_pawn_race(int wtm) {
   return 0;
 }
 
-int evaluate_outside_passed() {
-  const int wl = leftmost_file(w_passed_files), wr = rightmost_file(w_passed_files);
-  const int bl = leftmost_file(b_passed_files), br = rightmost_file(b_passed_files);
+int evaluate_outside_passed(const Position& pos, Evaluation& e) {
+  const int wl = leftmost_file(e.w_passed_files), wr = rightmost_file(e.w_passed_files);
+  const int bl = leftmost_file(e.b_passed_files), br = rightmost_file(e.b_passed_files);
   int v = 0;
-  if (w_passed_files && (wl < bl - 1 || wr > br + 1)) {
-    if (wl <= 3 && (all_pawns & files_east_2[wl]) && !(position.b_pawn & files_west[wl]))
-      v = outside_passed_for_weight(position.black_pieces);
-    else if (wr >= 4 && (all_pawns & files_west_2[wr]) && !(position.b_pawn & files_east[wr]))
-      v = outside_passed_for_weight(position.black_pieces);
+  if (e.w_passed_files && (wl < bl - 1 || wr > br + 1)) {
+    if (wl <= 3 && (e.all_pawns & files_east_2[wl]) && !(pos.b_pawn & files_west[wl]))
+      v = outside_passed_for_weight(pos.black_pieces);
+    else if (wr >= 4 && (e.all_pawns & files_west_2[wr]) && !(pos.b_pawn & files_east[wr]))
+      v = outside_passed_for_weight(pos.black_pieces);
   }
-  if (b_passed_files && (bl < wl - 1 || br > wr + 1)) {
-    if (bl <= 3 && (all_pawns & files_east_2[bl]) && !(position.w_pawn & files_west[bl]))
-      v -= outside_passed_for_weight(position.white_pieces);
-    else if (br >= 4 && (all_pawns & files_west_2[br]) && !(position.w_pawn & files_east[br]))
-      v -= outside_passed_for_weight(position.white_pieces);
+  if (e.b_passed_files && (bl < wl - 1 || br > wr + 1)) {
+    if (bl <= 3 && (e.all_pawns & files_east_2[bl]) && !(pos.w_pawn & files_west[bl]))
+      v -= outside_passed_for_weight(pos.white_pieces);
+    else if (br >= 4 && (e.all_pawns & files_west_2[br]) && !(pos.w_pawn & files_east[br]))
+      v -= outside_passed_for_weight(pos.white_pieces);
   }
   return v;
 }

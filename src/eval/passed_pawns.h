@@ -3,9 +3,12 @@
 // side without pieces, and outside passed pawns. All White-relative.
 #pragma once
 
-int evaluate_passed_pawns();
-int evaluate_pawn_race(int wtm);
-int evaluate_outside_passed();
+#include "core/position.h"
+#include "eval/eval_state.h"
+
+int evaluate_passed_pawns(const Position& pos, Evaluation& e);
+int evaluate_pawn_race(const Position& pos, Evaluation& e, int wtm);
+int evaluate_outside_passed(const Position& pos, Evaluation& e);
 
 // 1 when the king k of the side with the pawn has the opposition against
 // the defending king d; mover = 1 when k's side is to move.

@@ -16,26 +16,40 @@ constexpr int MAX_LOG_ENTRIES = 30;  // 2^31 entries would not fit the int count
 // The start-up table, zero-initialised with the program.
 PawnHashEntry default_table[DEFAULT_ENTRIES];
 
-// The table allocated by set_pawn_hash_size, or nullptr while the default
-// table (or none) is in use.
-PawnHashEntry* allocated_table = nullptr;
-
-void release_table() {
-  std::free(allocated_table);
-  allocated_table = nullptr;
-  pawn_hash_table = nullptr;
-  pawn_hash_entries = 0;
-  log_pawn_hash_entries = 0;
-}
-
 }  // namespace
 
-PawnHashEntry* pawn_hash_table = default_table;
-int pawn_hash_entries = DEFAULT_ENTRIES;
-int log_pawn_hash_entries = DEFAULT_LOG_ENTRIES;
+PawnHashTable pawn_hash = {default_table, DEFAULT_ENTRIES, DEFAULT_LOG_ENTRIES, nullptr};
+
+void release_pawn_table(PawnHashTable& t) {
+  std::free(t.allocated);
+  t.allocated = nullptr;
+  t.table = nullptr;
+  t.entries = 0;
+  t.log_entries = 0;
+}
+
+bool resize_pawn_table(PawnHashTable& t, long long bytes) {
+  release_pawn_table(t);
+  const long long n = bytes / 16;
+  int log = 0;
+  while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
+  const int entries = 1 << log;
+  // calloc zeroes every entry.
+  auto* table = static_cast<PawnHashEntry*>(std::calloc(size_t(entries), sizeof(PawnHashEntry)));
+  if (!table) return false;
+  t.allocated = table;
+  t.table = table;
+  t.entries = entries;
+  t.log_entries = log;
+  return true;
+}
+
+void clear_pawn_table(PawnHashTable& t) {
+  if (t.table && t.entries > 0) std::memset(t.table, 0, size_t(t.entries) * sizeof(PawnHashEntry));
+}
 
 void report_pawn_hash_size() {
-  const long long bytes = 16LL * pawn_hash_entries;
+  const long long bytes = 16LL * pawn_hash.entries;
   if (bytes < 1048576)
     console_print(0, "pawn hash table memory = %dK bytes.\n", int(bytes / 1024));
   else
@@ -45,36 +59,17 @@ void report_pawn_hash_size() {
 void set_pawn_hash_size(long long bytes) {
   if (bytes <= 0) {
     console_print(0, "ERROR:  pawn hash table size must be > 0\n");
-  } else {
-    release_table();
-    const long long n = bytes / 16;
-    int log = 0;
-    while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
-    const int entries = 1 << log;
-    // calloc zeroes every entry.
-    auto* table = static_cast<PawnHashEntry*>(std::calloc(size_t(entries), sizeof(PawnHashEntry)));
-    if (!table) {
-      printf("malloc() failed, not enough memory.\n");
-      fflush(stdout);
-    } else {
-      allocated_table = table;
-      pawn_hash_table = table;
-      pawn_hash_entries = entries;
-      log_pawn_hash_entries = log;
-    }
+  } else if (!resize_pawn_table(pawn_hash, bytes)) {
+    printf("malloc() failed, not enough memory.\n");
+    fflush(stdout);
   }
   report_pawn_hash_size();
 }
 
-void clear_pawn_hash() {
-  if (pawn_hash_table && pawn_hash_entries > 0)
-    std::memset(pawn_hash_table, 0, size_t(pawn_hash_entries) * sizeof(PawnHashEntry));
-}
+void clear_pawn_hash() { clear_pawn_table(pawn_hash); }
 
 void reset_pawn_hash() {
-  release_table();
-  pawn_hash_table = default_table;
-  pawn_hash_entries = DEFAULT_ENTRIES;
-  log_pawn_hash_entries = DEFAULT_LOG_ENTRIES;
+  release_pawn_table(pawn_hash);
+  pawn_hash = {default_table, DEFAULT_ENTRIES, DEFAULT_LOG_ENTRIES, nullptr};
   clear_pawn_hash();
 }

@@ -34,56 +34,56 @@ inline bool has(Bitboard set, int square) { return (set & set_mask[square]) != 0
 // White pawns that attack s (from s - 7 and s - 9) and Black pawns that
 // attack s (from s + 7 and s + 9). For a White pawn they are Wdef and Batt,
 // for a Black pawn Watt and Bdef.
-inline int white_attackers(int s) { return pop_cnt(b_pawn_attacks[s] & position.w_pawn); }
-inline int black_attackers(int s) { return pop_cnt(w_pawn_attacks[s] & position.b_pawn); }
+inline int white_attackers(const Position& pos, int s) { return pop_cnt(b_pawn_attacks[s] & pos.w_pawn); }
+inline int black_attackers(const Position& pos, int s) { return pop_cnt(w_pawn_attacks[s] & pos.b_pawn); }
 
-int white_backward(int sq) {
-  const Bitboard w_pawn = position.w_pawn;
-  if (black_attackers(sq) < white_attackers(sq)) return 0;
-  if (black_attackers(sq + 8) < white_attackers(sq + 8)) return 0;
-  if (black_attackers(sq + 8) == 0 && rank_of(sq) == 1 &&
-      black_attackers(sq + 16) < white_attackers(sq + 16))
+int white_backward(const Position& pos, int sq) {
+  const Bitboard w_pawn = pos.w_pawn;
+  if (black_attackers(pos, sq) < white_attackers(pos, sq)) return 0;
+  if (black_attackers(pos, sq + 8) < white_attackers(pos, sq + 8)) return 0;
+  if (black_attackers(pos, sq + 8) == 0 && rank_of(sq) == 1 &&
+      black_attackers(pos, sq + 16) < white_attackers(pos, sq + 16))
     return 0;
   for (Bitboard helpers = b_pawn_attacks[sq - 8] & w_pawn; helpers;) {
     const int p = first_one(helpers);
     helpers &= clear_mask[p];
-    if (black_attackers(p + 8) <= white_attackers(p + 8)) return 0;
+    if (black_attackers(pos, p + 8) <= white_attackers(pos, p + 8)) return 0;
   }
   if (rank_of(sq) == 4) {
     for (Bitboard helpers = b_pawn_attacks[sq - 16] & w_pawn; helpers;) {
       const int p = first_one(helpers);
       helpers &= clear_mask[p];
-      if (black_attackers(p + 8) > white_attackers(p + 8)) break;
-      if (black_attackers(p + 16) <= white_attackers(p + 16)) return 0;
+      if (black_attackers(pos, p + 8) > white_attackers(pos, p + 8)) break;
+      if (black_attackers(pos, p + 16) <= white_attackers(pos, p + 16)) return 0;
     }
   }
   for (int s = sq; s < 48; s += 8)
-    if (black_attackers(s) > white_attackers(s)) return black_attackers(s) - white_attackers(s);
+    if (black_attackers(pos, s) > white_attackers(pos, s)) return black_attackers(pos, s) - white_attackers(pos, s);
   return 0;
 }
 
-int black_backward(int sq) {
-  const Bitboard b_pawn = position.b_pawn;
-  if (white_attackers(sq) < black_attackers(sq)) return 0;
-  if (white_attackers(sq - 8) < black_attackers(sq - 8)) return 0;
-  if (white_attackers(sq - 8) == 0 && rank_of(sq) == 6 &&
-      white_attackers(sq - 16) < black_attackers(sq - 16))
+int black_backward(const Position& pos, int sq) {
+  const Bitboard b_pawn = pos.b_pawn;
+  if (white_attackers(pos, sq) < black_attackers(pos, sq)) return 0;
+  if (white_attackers(pos, sq - 8) < black_attackers(pos, sq - 8)) return 0;
+  if (white_attackers(pos, sq - 8) == 0 && rank_of(sq) == 6 &&
+      white_attackers(pos, sq - 16) < black_attackers(pos, sq - 16))
     return 0;
   for (Bitboard helpers = w_pawn_attacks[sq + 8] & b_pawn; helpers;) {
     const int p = first_one(helpers);
     helpers &= clear_mask[p];
-    if (white_attackers(p - 8) <= black_attackers(p - 8)) return 0;
+    if (white_attackers(pos, p - 8) <= black_attackers(pos, p - 8)) return 0;
   }
   if (rank_of(sq) == 3) {
     for (Bitboard helpers = w_pawn_attacks[sq + 16] & b_pawn; helpers;) {
       const int p = first_one(helpers);
       helpers &= clear_mask[p];
-      if (white_attackers(p - 8) > black_attackers(p - 8)) break;
-      if (white_attackers(p - 16) <= black_attackers(p - 16)) return 0;
+      if (white_attackers(pos, p - 8) > black_attackers(pos, p - 8)) break;
+      if (white_attackers(pos, p - 16) <= black_attackers(pos, p - 16)) return 0;
     }
   }
   for (int s = sq; s > 15; s -= 8)
-    if (white_attackers(s) > black_attackers(s)) return white_attackers(s) - black_attackers(s);
+    if (white_attackers(pos, s) > black_attackers(pos, s)) return white_attackers(pos, s) - black_attackers(pos, s);
   return 0;
 }
 
@@ -135,15 +135,15 @@ int shelter_defects(Bitboard own, Bitboard enemy, int outer, int middle, int inn
 
 }  // namespace
 
-int backward_pawn(int square, int white) {
-  return white ? white_backward(square) : black_backward(square);
+int backward_pawn(const Position& pos, int square, int white) {
+  return white ? white_backward(pos, square) : black_backward(pos, square);
 }
 
-int blocked_pawn_count(int program_side) {
-  Bitboard blocked = position.b_pawn & (position.w_pawn >> 8);
+int blocked_pawn_count(const Position& pos, int program_side) {
+  Bitboard blocked = pos.b_pawn & (pos.w_pawn >> 8);
   int n = pop_cnt(blocked);
   if (n < 2) return n;
-  const Bitboard own = program_side ? position.w_pawn : position.b_pawn;
+  const Bitboard own = program_side ? pos.w_pawn : pos.b_pawn;
   int a = first_one(blocked);
   blocked &= clear_mask[a];
   while (blocked) {
@@ -157,50 +157,50 @@ int blocked_pawn_count(int program_side) {
 
 int blocked_pawn_penalty_for(int n) { return n < 10 ? blocked_pawn_penalty[n] : 3150; }
 
-PawnHashEntry pack_pawn_entry(uint64_t pawn_key) {
+PawnHashEntry pack_pawn_entry(Evaluation& e, uint64_t pawn_key) {
   PawnHashEntry entry;
-  entry.word[0] = (pawn_key >> 21) | (uint64_t((pawn_score + 16384) & 0x7fff) << 49);
-  entry.word[1] = uint64_t(b_weak_files) | uint64_t(w_weak_files) << 8 |
-                  uint64_t(b_passed_files) << 16 | uint64_t(w_passed_files) << 24 |
-                  uint64_t(b_kingside_defects) << 32 | uint64_t(b_queenside_defects) << 40 |
-                  uint64_t(w_kingside_defects) << 48 | uint64_t(w_queenside_defects) << 56;
+  entry.word[0] = (pawn_key >> 21) | (uint64_t((e.pawn_score + 16384) & 0x7fff) << 49);
+  entry.word[1] = uint64_t(e.b_weak_files) | uint64_t(e.w_weak_files) << 8 |
+                  uint64_t(e.b_passed_files) << 16 | uint64_t(e.w_passed_files) << 24 |
+                  uint64_t(e.b_kingside_defects) << 32 | uint64_t(e.b_queenside_defects) << 40 |
+                  uint64_t(e.w_kingside_defects) << 48 | uint64_t(e.w_queenside_defects) << 56;
   return entry;
 }
 
-void unpack_pawn_entry(const PawnHashEntry& entry) {
-  pawn_score = int(entry.word[0] >> 49) - 16384;
+void unpack_pawn_entry(Evaluation& e, const PawnHashEntry& entry) {
+  e.pawn_score = int(entry.word[0] >> 49) - 16384;
   const uint64_t facts = entry.word[1];
-  b_weak_files = uint8_t(facts);
-  w_weak_files = uint8_t(facts >> 8);
-  b_passed_files = uint8_t(facts >> 16);
-  w_passed_files = uint8_t(facts >> 24);
-  b_kingside_defects = uint8_t(facts >> 32);
-  b_queenside_defects = uint8_t(facts >> 40);
-  w_kingside_defects = uint8_t(facts >> 48);
-  w_queenside_defects = uint8_t(facts >> 56);
-  w_weak_count = pop_cnt(w_weak_files);
-  b_weak_count = pop_cnt(b_weak_files);
+  e.b_weak_files = uint8_t(facts);
+  e.w_weak_files = uint8_t(facts >> 8);
+  e.b_passed_files = uint8_t(facts >> 16);
+  e.w_passed_files = uint8_t(facts >> 24);
+  e.b_kingside_defects = uint8_t(facts >> 32);
+  e.b_queenside_defects = uint8_t(facts >> 40);
+  e.w_kingside_defects = uint8_t(facts >> 48);
+  e.w_queenside_defects = uint8_t(facts >> 56);
+  e.w_weak_count = pop_cnt(e.w_weak_files);
+  e.b_weak_count = pop_cnt(e.b_weak_files);
 }
 
-int probe_pawn_hash(uint64_t pawn_key) {
-  const PawnHashEntry* slot = pawn_hash_slot(pawn_key);
+int probe_pawn_hash(Evaluation& e, uint64_t pawn_key) {
+  const PawnHashEntry* slot = e.pawn_table ? pawn_hash_slot(*e.pawn_table, pawn_key) : nullptr;
   if (!slot || !pawn_hash_verifies(*slot, pawn_key)) return 0;
-  unpack_pawn_entry(*slot);
+  unpack_pawn_entry(e, *slot);
   return 1;
 }
 
-void store_pawn_hash(uint64_t pawn_key) {
-  PawnHashEntry* slot = pawn_hash_slot(pawn_key);
-  if (slot) *slot = pack_pawn_entry(pawn_key);
+void store_pawn_hash(Evaluation& e, uint64_t pawn_key) {
+  PawnHashEntry* slot = e.pawn_table ? pawn_hash_slot(*e.pawn_table, pawn_key) : nullptr;
+  if (slot) *slot = pack_pawn_entry(e, pawn_key);
 }
 
-int evaluate_pawns() {
-  const uint64_t key = position.pawn_hash_key;
-  pawn_score_key = uint32_t(key);
-  pawn_results_valid = 1;
-  if (probe_pawn_hash(key)) return pawn_score;
+int evaluate_pawns(const Position& pos, Evaluation& e) {
+  const uint64_t key = pos.pawn_hash_key;
+  e.pawn_score_key = uint32_t(key);
+  e.pawn_results_valid = 1;
+  if (probe_pawn_hash(e, key)) return e.pawn_score;
 
-  const Bitboard w_pawn = position.w_pawn, b_pawn = position.b_pawn;
+  const Bitboard w_pawn = pos.w_pawn, b_pawn = pos.b_pawn;
   int score = 0;
   int iso_w = 0, iso_b = 0;
   uint8_t w_weak = 0, b_weak = 0, w_passed = 0, b_passed = 0;
@@ -209,12 +209,12 @@ int evaluate_pawns() {
     const int sq = first_one(pawns);
     pawns &= clear_mask[sq];
     const int f = file_of(sq), r = rank_of(sq);
-    score += pawn_pst_w[sq];
+    score += e.pawn_pst_w[sq];
     if (!(w_pawn & adjacent_files[sq])) {
       iso_w++;
       if (!(b_pawn & ray_north[sq])) w_weak |= file_bit(f);
     } else {
-      const int backward = white_backward(sq);
+      const int backward = white_backward(pos, sq);
       if (backward == 1)
         score -= 250;
       else if (backward >= 2)
@@ -239,12 +239,12 @@ int evaluate_pawns() {
     const int sq = first_one(pawns);
     pawns &= clear_mask[sq];
     const int f = file_of(sq), r = rank_of(sq);
-    score -= pawn_pst_b[sq];
+    score -= e.pawn_pst_b[sq];
     if (!(b_pawn & adjacent_files[sq])) {
       iso_b++;
       if (!(w_pawn & ray_south[sq])) b_weak |= file_bit(f);
     } else {
-      const int backward = black_backward(sq);
+      const int backward = black_backward(pos, sq);
       if (backward == 1)
         score += 250;
       else if (backward >= 2)
@@ -268,26 +268,26 @@ int evaluate_pawns() {
   score -= isolated_penalty[iso_w];
   score += isolated_penalty[iso_b];
 
-  if (!computer_opponent && (b_pawn & (w_pawn >> 8))) {
-    const int penalty = blocked_pawn_penalty_for(blocked_pawn_count(root_wtm));
-    score += root_wtm ? -penalty : penalty;
+  if (!e.computer_opponent && (b_pawn & (w_pawn >> 8))) {
+    const int penalty = blocked_pawn_penalty_for(blocked_pawn_count(pos, e.root_wtm));
+    score += e.root_wtm ? -penalty : penalty;
   }
 
-  w_passed_files = w_passed;
-  b_passed_files = b_passed;
-  w_weak_files = w_weak;
-  b_weak_files = b_weak;
+  e.w_passed_files = w_passed;
+  e.b_passed_files = b_passed;
+  e.w_weak_files = w_weak;
+  e.b_weak_files = b_weak;
   // The weak counts are taken one per file of the weak-file mask: the hash
   // entry holds only the masks, and a hit must give what a miss gives, so
   // two weak pawns on one file count once.
-  w_weak_count = pop_cnt(w_weak);
-  b_weak_count = pop_cnt(b_weak);
-  b_queenside_defects = uint8_t(shelter_defects(b_pawn, w_pawn, 0, 1, 2, 6, -1));
-  b_kingside_defects = uint8_t(shelter_defects(b_pawn, w_pawn, 7, 6, 5, 6, -1));
-  w_queenside_defects = uint8_t(shelter_defects(w_pawn, b_pawn, 0, 1, 2, 1, 1));
-  w_kingside_defects = uint8_t(shelter_defects(w_pawn, b_pawn, 7, 6, 5, 1, 1));
+  e.w_weak_count = pop_cnt(w_weak);
+  e.b_weak_count = pop_cnt(b_weak);
+  e.b_queenside_defects = uint8_t(shelter_defects(b_pawn, w_pawn, 0, 1, 2, 6, -1));
+  e.b_kingside_defects = uint8_t(shelter_defects(b_pawn, w_pawn, 7, 6, 5, 6, -1));
+  e.w_queenside_defects = uint8_t(shelter_defects(w_pawn, b_pawn, 0, 1, 2, 1, 1));
+  e.w_kingside_defects = uint8_t(shelter_defects(w_pawn, b_pawn, 7, 6, 5, 1, 1));
 
-  pawn_score = score;
-  store_pawn_hash(key);
+  e.pawn_score = score;
+  store_pawn_hash(e, key);
   return score;
 }

@@ -4,25 +4,28 @@
 // hash table.
 #pragma once
 
+#include "core/position.h"
+#include "eval/eval_state.h"
+
 #include <cstdint>
 
 #include "eval/pawn_hash.h"
 
 // The White-relative pawn score; sets every pawn result and stores or
 // refreshes the pawn hash entry.
-int evaluate_pawns();
+int evaluate_pawns(const Position& pos, Evaluation& e);
 
 // 0 when the pawn on square is not backward, else the surplus of enemy pawn
 // attackers over own pawn defenders on the first square of its path where
 // attackers outnumber defenders. white is 1 for a White pawn.
-int backward_pawn(int square, int white);
+int backward_pawn(const Position& pos, int square, int white);
 
 // The blocked-pawn count n of the locked-chain term for the current pawns,
 // with program_side (1 = White) as the side whose pawns fill the gaps: the
 // Black pawns standing directly in front of a White pawn, plus one for each
 // pair of them, consecutive in square order, on one rank two files apart
 // with a pawn of program_side on the file between. 0 without blocked pawns.
-int blocked_pawn_count(int program_side);
+int blocked_pawn_count(const Position& pos, int program_side);
 
 // The locked-chain penalty for a blocked-pawn count n >= 0 (positive; the
 // evaluation subtracts it from the program's side).
@@ -38,13 +41,13 @@ int blocked_pawn_penalty_for(int n);
 // sets the pawn results from it (pawn_score_key is left alone) and sets
 // w_weak_count and b_weak_count to the number of files in the weak-file
 // masks, as the entry holds no counts.
-PawnHashEntry pack_pawn_entry(uint64_t pawn_key);
-void unpack_pawn_entry(const PawnHashEntry& entry);
+PawnHashEntry pack_pawn_entry(Evaluation& e, uint64_t pawn_key);
+void unpack_pawn_entry(Evaluation& e, const PawnHashEntry& entry);
 
 // When the table's slot for pawn_key verifies: unpacks it and returns 1.
 // Otherwise (or without a table) returns 0 and changes nothing.
-int probe_pawn_hash(uint64_t pawn_key);
+int probe_pawn_hash(Evaluation& e, uint64_t pawn_key);
 
 // Writes the current pawn results for pawn_key into its slot, whatever the
 // slot held; nothing without a table.
-void store_pawn_hash(uint64_t pawn_key);
+void store_pawn_hash(Evaluation& e, uint64_t pawn_key);

@@ -122,17 +122,17 @@ inline int next_square(Bitboard& set) {
 }
 
 // Safe from enemy pawns: no enemy pawn on a neighbouring file in front.
-inline bool safe_from_black_pawns(int square) {
-  return (adjacent_files_north[square] & position.b_pawn) == 0;
+inline bool safe_from_black_pawns(const Position& pos, int square) {
+  return (adjacent_files_north[square] & pos.b_pawn) == 0;
 }
-inline bool safe_from_white_pawns(int square) {
-  return (adjacent_files_south[square] & position.w_pawn) == 0;
+inline bool safe_from_white_pawns(const Position& pos, int square) {
+  return (adjacent_files_south[square] & pos.w_pawn) == 0;
 }
-inline bool defended_by_white_pawn(int square) {
-  return (b_pawn_attacks[square] & position.w_pawn) != 0;
+inline bool defended_by_white_pawn(const Position& pos, int square) {
+  return (b_pawn_attacks[square] & pos.w_pawn) != 0;
 }
-inline bool defended_by_black_pawn(int square) {
-  return (w_pawn_attacks[square] & position.b_pawn) != 0;
+inline bool defended_by_black_pawn(const Position& pos, int square) {
+  return (w_pawn_attacks[square] & pos.b_pawn) != 0;
 }
 
 // The squares where a rook of the king's colour is shut in by a king that
@@ -174,8 +174,8 @@ Bitboard black_rook_shut_in(int king) {
   }
 }
 
-int king_terms() {
-  const Position& p = position;
+int king_terms(const Position& pos) {
+  const Position& p = pos;
   int score = 0;
   const int wk = p.white_king, bk = p.black_king;
   if (p.black_pieces < 14) score += king_end_pst[wk];
@@ -193,14 +193,14 @@ int king_terms() {
   return score;
 }
 
-int knight_terms() {
-  const Position& p = position;
+int knight_terms(const Position& pos) {
+  const Position& p = pos;
   int score = 0;
   for (Bitboard knights = p.w_knight; knights;) {
     const int sq = next_square(knights);
-    if (knight_outpost_w[sq] > 0 && safe_from_black_pawns(sq)) {
+    if (knight_outpost_w[sq] > 0 && safe_from_black_pawns(pos, sq)) {
       score += 50 * knight_outpost_w[sq];
-      if (defended_by_white_pawn(sq)) score += 50;
+      if (defended_by_white_pawn(pos, sq)) score += 50;
       continue;
     }
     const int v = knight_pst[sq];
@@ -209,9 +209,9 @@ int knight_terms() {
   }
   for (Bitboard knights = p.b_knight; knights;) {
     const int sq = next_square(knights);
-    if (knight_outpost_b[sq] > 0 && safe_from_white_pawns(sq)) {
+    if (knight_outpost_b[sq] > 0 && safe_from_white_pawns(pos, sq)) {
       score -= 50 * knight_outpost_b[sq];
-      if (defended_by_black_pawn(sq)) score -= 50;
+      if (defended_by_black_pawn(pos, sq)) score -= 50;
       continue;
     }
     const int v = knight_pst[sq];
@@ -224,28 +224,28 @@ int knight_terms() {
 // Diagonal mobility from the sliding tables' counts: the squares a bishop
 // attacks along its two diagonals, the first blocker of either colour
 // included.
-inline int bishop_mobility(int square) {
-  return diag_mobility_r45(position, square) + diag_mobility_l45(position, square);
+inline int bishop_mobility(const Position& pos, int square) {
+  return diag_mobility_r45(pos, square) + diag_mobility_l45(pos, square);
 }
 
-int bishop_terms() {
-  const Position& p = position;
+int bishop_terms(const Position& pos) {
+  const Position& p = pos;
   int score = 0;
   for (Bitboard bishops = p.w_bishop; bishops;) {
     const int sq = next_square(bishops);
-    score += 15 * bishop_mobility(sq);
-    if (knight_outpost_w[sq] > 0 && safe_from_black_pawns(sq)) {
+    score += 15 * bishop_mobility(pos, sq);
+    if (knight_outpost_w[sq] > 0 && safe_from_black_pawns(pos, sq)) {
       score += 30 * knight_outpost_w[sq];
-      if (defended_by_white_pawn(sq)) score += 30;
+      if (defended_by_white_pawn(pos, sq)) score += 30;
     }
     score += bishop_pst[sq] + 8 * distance_bonus[distance(sq, p.black_king)];
   }
   for (Bitboard bishops = p.b_bishop; bishops;) {
     const int sq = next_square(bishops);
-    score -= 15 * bishop_mobility(sq);
-    if (knight_outpost_b[sq] > 0 && safe_from_white_pawns(sq)) {
+    score -= 15 * bishop_mobility(pos, sq);
+    if (knight_outpost_b[sq] > 0 && safe_from_white_pawns(pos, sq)) {
       score -= 30 * knight_outpost_b[sq];
-      if (defended_by_black_pawn(sq)) score -= 30;
+      if (defended_by_black_pawn(pos, sq)) score -= 30;
     }
     score -= bishop_pst[sq] + 8 * distance_bonus[distance(sq, p.white_king)];
   }
@@ -254,34 +254,34 @@ int bishop_terms() {
   return score;
 }
 
-int rook_terms() {
-  const Position& p = position;
+int rook_terms(const Position& pos, Evaluation& e) {
+  const Position& p = pos;
   int score = 0;
   for (Bitboard rooks = p.w_rook; rooks;) {
     const int sq = next_square(rooks);
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
     score += rook_pst[sq];
-    const bool doubled = (file_attacks(position, sq) & p.w_rook) != 0;
-    if (!(all_pawns & file) || (!(p.w_pawn & file) && (b_weak_files & file_bit(f)))) {
+    const bool doubled = (file_attacks(pos, sq) & p.w_rook) != 0;
+    if (!(e.all_pawns & file) || (!(p.w_pawn & file) && (e.b_weak_files & file_bit(f)))) {
       score += 100;
       if (doubled) score += 50;
     }
-    if ((w_passed_files & file_bit(f)) && (p.w_pawn & file)) {
+    if ((e.w_passed_files & file_bit(f)) && (p.w_pawn & file)) {
       const int pawn = last_one(p.w_pawn & file);
       if (pawn > sq && pawn < 56 && !on(p.b_occupied, pawn + 8)) score += 50;
       if (doubled) score -= 25;
     }
-    if ((b_passed_files & file_bit(f)) && (p.b_pawn & file) && first_one(p.b_pawn & file) < sq)
+    if ((e.b_passed_files & file_bit(f)) && (p.b_pawn & file) && first_one(p.b_pawn & file) < sq)
       score += 50;
     score += 8 * distance_bonus[distance(sq, p.black_king)];
     if (rank_of(sq) == 6 && ((p.b_pawn & rank_mask[6]) || rank_of(p.black_king) == 7)) {
-      score += defended_by_white_pawn(sq) ? 500 : 200;
+      score += defended_by_white_pawn(pos, sq) ? 500 : 200;
       if (p.black_pieces < 14) {
         if (rank_of(p.black_king) == 7) score += 200;
-        if (w_passed_files && !(p.b_occupied & mask_b7_g7)) score += 300;
+        if (e.w_passed_files && !(p.b_occupied & mask_b7_g7)) score += 300;
       }
-      if (rank_attacks(position, sq) & (p.w_rook | p.w_queen)) score += 100;
+      if (rank_attacks(pos, sq) & (p.w_rook | p.w_queen)) score += 100;
     }
   }
   for (Bitboard rooks = p.b_rook; rooks;) {
@@ -289,49 +289,49 @@ int rook_terms() {
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
     score -= rook_pst[sq];
-    const bool doubled = (file_attacks(position, sq) & p.b_rook) != 0;
-    if (!(all_pawns & file) || (!(p.b_pawn & file) && (w_weak_files & file_bit(f)))) {
+    const bool doubled = (file_attacks(pos, sq) & p.b_rook) != 0;
+    if (!(e.all_pawns & file) || (!(p.b_pawn & file) && (e.w_weak_files & file_bit(f)))) {
       score -= 100;
       if (doubled) score -= 50;
     }
-    if ((b_passed_files & file_bit(f)) && (p.b_pawn & file)) {
+    if ((e.b_passed_files & file_bit(f)) && (p.b_pawn & file)) {
       const int pawn = first_one(p.b_pawn & file);
       if (pawn < sq && pawn >= 8 && !on(p.w_occupied, pawn - 8)) score -= 50;
       if (doubled) score += 25;
     }
-    if ((w_passed_files & file_bit(f)) && (p.w_pawn & file) && last_one(p.w_pawn & file) > sq)
+    if ((e.w_passed_files & file_bit(f)) && (p.w_pawn & file) && last_one(p.w_pawn & file) > sq)
       score -= 50;
     score -= 8 * distance_bonus[distance(sq, p.white_king)];
     if (rank_of(sq) == 1 && ((p.w_pawn & rank_mask[1]) || rank_of(p.white_king) == 0)) {
-      score -= defended_by_black_pawn(sq) ? 500 : 200;
+      score -= defended_by_black_pawn(pos, sq) ? 500 : 200;
       if (p.white_pieces < 14) {
         if (rank_of(p.white_king) == 0) score -= 200;
-        if (b_passed_files && !(p.w_occupied & mask_b2_g2)) score -= 300;
+        if (e.b_passed_files && !(p.w_occupied & mask_b2_g2)) score -= 300;
       }
-      if (rank_attacks(position, sq) & (p.b_rook | p.b_queen)) score -= 100;
+      if (rank_attacks(pos, sq) & (p.b_rook | p.b_queen)) score -= 100;
     }
   }
   return score;
 }
 
-int queen_terms() {
-  const Position& p = position;
+int queen_terms(const Position& pos, Evaluation& e) {
+  const Position& p = pos;
   int score = 0;
   for (Bitboard queens = p.w_queen; queens;) {
     const int sq = next_square(queens);
     score += queen_pst[sq];
-    if (king_danger_b > king_danger_w + 8) score += 100;
+    if (e.king_danger_b > e.king_danger_w + 8) score += 100;
     if (rank_of(sq) == 6 && ((p.b_pawn & rank_mask[6]) || rank_of(p.black_king) == 7) &&
-        (rank_attacks(position, sq) & p.w_rook))
+        (rank_attacks(pos, sq) & p.w_rook))
       score += 200;
     score += 16 * distance_bonus[distance(sq, p.black_king)];
   }
   for (Bitboard queens = p.b_queen; queens;) {
     const int sq = next_square(queens);
     score -= queen_pst[sq];
-    if (king_danger_w > king_danger_b + 8) score -= 100;
+    if (e.king_danger_w > e.king_danger_b + 8) score -= 100;
     if (rank_of(sq) == 1 && ((p.w_pawn & rank_mask[1]) || rank_of(p.white_king) == 0) &&
-        (rank_attacks(position, sq) & p.b_rook))
+        (rank_attacks(pos, sq) & p.b_rook))
       score -= 200;
     score -= 16 * distance_bonus[distance(sq, p.white_king)];
   }
@@ -373,45 +373,45 @@ int castling_terms(int node, int root, int king_file, int kingside_defects, int 
 namespace {
 
 // The pawn on from can step to the empty square to without losing material.
-bool safe_pawn_step(int from, int to, int side) {
-  return position.board[to] == EMPTY && static_exchange(position, from, to, side) >= 0;
+bool safe_pawn_step(const Position& pos, int from, int to, int side) {
+  return pos.board[to] == EMPTY && static_exchange(pos, from, to, side) >= 0;
 }
 
 }  // namespace
 
-int evaluate_trapped_bishops() {
-  const Position& p = position;
+int evaluate_trapped_bishops(const Position& pos) {
+  const Position& p = pos;
   int score = 0;
   if (on(p.w_bishop, A7) &&
-      (on(p.b_pawn, B6) || (on(p.b_pawn, B7) && safe_pawn_step(B7, B6, BLACK))))
+      (on(p.b_pawn, B6) || (on(p.b_pawn, B7) && safe_pawn_step(pos, B7, B6, BLACK))))
     score -= 1500;
   if (on(p.w_bishop, H7) &&
-      (on(p.b_pawn, G6) || (on(p.b_pawn, G7) && safe_pawn_step(G7, G6, BLACK))))
+      (on(p.b_pawn, G6) || (on(p.b_pawn, G7) && safe_pawn_step(pos, G7, G6, BLACK))))
     score -= 1500;
   if (on(p.b_bishop, A2) &&
-      (on(p.w_pawn, B3) || (on(p.w_pawn, B2) && safe_pawn_step(B2, B3, WHITE))))
+      (on(p.w_pawn, B3) || (on(p.w_pawn, B2) && safe_pawn_step(pos, B2, B3, WHITE))))
     score += 1500;
   if (on(p.b_bishop, H2) &&
-      (on(p.w_pawn, G3) || (on(p.w_pawn, G2) && safe_pawn_step(G2, G3, WHITE))))
+      (on(p.w_pawn, G3) || (on(p.w_pawn, G2) && safe_pawn_step(pos, G2, G3, WHITE))))
     score += 1500;
   return score;
 }
 
-int evaluate_king_safety() {
-  const Position& p = position;
-  king_danger_w = king_danger_b = 0;
+int evaluate_king_safety(const Position& pos, Evaluation& e) {
+  const Position& p = pos;
+  e.king_danger_w = e.king_danger_b = 0;
   if (p.white_pieces <= 13 || p.black_pieces <= 13) return 0;
 
   const int wk = p.white_king;
   int w = king_safety_base_w[wk];
   if (file_of(wk) >= 4) {
-    w += w_kingside_defects;
+    w += e.w_kingside_defects;
     if (!on(p.w_pawn, G2)) {
       if (on(p.w_pawn, G3) && distance(wk, G2) == 1 && (p.w_bishop & mask_f1h1g2)) w -= 5;
       if (((p.b_pawn | p.b_bishop) & mask_f3h3) && p.b_queen) w += 10;
     }
   } else {
-    w += w_queenside_defects;
+    w += e.w_queenside_defects;
     if (!on(p.w_pawn, B2)) {
       if (on(p.w_pawn, B3) && distance(wk, B2) == 1 && (p.w_bishop & mask_a1c1b2)) w -= 5;
       if (((p.b_pawn | p.b_bishop) & mask_a3c3) && p.b_queen) w += 10;
@@ -419,18 +419,18 @@ int evaluate_king_safety() {
   }
   if (file_of(wk) == 3 || file_of(wk) == 4)
     for (int f = file_of(wk) - 1; f <= file_of(wk) + 1; f++)
-      if (!(all_pawns & file_mask[f])) w += 5;
+      if (!(e.all_pawns & file_mask[f])) w += 5;
 
   const int bk = p.black_king;
   int b = king_safety_base_b[bk];
   if (file_of(bk) >= 4) {
-    b += b_kingside_defects;
+    b += e.b_kingside_defects;
     if (!on(p.b_pawn, G7)) {
       if (on(p.b_pawn, G6) && distance(bk, G7) == 1 && (p.b_bishop & mask_g7f8h8)) b -= 5;
       if (((p.w_pawn | p.w_bishop) & mask_f6h6) && p.w_queen) b += 10;
     }
   } else {
-    b += b_queenside_defects;
+    b += e.b_queenside_defects;
     if (!on(p.b_pawn, B7)) {
       if (on(p.b_pawn, B6) && distance(bk, B7) == 1 && (p.b_bishop & mask_b7a8c8)) b -= 5;
       if (((p.w_pawn | p.w_bishop) & mask_a6c6) && p.w_queen) b += 10;
@@ -438,24 +438,24 @@ int evaluate_king_safety() {
   }
   if (file_of(bk) == 3 || file_of(bk) == 4)
     for (int f = file_of(bk) - 1; f <= file_of(bk) + 1; f++)
-      if (!(all_pawns & file_mask[f])) b += 5;
+      if (!(e.all_pawns & file_mask[f])) b += 5;
 
-  king_danger_w = w;
-  king_danger_b = b;
+  e.king_danger_w = w;
+  e.king_danger_b = b;
   // The program's own king weighs double.
-  if (root_wtm) return 2 * (p.white_pieces * b - 2 * p.black_pieces * w);
+  if (e.root_wtm) return 2 * (p.white_pieces * b - 2 * p.black_pieces * w);
   return 2 * (2 * p.white_pieces * b - p.black_pieces * w);
 }
 
-int evaluate_development(int ply) {
-  const Position& p = position;
-  const int w = position.position_status[ply].w_castle, b = position.position_status[ply].b_castle;
-  const int w0 = position.position_status[1].w_castle, b0 = position.position_status[1].b_castle;
+int evaluate_development(const Position& pos, Evaluation& e, int ply) {
+  const Position& p = pos;
+  const int w = pos.position_status[ply].w_castle, b = pos.position_status[ply].b_castle;
+  const int w0 = pos.position_status[1].w_castle, b0 = pos.position_status[1].b_castle;
   int d = 0;
 
-  // A c-pawn shut in by its own minor piece in a d-pawn opening, and a
+  // A c-pawn shut in by its own minor piece in a d-pawn e.opening, and a
   // centre pawn on its home square that cannot move.
-  if (root_wtm) {
+  if (e.root_wtm) {
     if (!on(p.w_pawn, E4) && on(p.w_pawn, D4) && on(p.w_pawn, C2) &&
         on(p.w_knight | p.w_bishop, C3))
       d = -50;
@@ -476,18 +476,18 @@ int evaluate_development(int ply) {
   if ((b_home >= 3 || p.black_king == E8) && !on(p.b_queen, D8)) d += 200;
 
   if (w0 > 0)
-    d += castling_terms(w, w0, file_of(p.white_king), w_kingside_defects, w_queenside_defects,
-                        p.black_pieces, root_wtm == 1, false);
+    d += castling_terms(w, w0, file_of(p.white_king), e.w_kingside_defects, e.w_queenside_defects,
+                        p.black_pieces, e.root_wtm == 1, false);
   if (b0 > 0)
-    d -= castling_terms(b, b0, file_of(p.black_king), b_kingside_defects, b_queenside_defects,
-                        p.white_pieces, root_wtm == 0, true);
+    d -= castling_terms(b, b0, file_of(p.black_king), e.b_kingside_defects, e.b_queenside_defects,
+                        p.white_pieces, e.root_wtm == 0, true);
 
   d += 100 * (pop_cnt(p.w_pawn & mask_centre) - pop_cnt(p.b_pawn & mask_centre));
   return d;
 }
 
-int evaluate_pieces() {
-  return king_terms() + knight_terms() + bishop_terms() + rook_terms() + queen_terms();
+int evaluate_pieces(const Position& pos, Evaluation& e) {
+  return king_terms(pos) + knight_terms(pos) + bishop_terms(pos) + rook_terms(pos, e) + queen_terms(pos, e);
 }
 
 const int* piece_square_table(int piece) {

@@ -162,7 +162,7 @@ void engine_turn(int p) {
     if (learning & 2) learn_position(side, position_learning_value, last_search_value);
     position_learning_value = last_search_value;
     make_move_root(position, m, side);
-    if (announce_draw(side ^ 1, false)) value = draw_score();
+    if (announce_draw(side ^ 1, false)) value = game_draw_score();
     resign_or_draw(value, side);
     prepare_ponder_move(side ^ 1);
   }

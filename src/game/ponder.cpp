@@ -78,7 +78,7 @@ void print_search_status(int ply) {
 // ponder search into the engine's own search; any other ends it.
 // Returns true when the search goes on.
 bool take_opponent_move(Move move) {
-  auto232_echo(move, root_wtm ^ 1);
+  auto232_echo(move, evaluation.root_wtm ^ 1);
   if (((move ^ ponder_move) & 0x1fffff) != 0) {
     abort_search = 1;
     return false;
@@ -163,7 +163,7 @@ void process_search_input(int ply) {
         continue;
       }
       tokenize(command_line, DELIM_MOVE);
-      const Move move = input_move(args[0], 0, root_wtm ^ 1, 1, 1);
+      const Move move = input_move(args[0], 0, evaluation.root_wtm ^ 1, 1, 1);
       if (move) {
         if (take_opponent_move(move)) continue;
         return;

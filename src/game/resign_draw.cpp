@@ -36,13 +36,12 @@ void tell_front_end_resignation(int wtm) {
 
 }  // namespace
 
-DrawClock game_draw_clock() { return {tc_increment, opponent_clock, tournament_mode}; }
-
 void resign_or_draw(int value, int wtm) {
   Decision decision = nothing;
+  refresh_draw_clock(evaluation);
   const bool time_allows = tc_increment > 2 || opponent_clock >= 3000;
 
-  if (draw_check(position, wtm ^ 1) != 0 || draw_is_likely(value)) decision = draw_at_hand;
+  if (draw_check(position, wtm ^ 1) != 0 || draw_is_likely(position, evaluation, value)) decision = draw_at_hand;
 
   if (time_allows && resign_threshold != 0) {
     if (value < SOON_MATED || (value < -(resign_threshold * 1000) && value > -MATE_BOUND)) {
@@ -54,7 +53,7 @@ void resign_or_draw(int value, int wtm) {
   }
 
   if (time_allows) {
-    if (value == draw_score() && moves_out_of_book > 3) {
+    if (value == draw_score(evaluation) && moves_out_of_book > 3) {
       draw_counter++;
       if (draw_counter >= draw_count) {
         draw_counter = 0;

@@ -24,8 +24,6 @@ extern int8_t draw_counter;
 // draw at hand or offers a draw, as the value and the counters say.
 void resign_or_draw(int value, int wtm);
 
-// The clocks that the draw value's contempt reads.
-DrawClock game_draw_clock();
 
 // Back to the start-up settings and counters.
 void reset_resign_draw();

@@ -113,13 +113,11 @@ void write_learning_record(int ply, const char* text) {
 
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
-  register_initial_position_reset(reset_evaluation_for_new_game);
-  register_new_position_reset(reset_evaluation_for_new_position);
+  register_initial_position_reset([] { reset_evaluation_for_new_game(evaluation); });
+  register_new_position_reset([] { reset_evaluation_for_new_position(evaluation); });
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
-  set_draw_clock_source(game_draw_clock);
   register_search_input(search_input_waiting, process_search_input);
-  register_forget_hash_values(forget_hash_values);
   register_tool_hooks({read_analysis_line, current_command_line, execute_command_text,
                        write_game_record, &game::wtm, pgn_tag_value, version});
   register_book_probe(probe_book);
@@ -273,8 +271,6 @@ void reset_program_state() {
   reset_hash();
   reset_pawn_hash();
   reset_evaluation();
-  reset_pre_evaluate();
-  reset_draw_score();
   reset_notation();
   reset_moves();
   reset_console();

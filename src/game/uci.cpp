@@ -437,7 +437,7 @@ void setoption_command(const std::string& line) {
   } else if (name == "bookpath") {
     book_path = value;
   } else if (name == "contempt" || name == "drawscore") {
-    default_draw_score = std::atoi(value.c_str());
+    evaluation.default_draw_score = std::atoi(value.c_str());
   } else if (name == "uci_opponent") {
     // title elo computer|human name, e.g. "GM 2800 human Garry Kasparov"
     const std::vector<std::string> words = words_of(value);
@@ -447,8 +447,8 @@ void setoption_command(const std::string& line) {
       return;
     }
     const int computer = kind == "computer";
-    if (computer != computer_opponent) {
-      set_computer_opponent(computer);
+    if (computer != evaluation.computer_opponent) {
+      set_computer_opponent(evaluation, computer);
       // The evaluation weighs blocked pawns only against people: the values
       // in the transposition table were found with the other weights.
       forget_hash_values();

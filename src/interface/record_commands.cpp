@@ -62,7 +62,7 @@ GameSnapshot save_game() {
   s.move_number = move_number;
   s.tc_moves_to_go = tc_moves_to_go;
   s.moves_out_of_book = moves_out_of_book;
-  s.root_wtm = root_wtm;
+  s.root_wtm = evaluation.root_wtm;
   s.game_over = game_over;
   s.last_mate_score = last_mate_score;
   return s;
@@ -74,7 +74,7 @@ void restore_game(const GameSnapshot& s) {
   move_number = s.move_number;
   tc_moves_to_go = s.tc_moves_to_go;
   moves_out_of_book = s.moves_out_of_book;
-  root_wtm = s.root_wtm;
+  evaluation.root_wtm = s.root_wtm;
   game_over = s.game_over;
   last_mate_score = s.last_mate_score;
 }
@@ -119,7 +119,7 @@ int cmd_reset() {
     move_number = 1;
     return CMD_DONE;
   }
-  root_wtm = side ^ 1;
+  evaluation.root_wtm = side ^ 1;
   set_initial_position(position.position_status[0]);
   game::wtm = 1;
   move_number = 1;
@@ -472,7 +472,8 @@ int cmd_read() {
         write_game_record(Move(move), game::wtm, move_number);
         make_move_root(position, Move(move), game::wtm);
         game::wtm ^= 1;
-        set_game_phase();
+        evaluation.move_number = move_number;
+        set_game_phase(position, evaluation);
         if (game::wtm) move_number++;
       } else if (!file && !move_number_or_result(token.c_str())) {
         printf("illegal move.\n");

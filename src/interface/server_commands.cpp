@@ -140,8 +140,8 @@ int cmd_auto232() {
   }
   auto232_link = 1;
   console_print(0, "auto232 enabled\n");
-  plain_draw_score = 1;
-  set_computer_opponent(1);
+  evaluation.plain_draw_score = 1;
+  set_computer_opponent(evaluation, 1);
   tournament_mode = 1;
   adapt_book(3, 2);
   return CMD_DONE;
@@ -244,9 +244,9 @@ int cmd_name() {
   if (tournament_mode) return CMD_DONE;
   if (list_contains(auto_kibitz_list, opponent_name)) kibitz_level = 4;
   if (list_contains(computer_list, opponent_name)) {
-    plain_draw_score = 1;
+    evaluation.plain_draw_score = 1;
     adapt_book(3, 2);
-    set_computer_opponent(1);
+    set_computer_opponent(evaluation, 1);
     console_print(1, "playing a computer!\n");
   }
   if (list_contains(gm_list, opponent_name)) {
@@ -333,9 +333,9 @@ int cmd_hard() {
 // The opponent is a program: no contempt for its clock and none of the terms
 // meant for human opponents, as for a name in the computer list.
 int cmd_computer() {
-  plain_draw_score = 1;
-  if (!computer_opponent) {
-    set_computer_opponent(1);
+  evaluation.plain_draw_score = 1;
+  if (!evaluation.computer_opponent) {
+    set_computer_opponent(evaluation, 1);
     // Values found with the blocked-pawn term of human opponents.
     forget_hash_values();
   }

@@ -31,6 +31,7 @@
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "search/hash.h"
+#include "search/iterate.h"
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/search_state.h"
@@ -123,8 +124,8 @@ int cmd_wp() {
   // A pawn stands on ranks 2 to 7 only; the tests look a rank or two ahead
   // and behind it.
   if (square < 8 || square > 55) return print_usage(PAWN_RANK_REFUSAL);
-  printf("white weak pawn eval=%d\n", backward_pawn(square, 1));
-  printf("black weak pawn eval=%d\n", backward_pawn(square, 0));
+  printf("white weak pawn eval=%d\n", backward_pawn(position, square, 1));
+  printf("black weak pawn eval=%d\n", backward_pawn(position, square, 0));
   fflush(stdout);
   return CMD_DONE;
 }
@@ -168,14 +169,14 @@ int cmd_display() {
   }
   const size_t length = strlen(args[1]);
   auto named = [length](const char* piece) { return strncmp(piece, args[1], length) == 0; };
-  pre_evaluate(game::wtm);
+  prepare_evaluation(position, evaluation, game::wtm);
   if (named("pawn")) {
-    print_square_tables(pawn_pst_w, pawn_pst_b);
+    print_square_tables(evaluation.pawn_pst_w, evaluation.pawn_pst_b);
     position.position_status[1] = position.position_status[0];
-    evaluate(1, 1, -99999, 99999);
+    evaluate(position, evaluation, 1, 1, -99999, 99999);
     printf(" -----------------weak-----------------");
     printf("      -----------------weak-----------------\n");
-    const int masks[2] = {w_weak_files, b_weak_files};
+    const int masks[2] = {evaluation.w_weak_files, evaluation.b_weak_files};
     for (int i = 0; i < 2; i++) {
       for (int bit = 128; bit >= 1; bit >>= 1) printf("%4d ", (masks[i] & bit) ? 1 : 0);
       printf(i == 0 ? "    " : "\n");
@@ -204,8 +205,8 @@ int cmd_depth() {
 
 int cmd_drawscore() {
   if (nargs < 2) return print_usage("usage:  drawscore <n>\n");
-  default_draw_score = int_argument(args[1]);
-  console_print(0, "draw score set to %7.3f pawns.\n", default_draw_score / 1000.0);
+  evaluation.default_draw_score = int_argument(args[1]);
+  console_print(0, "draw score set to %7.3f pawns.\n", evaluation.default_draw_score / 1000.0);
   return CMD_DONE;
 }
 
@@ -306,11 +307,11 @@ int cmd_level() {
 int cmd_mode() {
   if (nargs > 1) {
     if (strcmp(args[1], "tournament") == 0) {
-      tournament_mode = plain_draw_score = 1;
+      tournament_mode = evaluation.plain_draw_score = 1;
       printf("use 'settc' command if a game is restarted after vorlan\n");
       printf("has been terminated for any reason.\n");
     } else if (strcmp(args[1], "normal") == 0) {
-      tournament_mode = plain_draw_score = 0;
+      tournament_mode = evaluation.plain_draw_score = 0;
     } else {
       printf("usage:  mode normal|tournament\n");
       tournament_mode = 0;
@@ -422,10 +423,10 @@ int cmd_settc() {
 int cmd_score() {
   const Position& p = position;
   const int wtm = game::wtm;
-  root_wtm = wtm ^ 1;
-  pre_evaluate(wtm);
+  evaluation.root_wtm = wtm ^ 1;
+  prepare_evaluation(position, evaluation, wtm);
   position.position_status[1] = position.position_status[0];
-  const int total = evaluate(1, 1, -99999, 99999);
+  const int total = evaluate(position, evaluation, 1, 1, -99999, 99999);
 
   const int m = p.material_evaluation;
   auto trade_weight = [](int pieces) { return pieces == 0 || (pieces >= 4 && pieces <= 19); };
@@ -434,15 +435,15 @@ int cmd_score() {
     trade = 40 * (3 * p.black_pawns - p.black_pieces) + 800;
   else if (m <= -2000 && trade_weight(p.white_pieces))
     trade = 40 * (p.white_pieces - 3 * p.white_pawns) - 800;
-  const int development = opening ? evaluate_development(1) : 0;
+  const int development = evaluation.opening ? evaluate_development(position, evaluation, 1) : 0;
   int pawns = 0, passed = 0, race = 0, outside = 0;
   if (p.w_pawn | p.b_pawn) {
-    pawns = evaluate_pawns();
-    if (w_passed_files || b_passed_files) {
-      passed = evaluate_passed_pawns();
-      if ((p.white_pieces == 0 && b_passed_files) || (p.black_pieces == 0 && w_passed_files))
-        race = evaluate_pawn_race(wtm);
-      outside = evaluate_outside_passed();
+    pawns = evaluate_pawns(position, evaluation);
+    if (evaluation.w_passed_files || evaluation.b_passed_files) {
+      passed = evaluate_passed_pawns(position, evaluation);
+      if ((p.white_pieces == 0 && evaluation.b_passed_files) || (p.black_pieces == 0 && evaluation.w_passed_files))
+        race = evaluate_pawn_race(position, evaluation, wtm);
+      outside = evaluate_outside_passed(position, evaluation);
     }
   }
   const int pieces = total - m - trade - development - pawns - passed - race - outside;
@@ -540,8 +541,8 @@ int cmd_timeleft() {
   if (nargs < 3) return print_usage("usage:  timeleft <wtime> <btime>\n");
   const int white = std::max(0, int_argument(args[1]));
   const int black = std::max(0, int_argument(args[2]));
-  engine_clock = root_wtm ? white : black;
-  opponent_clock = root_wtm ? black : white;
+  engine_clock = evaluation.root_wtm ? white : black;
+  opponent_clock = evaluation.root_wtm ? black : white;
   if (log_file) {
     fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(engine_clock));
     fprintf(log_file, "time remaining: %s (opponent).\n", time_text(opponent_clock));

@@ -13,6 +13,7 @@
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
+#include "eval/pawn_hash.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
@@ -32,13 +33,15 @@ Move test_solutions[TEST_SOLUTIONS];
 int test_solution_count = 0;
 int test_avoid = 0;
 int test_exit_count = 99;
+int hash_clearing_suppressed = 0;
 
 namespace {
 
 int (*book_probe)(int) = nullptr;
 void (*learned_positions_loader)() = nullptr;
 
-const StartupValues startup_values(test_solution_count, test_avoid, test_exit_count);
+const StartupValues startup_values(test_solution_count, test_avoid, test_exit_count,
+                                   hash_clearing_suppressed);
 
 constexpr int MAX_ITERATIONS = 60;
 
@@ -70,6 +73,16 @@ void register_learned_positions_loader(void (*load)()) { learned_positions_loade
 
 void reset_iterate() { startup_values.restore(); }
 
+void prepare_evaluation(const Position& p, Evaluation& e, int wtm) {
+  if (!pre_evaluate(p, e, wtm) || hash_clearing_suppressed) return;
+  console_print(4, "              clearing transposition table\n");
+  forget_hash_values();
+  if (e.pawn_table && e.pawn_table->table) {
+    console_print(4, "              clearing pawn hash tables\n");
+    clear_pawn_table(*e.pawn_table);
+  }
+}
+
 int iterate(int wtm, SearchType type) {
   progress_print_time = 1500;
   advance_age();
@@ -79,12 +92,14 @@ int iterate(int wtm, SearchType type) {
   cpu_percent = 0;
   int cpu_start = cpu_centiseconds();
   nodes_searched = 0;
-  evaluations = 0;
+  evaluation.evaluations = 0;
   tb_probes = tb_hits = 0;
   check_extensions = recapture_extensions = passed_pawn_extensions = one_reply_extensions = 0;
   next_time_check = nodes_between_time_checks;
-  root_wtm = wtm;
-  pre_evaluate(wtm);
+  evaluation.root_wtm = wtm;
+  evaluation.move_number = move_number;
+  refresh_draw_clock(evaluation);
+  prepare_evaluation(position, evaluation, wtm);
   // The book's own searches keep the root list the book set up.
   const bool book_search = booking && type == SEARCH_MOVE;
   if (!book_search && type != SEARCH_ANNOTATION) generate_root_moves(wtm);
@@ -94,7 +109,7 @@ int iterate(int wtm, SearchType type) {
     pv[1].last_ply = 0;
     pv[1].iteration = 10;
     const bool mated = king_in_check(position, wtm);
-    root_value = last_search_value = mated ? MATED_AT_ROOT : draw_score();
+    root_value = last_search_value = mated ? MATED_AT_ROOT : draw_score(evaluation);
     console_print(2, "              depth   time   score    variation\n");
     console_print(1, "                                      (no moves)\n");
     nodes_searched = 1;
@@ -277,7 +292,7 @@ int iterate(int wtm, SearchType type) {
     if (cpu < 1) cpu = 1;
     cpu_percent = elapsed > 0 ? (cpu * 100 / elapsed > 100 ? 100 : cpu * 100 / elapsed) : 100;
     if (elapsed > 100) nps = int(nodes_searched * 100 / uint64_t(cpu));
-    if (evaluations == 0) evaluations = 1;
+    if (evaluation.evaluations == 0) evaluation.evaluations = 1;
     if ((!abort_search || time_abort) && !puzzling) {
       const int mat = wtm ? material_seen : -material_seen;
       console_print(4, "              time:%s  cpu:%d%%  mat:%d", time_text(elapsed), cpu_percent,
@@ -288,7 +303,7 @@ int iterate(int wtm, SearchType type) {
                     check_extensions, recapture_extensions, passed_pawn_extensions,
                     one_reply_extensions);
       console_print(6, "              predicted:%d  nodes:%llu  evals:%d\n", predicted,
-                    static_cast<unsigned long long>(nodes_searched), evaluations);
+                    static_cast<unsigned long long>(nodes_searched), evaluation.evaluations);
       console_print(6, "              endgame tablebase-> probes done: %d  successful: %d\n",
                     tb_probes, tb_hits);
     }

@@ -1,7 +1,9 @@
 // The iterative-deepening driver: the one entry to the search.
 #pragma once
 
+#include "core/position.h"
 #include "core/types.h"
+#include "eval/eval_state.h"
 #include "search/search_state.h"
 
 // Searches the game position for side wtm and returns the value from wtm's
@@ -22,6 +24,15 @@ extern Move test_solutions[TEST_SOLUTIONS];
 extern int test_solution_count;
 extern int test_avoid;
 extern int test_exit_count;
+
+// Set by the test-suite runner while a suite runs: prepare_evaluation then
+// clears no table.
+extern int hash_clearing_suppressed;
+
+// pre_evaluate for a search of side wtm; when the evaluation's basis has
+// changed, forgets the transposition values and empties the pawn table
+// (unless hash_clearing_suppressed).
+void prepare_evaluation(const Position& p, Evaluation& e, int wtm);
 
 // Back to the start-up state of the test-position settings.
 void reset_iterate();

@@ -34,7 +34,7 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
   const int entry_alpha = alpha;
 
   // Stand pat.
-  int v = evaluate(ply, wtm, alpha, beta);
+  int v = evaluate(position, evaluation, ply, wtm, alpha, beta);
   if (v > alpha) {
     if (v >= beta) return v;
     alpha = v;

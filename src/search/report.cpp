@@ -88,7 +88,7 @@ void append_move(LineText& line, Move move, int ply, int wtm) {
 }
 
 // The side making the move of the line at ply.
-int side_at(int ply) { return ply % 2 ? root_wtm : 1 - root_wtm; }
+int side_at(int ply) { return ply % 2 ? evaluation.root_wtm : 1 - evaluation.root_wtm; }
 
 // Puts move first in the root list, the moves before it one place up, each
 // with its node count.
@@ -137,11 +137,11 @@ void show_fail_high(Move root_move, int elapsed, bool shown) {
   if (shown) {
     console_print(2, "               %2i   %s      ++   ", iteration_depth,
                   time_text(static_cast<unsigned>(elapsed)));
-    unmake_move(position, 1, root_move, root_wtm);
-    const char* text = output_move(root_move, 1, root_wtm);
+    unmake_move(position, 1, root_move, evaluation.root_wtm);
+    const char* text = output_move(root_move, 1, evaluation.root_wtm);
     console_print(2, " %s!!\n", text);
     snprintf(pv_text, sizeof pv_text, " %s!!", text);
-    make_move(position, 1, root_move, root_wtm);
+    make_move(position, 1, root_move, evaluation.root_wtm);
     report_search(6, iteration_depth, elapsed, display_value, nodes_searched, -1, pv_text);
   }
   // The line becomes the move alone, unless it already starts with it.
@@ -161,7 +161,7 @@ void show_best_line(int value, Move root_move, int elapsed, bool shown) {
 
   // The notation needs the position before each move: play the line from
   // the root.
-  unmake_move(position, 1, root_move, root_wtm);
+  unmake_move(position, 1, root_move, evaluation.root_wtm);
   int last = std::min<int>(line.last_ply, MAXPLY);
   for (int ply = 1; ply <= last; ply++) {
     append_move(text, line.moves[ply], ply, side_at(ply));
@@ -185,8 +185,8 @@ void show_best_line(int value, Move root_move, int elapsed, bool shown) {
   // A line that does not start with the root move still leaves the root
   // move made.
   if (last < 1 || line.moves[1] != root_move) {
-    if (last >= 1) unmake_move(position, 1, line.moves[1], root_wtm);
-    make_move(position, 1, root_move, root_wtm);
+    if (last >= 1) unmake_move(position, 1, line.moves[1], evaluation.root_wtm);
+    make_move(position, 1, root_move, evaluation.root_wtm);
   }
 }
 
@@ -203,7 +203,7 @@ __attribute__((format(printf, 2, 3))) void server_line(int ics_mode, const char*
 
 void show_pv(int value, int beta) {
   if (abort_search) return;
-  display_value = analyze_mode && root_wtm == BLACK ? -value : value;
+  display_value = analyze_mode && evaluation.root_wtm == BLACK ? -value : value;
   last_displayed_depth = iteration_depth;
   const Move root_move = current_move[1];
   move_to_front(root_move);

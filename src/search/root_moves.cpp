@@ -125,7 +125,7 @@ void generate_root_moves(int wtm) {
       root_scores[i] = kIllegal;
     } else {
       current_move[1] = m;
-      int score = -evaluate(2, 1 - wtm, -99999, 99999);
+      int score = -evaluate(position, evaluation, 2, 1 - wtm, -99999, 99999);
       for (Bitboard own = wtm ? position.w_occupied : position.b_occupied; own;) {
         const int square = first_one(own);
         own &= clear_mask[square];

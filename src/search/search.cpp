@@ -69,7 +69,7 @@ void register_search_input(int (*check)(), void (*process)(int ply)) {
   input_process = process;
 }
 
-int draw_value(int wtm) { return wtm == root_wtm ? draw_score() : -draw_score(); }
+int draw_value(int wtm) { return wtm == evaluation.root_wtm ? draw_score(evaluation) : -draw_score(evaluation); }
 
 bool null_move_shows_mate_threat(int v, int ply) { return v == ply + 2 - MATE; }
 
@@ -216,7 +216,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
     }
     if (depth >= 2 * PLY && depth < 3 * PLY && !in_check[ply] && ext == -PLY &&
         ply <= iteration_depth) {
-      const int e = evaluate(ply + 1, 1 - wtm, -beta - 501, 501 - alpha);
+      const int e = evaluate(position, evaluation, ply + 1, 1 - wtm, -beta - 501, 501 - alpha);
       if (500 - e < alpha) ext = -2 * PLY;
     }
 

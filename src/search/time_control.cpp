@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "eval/draw_score.h"
 #include "moves/move_list.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -285,4 +286,11 @@ int time_check(int from_root_selector) {
   if ((v < last - 667 || root_failed_low) && v <= 5500)
     return e >= 6 * limit || e + 500 >= engine_clock ? 1 : 0;
   return done_with_move;
+}
+
+void refresh_draw_clock(Evaluation& e) { e.clock = {tc_increment, opponent_clock, tournament_mode, 1}; }
+
+int game_draw_score() {
+  refresh_draw_clock(evaluation);
+  return draw_score(evaluation);
 }

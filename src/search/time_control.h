@@ -3,6 +3,8 @@
 // All times are in hundredths of a second.
 #pragma once
 
+#include "eval/eval_state.h"
+
 #include "search/search_state.h"
 
 extern int tc_moves;
@@ -50,3 +52,10 @@ void set_time_limit(SearchType type);
 // 1 when the search should stop now; from_root_selector is 1 between root
 // moves, 0 inside the tree.
 int time_check(int from_root_selector);
+
+// Gives e the clocks its draw value's contempt reads: the increment, the
+// opponent's clock and the tournament mode, as they stand now.
+void refresh_draw_clock(Evaluation& e);
+
+// The game's draw value with the clocks as they stand now.
+int game_draw_score();

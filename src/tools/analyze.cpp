@@ -65,8 +65,8 @@ const ToolHooks& tool_hooks() { return hooks; }
 void analyze() {
   int& wtm = *hooks.wtm;
   char line[ANALYZE_LINE_SIZE];
-  const int saved_plain = plain_draw_score;
-  plain_draw_score = 1;
+  const int saved_plain = evaluation.plain_draw_score;
+  evaluation.plain_draw_score = 1;
   analyze_mode = 1;
   if (!xboard_mode && verbosity < 5) verbosity = 5;
   printf("Analyze Mode: type \"exit\" to terminate.\n");
@@ -120,6 +120,6 @@ void analyze() {
   analyze_mode = 0;
   printf("analyze complete.\n");
   fflush(stdout);
-  plain_draw_score = saved_plain;
+  evaluation.plain_draw_score = saved_plain;
   pondering = 0;
 }

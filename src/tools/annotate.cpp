@@ -134,10 +134,10 @@ void annotate(int count, const char* const* words) {
     return;
   }
 
-  const int saved_plain = plain_draw_score;
+  const int saved_plain = evaluation.plain_draw_score;
   const int depth_limit = search_depth;
   annotate_mode = 1;
-  plain_draw_score = 1;
+  evaluation.plain_draw_score = 1;
   clear_ponder_variation();
   set_initial_position(position.position_status[0]);
   int& wtm = *hooks.wtm;
@@ -270,6 +270,6 @@ void annotate(int count, const char* const* words) {
 
   fprintf(out, "\n");
   search_time_limit = 0;
-  plain_draw_score = saved_plain;
+  evaluation.plain_draw_score = saved_plain;
   annotate_mode = 0;
 }

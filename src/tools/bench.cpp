@@ -73,8 +73,9 @@ struct SavedSettings {
   int depth = search_depth;
   int time = search_time_limit;
   int shown = verbosity;
-  int plain = plain_draw_score;
-  int computer = computer_opponent;
+  int plain = evaluation.plain_draw_score;
+  int draw = evaluation.default_draw_score;
+  int computer = evaluation.computer_opponent;
   std::string tablebases = tb_path;
 };
 
@@ -84,7 +85,6 @@ uint64_t run_bench(int depth) {
   const SavedSettings saved;
   search_depth = depth;
   search_time_limit = 8640000;  // a day: no clock ends a bench search
-  plain_draw_score = 1;
   // Neither the book nor learned positions nor tablebase files, which differ
   // from one directory to the next, may change the searches.
   register_book_probe(nullptr);
@@ -98,9 +98,10 @@ uint64_t run_bench(int depth) {
   for (const char* fen : kBenchPositions) {
     number++;
     verbosity = 0;
-    // The evaluation's working values, the last pawn result among them.
+    // The evaluation's working values, the last pawn result among them, and
+    // a draw value of 0 without contempt.
     reset_evaluation();
-    reset_pre_evaluate();
+    evaluation.plain_draw_score = 1;
     last_pv = {};  // its first move would be sorted first at the root
     int full_move = 1;
     if (!set_up_standard_fen(fields_of(fen), &full_move)) {
@@ -130,9 +131,10 @@ uint64_t run_bench(int depth) {
   search_depth = saved.depth;
   search_time_limit = saved.time;
   verbosity = saved.shown;
-  plain_draw_score = saved.plain;
+  evaluation.plain_draw_score = saved.plain;
+  evaluation.default_draw_score = saved.draw;
   // The bench evaluated for a human opponent (the evaluation's reset).
-  set_computer_opponent(saved.computer);
+  set_computer_opponent(evaluation, saved.computer);
   tb_path = saved.tablebases;
   close_tablebases();
   register_book_probe(probe_book);

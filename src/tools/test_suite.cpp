@@ -91,7 +91,7 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
   console_print(0, "\n");
 
   clear_hash_tables();
-  lazy_margin_1 = lazy_margin_2 = 1000;
+  evaluation.lazy_margin_1 = evaluation.lazy_margin_2 = 1000;
   position.position_status[1] = position.position_status[0];
   clear_ponder_variation();
   thinking = 1;
@@ -163,8 +163,8 @@ bool run_test_suite(const char* path, int exit_count) {
     fflush(stdout);
     return false;
   }
-  const int saved_plain = plain_draw_score;
-  plain_draw_score = 1;
+  const int saved_plain = evaluation.plain_draw_score;
+  evaluation.plain_draw_score = 1;
   hash_clearing_suppressed = 1;
   close_book_files();
   if (exit_count > 0) test_exit_count = exit_count;
@@ -224,6 +224,6 @@ bool run_test_suite(const char* path, int exit_count) {
   test_solution_count = 0;
   test_avoid = 0;
   hash_clearing_suppressed = 0;
-  plain_draw_score = saved_plain;
+  evaluation.plain_draw_score = saved_plain;
   return true;
 }

@@ -78,7 +78,7 @@ class BookProbe : public CleanState {
   // Probes the current position; the answer is pv[2].moves[1].
   static int probe(int wtm, std::string* printed = nullptr) {
     position.position_status[1] = position.position_status[0];
-    pre_evaluate(wtm);
+    pre_evaluate(position, evaluation, wtm);
     generate_root_moves(wtm);
     pv[2].moves[1] = 0;
     if (printed) CaptureStdout();

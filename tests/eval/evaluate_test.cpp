@@ -23,14 +23,14 @@ using Evaluate = CleanState;
 // ply 1 holding the game position's status. Returns the side to move.
 int setup_fen(const char* fen) {
   const int wtm = test_position::setup_fen(fen);
-  reset_evaluation_for_new_position();
+  reset_evaluation_for_new_position(evaluation);
   position.position_status[1] = position.position_status[0];
   return wtm;
 }
 
 // White-relative value of evaluate with a wide window.
 int white_score(int wtm) {
-  const int v = evaluate(1, wtm, -999999, 999999);
+  const int v = evaluate(position, evaluation, 1, wtm, -999999, 999999);
   return wtm ? v : -v;
 }
 
@@ -58,7 +58,7 @@ TEST_F(Evaluate, DrawRecognizer) {
   };
   for (const Case& c : cases) {
     setup_fen(c.fen);
-    EXPECT_EQ(recognize_draw(), c.expected) << c.fen;
+    EXPECT_EQ(recognize_draw(position), c.expected) << c.fen;
   }
 }
 
@@ -67,10 +67,10 @@ TEST_F(Evaluate, DrawRecognizer) {
 // opponent.
 TEST_F(Evaluate, RecognizedDrawIsTheDrawValue) {
   const int wtm = setup_fen("1k6/8/8/8/8/8/P7/K1B5 w - -");
-  root_wtm = 1;
-  EXPECT_EQ(evaluate(1, wtm, -999999, 999999), -333);
-  root_wtm = 0;
-  EXPECT_EQ(evaluate(1, wtm, -999999, 999999), 333);
+  evaluation.root_wtm = 1;
+  EXPECT_EQ(evaluate(position, evaluation, 1, wtm, -999999, 999999), -333);
+  evaluation.root_wtm = 0;
+  EXPECT_EQ(evaluate(position, evaluation, 1, wtm, -999999, 999999), 333);
   // King, rook and pawn against king and bishop: White's weight 5 keeps the
   // recognizer out, so the score is far from a draw value.
   setup_fen("2k5/8/8/8/8/8/P2b4/KR6 w - -");
@@ -93,7 +93,7 @@ TEST_F(Evaluate, PositionsWithoutPawns) {
   };
   for (const Case& c : cases) {
     setup_fen(c.fen);
-    EXPECT_EQ(evaluate_no_pawns(), c.expected) << c.fen;
+    EXPECT_EQ(evaluate_no_pawns(position), c.expected) << c.fen;
   }
 }
 
@@ -101,10 +101,10 @@ TEST_F(Evaluate, PositionsWithoutPawns) {
 // beyond a window of one tenth of a pawn.
 TEST_F(Evaluate, LazyExitReturnsExactlyTheBound) {
   setup_fen("4k3/8/8/8/8/8/8/Q3K3 w - -");
-  EXPECT_EQ(evaluate(1, 1, -100, 100), 100);
-  EXPECT_EQ(evaluate(1, 0, -100, 100), -100);
-  EXPECT_EQ(evaluate(1, 1, 50000, 60000), 50000);
-  EXPECT_EQ(evaluate(1, 0, -60000, -50000), -50000);
+  EXPECT_EQ(evaluate(position, evaluation, 1, 1, -100, 100), 100);
+  EXPECT_EQ(evaluate(position, evaluation, 1, 0, -100, 100), -100);
+  EXPECT_EQ(evaluate(position, evaluation, 1, 1, 50000, 60000), 50000);
+  EXPECT_EQ(evaluate(position, evaluation, 1, 0, -60000, -50000), -50000);
 }
 
 // With one bishop each on squares of different colours the sum is halved
@@ -129,103 +129,88 @@ TEST_F(Evaluate, OppositeBishopsHalveWithAnArithmeticShift) {
 
 TEST_F(Evaluate, PawnTablesOfThePhases) {
   // A new game's opening: e4 is worth 20, g4 -100; Black mirrored.
-  reset_evaluation_for_new_game();
+  reset_evaluation_for_new_game(evaluation);
   initial_position_fen.clear();
   set_initial_position(position.position_status[0]);
   position.position_status[1] = position.position_status[0];
-  pre_evaluate(1);
-  EXPECT_EQ(opening, 1);
-  EXPECT_EQ(pawn_pst_w[E4], 20);
-  EXPECT_EQ(pawn_pst_w[G4], -100);
-  EXPECT_EQ(pawn_pst_w[E2], 0);
-  EXPECT_EQ(pawn_pst_b[E5], 20);
-  EXPECT_EQ(pawn_pst_b[G5], -100);
-  EXPECT_EQ(pawn_pst_b[E7], 0);
+  pre_evaluate(position, evaluation, 1);
+  EXPECT_EQ(evaluation.opening, 1);
+  EXPECT_EQ(evaluation.pawn_pst_w[E4], 20);
+  EXPECT_EQ(evaluation.pawn_pst_w[G4], -100);
+  EXPECT_EQ(evaluation.pawn_pst_w[E2], 0);
+  EXPECT_EQ(evaluation.pawn_pst_b[E5], 20);
+  EXPECT_EQ(evaluation.pawn_pst_b[G5], -100);
+  EXPECT_EQ(evaluation.pawn_pst_b[E7], 0);
 
   // Middle game with the kings on opposite wings and no castling rights:
   // White storms the a- to c-files, Black the f- to h-files, 15 a rank.
   setup_fen("2kqr3/8/8/8/8/8/8/3QR1K1 w - -");
   position.position_status[1] = position.position_status[0];
-  pre_evaluate(1);
-  EXPECT_EQ(middle_game, 1);
-  EXPECT_EQ(pawn_pst_w[A4], 30);
-  EXPECT_EQ(pawn_pst_w[E4], 20);
-  EXPECT_EQ(pawn_pst_w[G4], -20);
-  EXPECT_EQ(pawn_pst_b[G5], 30);
-  EXPECT_EQ(pawn_pst_b[B5], -20);
+  pre_evaluate(position, evaluation, 1);
+  EXPECT_EQ(evaluation.middle_game, 1);
+  EXPECT_EQ(evaluation.pawn_pst_w[A4], 30);
+  EXPECT_EQ(evaluation.pawn_pst_w[E4], 20);
+  EXPECT_EQ(evaluation.pawn_pst_w[G4], -20);
+  EXPECT_EQ(evaluation.pawn_pst_b[G5], 30);
+  EXPECT_EQ(evaluation.pawn_pst_b[B5], -20);
 
   // End game: every file weighs 10.
   setup_fen("2k5/8/8/8/8/8/8/6K1 w - -");
   position.position_status[1] = position.position_status[0];
-  pre_evaluate(1);
-  EXPECT_EQ(end_game, 1);
-  EXPECT_EQ(pawn_pst_w[A4], 20);
-  EXPECT_EQ(pawn_pst_b[H3], 40);
+  pre_evaluate(position, evaluation, 1);
+  EXPECT_EQ(evaluation.end_game, 1);
+  EXPECT_EQ(evaluation.pawn_pst_w[A4], 20);
+  EXPECT_EQ(evaluation.pawn_pst_b[H3], 40);
 }
 
 TEST_F(Evaluate, PhaseMovesForwardWithItsMessages) {
-  reset_evaluation_for_new_game();
+  reset_evaluation_for_new_game(evaluation);
   initial_position_fen.clear();
   set_initial_position(position.position_status[0]);
   position.position_status[1] = position.position_status[0];
   CaptureStdout();
-  set_game_phase();
+  set_game_phase(position, evaluation);
   EXPECT_EQ(GetCapturedStdout(), "");
-  EXPECT_EQ(opening, 1);
-  move_number = 26;
+  EXPECT_EQ(evaluation.opening, 1);
+  evaluation.move_number = 26;
   CaptureStdout();
-  set_game_phase();
+  set_game_phase(position, evaluation);
   EXPECT_EQ(GetCapturedStdout(), "middle-game phase\n");
-  EXPECT_EQ(middle_game, 1);
+  EXPECT_EQ(evaluation.middle_game, 1);
   setup_fen("2k5/8/8/8/8/8/8/6K1 w - -");
   CaptureStdout();
-  set_game_phase();
+  set_game_phase(position, evaluation);
   EXPECT_EQ(GetCapturedStdout(), "end-game phase\n");
-  EXPECT_EQ(end_game, 1);
-  EXPECT_EQ(opening + middle_game, 0);
+  EXPECT_EQ(evaluation.end_game, 1);
+  EXPECT_EQ(evaluation.opening + evaluation.middle_game, 0);
 
   // Without castling rights and with the minor pieces off their squares the
   // opening ends before move 26.
-  reset_evaluation_for_new_game();
-  move_number = 10;
+  reset_evaluation_for_new_game(evaluation);
+  evaluation.move_number = 10;
   setup_fen("rnbqkbnr/pppppppp/8/8/8/2N2N2/PPPPBPPP/R1BQK2R w kq -");
-  reset_evaluation_for_new_game();
+  reset_evaluation_for_new_game(evaluation);
   position.position_status[1] = position.position_status[0];
-  root_wtm = 1;
-  set_game_phase();
-  EXPECT_EQ(opening, 1);  // c1 still holds a bishop
+  evaluation.root_wtm = 1;
+  set_game_phase(position, evaluation);
+  EXPECT_EQ(evaluation.opening, 1);  // c1 still holds a bishop
   setup_fen("rnbqkbnr/pppppppp/8/8/8/2NBBN2/PPPP1PPP/R2QK2R w kq -");
-  reset_evaluation_for_new_game();
+  reset_evaluation_for_new_game(evaluation);
   position.position_status[1] = position.position_status[0];
-  set_game_phase();
-  EXPECT_EQ(middle_game, 1);
+  set_game_phase(position, evaluation);
+  EXPECT_EQ(evaluation.middle_game, 1);
 }
 
-// The tables are cleared once for each change of side or phase, with their
-// two messages; the same search set-up again clears nothing.
-TEST_F(Evaluate, PreEvaluateClearsOnAChange) {
+// The stored values are on another basis once for each change of side or
+// phase; the same search set-up again changes nothing.
+TEST_F(Evaluate, PreEvaluateReportsAChangeOfBasis) {
   setup_fen("2kqr3/8/8/8/8/8/8/3QR1K1 w - -");
   position.position_status[1] = position.position_status[0];
-  const std::string both =
-      "              clearing transposition table\n"
-      "              clearing pawn hash tables\n";
-  CaptureStdout();
-  pre_evaluate(1);
-  EXPECT_EQ(GetCapturedStdout(), both);
-  CaptureStdout();
-  pre_evaluate(1);
-  EXPECT_EQ(GetCapturedStdout(), "");
-  CaptureStdout();
-  pre_evaluate(0);
-  EXPECT_EQ(GetCapturedStdout(), both);
-  hash_clearing_suppressed = 1;
-  CaptureStdout();
-  pre_evaluate(1);
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(pre_evaluate(position, evaluation, 1), 1);  // the first call
+  EXPECT_EQ(pre_evaluate(position, evaluation, 1), 0);
+  EXPECT_EQ(pre_evaluate(position, evaluation, 0), 1);  // the other side
+  EXPECT_EQ(pre_evaluate(position, evaluation, 0), 0);
 }
-
-DrawClock test_clock;
-DrawClock read_test_clock() { return test_clock; }
 
 TEST_F(Evaluate, DrawScoreContempt) {
   struct Case {
@@ -243,17 +228,20 @@ TEST_F(Evaluate, DrawScoreContempt) {
       {0, 1, 201, 100, 0, 50 - 666},                                // an increment over two seconds
       {0, 1, 200, 100, 0, 50 - 1000}, {0, 2, 0, 100, 1, 50 - 333},  // tournament mode
   };
-  set_draw_clock_source(read_test_clock);
-  default_draw_score = 50;
+  evaluation.default_draw_score = 50;
   for (const Case& c : cases) {
-    plain_draw_score = c.plain;
-    opening = c.phase == 1;
-    middle_game = c.phase == 2;
-    end_game = c.phase == 3;
-    test_clock = {c.increment, c.opponent_clock, c.tournament};
-    EXPECT_EQ(draw_score(), c.expected) << c.phase << " " << c.opponent_clock;
+    evaluation.plain_draw_score = c.plain;
+    evaluation.opening = c.phase == 1;
+    evaluation.middle_game = c.phase == 2;
+    evaluation.end_game = c.phase == 3;
+    evaluation.clock = {c.increment, c.opponent_clock, c.tournament, 1};
+    EXPECT_EQ(draw_score(evaluation), c.expected) << c.phase << " " << c.opponent_clock;
   }
-  set_draw_clock_source(nullptr);
+  // No clock: the clocks count as plentiful.
+  evaluation.clock = {0, 100, 0, 0};
+  evaluation.plain_draw_score = 0;
+  evaluation.middle_game = 0;
+  EXPECT_EQ(draw_score(evaluation), 50);
 }
 
 TEST_F(Evaluate, DrawIsLikely) {
@@ -271,8 +259,8 @@ TEST_F(Evaluate, DrawIsLikely) {
   };
   for (const Case& c : cases) {
     setup_fen(c.fen);
-    const int value = c.value_is_draw ? draw_score() : draw_score() + 1;
-    EXPECT_EQ(draw_is_likely(value), c.expected) << c.fen;
+    const int value = c.value_is_draw ? draw_score(evaluation) : draw_score(evaluation) + 1;
+    EXPECT_EQ(draw_is_likely(position, evaluation, value), c.expected) << c.fen;
   }
 }
 

@@ -38,16 +38,16 @@ void mirror_game_position() {
 // program playing root, in the given phase (1 opening, 2 middle game; the
 // end game follows from the material), with no pawn result remembered.
 int white_evaluation(int wtm, int root, int phase) {
-  opening = phase == 1;
-  middle_game = phase == 2;
-  end_game = 0;
+  evaluation.opening = phase == 1;
+  evaluation.middle_game = phase == 2;
+  evaluation.end_game = 0;
   move_number = 1;
-  root_wtm = root;
+  evaluation.root_wtm = root;
   position.position_status[1] = position.position_status[0];
-  pre_evaluate(root);
+  pre_evaluate(position, evaluation, root);
   clear_pawn_hash();
-  pawn_score_key = ~uint32_t(position.pawn_hash_key);
-  const int v = evaluate(1, wtm, -999999, 999999);
+  evaluation.pawn_score_key = ~uint32_t(position.pawn_hash_key);
+  const int v = evaluate(position, evaluation, 1, wtm, -999999, 999999);
   return wtm ? v : -v;
 }
 
@@ -84,7 +84,7 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
             const Position saved = position;
             const PositionStatus saved_status = position.position_status[0];
             const int original = white_evaluation(wtm, root, phase);
-            const bool halved = opposite_bishops;
+            const bool halved = evaluation.opposite_bishops;
             const bool asymmetric = blocked_c_pawn_asymmetry(phase);
             mirror_game_position();
             const bool mirrored_asymmetric = blocked_c_pawn_asymmetry(phase);

@@ -66,8 +66,8 @@ bool board_matches(const std::string& fen) {
 // A pawn is passed when no enemy pawn stands in front of it on its own or a
 // neighbouring file; the masks hold the files of the passed pawns.
 void set_pawn_inputs() {
-  all_pawns = position.w_pawn | position.b_pawn;
-  w_passed_files = b_passed_files = 0;
+  evaluation.all_pawns = position.w_pawn | position.b_pawn;
+  evaluation.w_passed_files = evaluation.b_passed_files = 0;
   for (int s = 0; s < 64; s++) {
     const int colour = position.board[s] == PAWN ? 1 : position.board[s] == -PAWN ? -1 : 0;
     if (!colour) continue;
@@ -77,7 +77,7 @@ void set_pawn_inputs() {
       if (position.board[t] == -colour * PAWN && ahead && std::abs(file_of(t) - file_of(s)) <= 1)
         passed = false;
     }
-    if (passed) (colour > 0 ? w_passed_files : b_passed_files) |= file_bit(file_of(s));
+    if (passed) (colour > 0 ? evaluation.w_passed_files : evaluation.b_passed_files) |= file_bit(file_of(s));
   }
 }
 
@@ -108,7 +108,7 @@ std::string mirror_fen(const std::string& fen) {
 // The race with a check that the occupancy it borrows is given back.
 int race(int wtm) {
   const Bitboard w_occupied = position.w_occupied, b_occupied = position.b_occupied;
-  const int v = evaluate_pawn_race(wtm);
+  const int v = evaluate_pawn_race(position, evaluation, wtm);
   EXPECT_EQ(position.w_occupied, w_occupied);
   EXPECT_EQ(position.b_occupied, b_occupied);
   return v;
@@ -315,7 +315,7 @@ TEST_F(PassedPawns, AdvanceEscortAndBlockade) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    EXPECT_EQ(evaluate_passed_pawns(), c.expected) << c.what;
+    EXPECT_EQ(evaluate_passed_pawns(position, evaluation), c.expected) << c.what;
   }
 }
 
@@ -350,7 +350,7 @@ TEST_F(PassedPawns, ConnectedPassedPawns) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    EXPECT_EQ(evaluate_passed_pawns(), c.expected) << c.what;
+    EXPECT_EQ(evaluate_passed_pawns(position, evaluation), c.expected) << c.what;
   }
 }
 
@@ -376,7 +376,7 @@ TEST_F(PassedPawns, OutsidePassedPawn) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    EXPECT_EQ(evaluate_outside_passed(), c.expected) << c.what;
+    EXPECT_EQ(evaluate_outside_passed(position, evaluation), c.expected) << c.what;
   }
 }
 
@@ -384,9 +384,9 @@ TEST_F(PassedPawns, OutsidePassedPawn) {
 // pawn structure whose hash key collided) is passed over.
 TEST_F(PassedPawns, PassedFileWithoutPawnIsSkipped) {
   setup("8/8/4P3/4K3/8/8/8/k7 w - - 0 1");
-  w_passed_files |= file_bit(0) | file_bit(7);
-  b_passed_files |= file_bit(3);
-  EXPECT_EQ(evaluate_passed_pawns(), 1100);  // e6 alone: 500 + 600
+  evaluation.w_passed_files |= file_bit(0) | file_bit(7);
+  evaluation.b_passed_files |= file_bit(3);
+  EXPECT_EQ(evaluate_passed_pawns(position, evaluation), 1100);  // e6 alone: 500 + 600
   EXPECT_EQ(race(1), 6200 + 200);            // e6: m = 2, a1 is 7 from e8
 }
 
@@ -401,9 +401,9 @@ TEST_F(PassedPawns, ColourMirrorNegates) {
   };
   for (const char* fen : passed_fens) {
     setup(fen);
-    const int v = evaluate_passed_pawns();
+    const int v = evaluate_passed_pawns(position, evaluation);
     setup(mirror_fen(fen));
-    EXPECT_EQ(evaluate_passed_pawns(), -v) << fen;
+    EXPECT_EQ(evaluate_passed_pawns(position, evaluation), -v) << fen;
   }
   const char* outside_fens[] = {
       "r3k3/8/6p1/7p/P7/7P/6P1/4K3 w - - 0 1",   "4k3/1p6/p7/8/7P/1P6/P7/4K3 w - - 0 1",
@@ -412,9 +412,9 @@ TEST_F(PassedPawns, ColourMirrorNegates) {
   };
   for (const char* fen : outside_fens) {
     setup(fen);
-    const int v = evaluate_outside_passed();
+    const int v = evaluate_outside_passed(position, evaluation);
     setup(mirror_fen(fen));
-    EXPECT_EQ(evaluate_outside_passed(), -v) << fen;
+    EXPECT_EQ(evaluate_outside_passed(position, evaluation), -v) << fen;
   }
   // Races whose winner is decided by a single unstoppable pawn, the king
   // rules, or by the side not to move.

@@ -30,23 +30,23 @@ struct Results {
 };
 
 Results current() {
-  return {pawn_score,         w_passed_files,      b_passed_files,     w_weak_files,
-          b_weak_files,       w_queenside_defects, w_kingside_defects, b_queenside_defects,
-          b_kingside_defects, w_weak_count,        b_weak_count};
+  return {evaluation.pawn_score,         evaluation.w_passed_files,      evaluation.b_passed_files,     evaluation.w_weak_files,
+          evaluation.b_weak_files,       evaluation.w_queenside_defects, evaluation.w_kingside_defects, evaluation.b_queenside_defects,
+          evaluation.b_kingside_defects, evaluation.w_weak_count,        evaluation.b_weak_count};
 }
 
 void set_results(const Results& r) {
-  pawn_score = r.score;
-  w_passed_files = r.w_passed;
-  b_passed_files = r.b_passed;
-  w_weak_files = r.w_weak;
-  b_weak_files = r.b_weak;
-  w_queenside_defects = r.w_queen;
-  w_kingside_defects = r.w_king;
-  b_queenside_defects = r.b_queen;
-  b_kingside_defects = r.b_king;
-  w_weak_count = r.w_weak_count;
-  b_weak_count = r.b_weak_count;
+  evaluation.pawn_score = r.score;
+  evaluation.w_passed_files = r.w_passed;
+  evaluation.b_passed_files = r.b_passed;
+  evaluation.w_weak_files = r.w_weak;
+  evaluation.b_weak_files = r.b_weak;
+  evaluation.w_queenside_defects = r.w_queen;
+  evaluation.w_kingside_defects = r.w_king;
+  evaluation.b_queenside_defects = r.b_queen;
+  evaluation.b_kingside_defects = r.b_king;
+  evaluation.w_weak_count = r.w_weak_count;
+  evaluation.b_weak_count = r.b_weak_count;
 }
 
 // Distinct values in every field; the weak counts are those of the masks.
@@ -54,8 +54,8 @@ const Results kSample = {-1234, 0x24, 0x13, 0x82, 0x01, 0xff, 17, 6, 35, 2, 1};
 const Results kClobbered = {777, 0x55, 0x55, 0x55, 0x55, 99, 99, 99, 99, 9, 9};
 
 bool all_entries_zero() {
-  for (int i = 0; i < pawn_hash_entries; i++)
-    if (pawn_hash_table[i].word[0] || pawn_hash_table[i].word[1]) return false;
+  for (int i = 0; i < pawn_hash.entries; i++)
+    if (pawn_hash.table[i].word[0] || pawn_hash.table[i].word[1]) return false;
   return true;
 }
 
@@ -74,15 +74,15 @@ const char* const kSamePawns = "3q1rk1/1p3p1p/p2p2p1/2pP4/2P1P3/1P3P2/P5PP/3Q1RK
 }  // namespace
 
 TEST_F(PawnHash, StartUpTable) {
-  EXPECT_EQ(pawn_hash_entries, 4096);
-  EXPECT_EQ(log_pawn_hash_entries, 12);
-  ASSERT_NE(pawn_hash_table, nullptr);
+  EXPECT_EQ(pawn_hash.entries, 4096);
+  EXPECT_EQ(pawn_hash.log_entries, 12);
+  ASSERT_NE(pawn_hash.table, nullptr);
   EXPECT_TRUE(all_entries_zero());
 }
 
 TEST_F(PawnHash, EntryLayout) {
   set_results(kSample);
-  const PawnHashEntry e = pack_pawn_entry(kKey);
+  const PawnHashEntry e = pack_pawn_entry(evaluation, kKey);
   // Word 0: key bits 0-42, nothing in 43-48, score + 16384 in 49-63.
   EXPECT_EQ(e.word[0] & PAWN_HASH_KEY_MASK, kKey >> 21);
   EXPECT_EQ((e.word[0] >> 43) & 0x3f, 0u);
@@ -97,82 +97,82 @@ TEST_F(PawnHash, EveryFieldRoundTrips) {
     Results sample = kSample;
     sample.score = score;
     set_results(sample);
-    store_pawn_hash(kKey);
-    const PawnHashEntry& slot = pawn_hash_table[uint32_t(kKey) & 4095];
-    EXPECT_EQ(slot.word[0], pack_pawn_entry(kKey).word[0]);
-    EXPECT_EQ(slot.word[1], pack_pawn_entry(kKey).word[1]);
+    store_pawn_hash(evaluation, kKey);
+    const PawnHashEntry& slot = pawn_hash.table[uint32_t(kKey) & 4095];
+    EXPECT_EQ(slot.word[0], pack_pawn_entry(evaluation, kKey).word[0]);
+    EXPECT_EQ(slot.word[1], pack_pawn_entry(evaluation, kKey).word[1]);
     set_results(kClobbered);
-    ASSERT_EQ(probe_pawn_hash(kKey), 1) << score;
+    ASSERT_EQ(probe_pawn_hash(evaluation, kKey), 1) << score;
     EXPECT_TRUE(current() == sample) << score;
   }
 }
 
 TEST_F(PawnHash, IndexAndVerification) {
   set_results(kSample);
-  store_pawn_hash(kKey);
+  store_pawn_hash(evaluation, kKey);
   const uint32_t index = uint32_t(kKey) & 4095;
-  for (int i = 0; i < pawn_hash_entries; i++) {
-    const bool written = pawn_hash_table[i].word[0] || pawn_hash_table[i].word[1];
+  for (int i = 0; i < pawn_hash.entries; i++) {
+    const bool written = pawn_hash.table[i].word[0] || pawn_hash.table[i].word[1];
     EXPECT_EQ(written, uint32_t(i) == index) << i;
   }
-  EXPECT_EQ(pawn_hash_slot(kKey), pawn_hash_table + index);
+  EXPECT_EQ(pawn_hash_slot(pawn_hash, kKey), pawn_hash.table + index);
 
   set_results(kClobbered);
   // Same index, another key in the upper 43 bits: a miss that changes
   // nothing.
-  EXPECT_EQ(probe_pawn_hash(kKey ^ (uint64_t(1) << 50)), 0);
-  EXPECT_EQ(probe_pawn_hash(kKey ^ (uint64_t(1) << 21)), 0);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey ^ (uint64_t(1) << 50)), 0);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey ^ (uint64_t(1) << 21)), 0);
   EXPECT_TRUE(current() == kClobbered);
   // Same upper bits, another index: the other slot is empty.
-  EXPECT_EQ(probe_pawn_hash(kKey ^ 1), 0);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey ^ 1), 0);
   // Bits 12-20 take part in neither the index of 4096 entries nor the
   // verification: such keys share the entry.
-  EXPECT_EQ(probe_pawn_hash(kKey ^ (uint64_t(1) << 15)), 1);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey ^ (uint64_t(1) << 15)), 1);
   EXPECT_TRUE(current() == kSample);
 }
 
 TEST_F(PawnHash, StoresAlwaysReplace) {
   const uint64_t other = kKey ^ (uint64_t(1) << 60);  // same slot
   set_results(kSample);
-  store_pawn_hash(kKey);
+  store_pawn_hash(evaluation, kKey);
   Results second = kSample;
   second.score = 42;
   set_results(second);
-  store_pawn_hash(other);
-  EXPECT_EQ(probe_pawn_hash(kKey), 0);
+  store_pawn_hash(evaluation, other);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey), 0);
   set_results(kClobbered);
-  EXPECT_EQ(probe_pawn_hash(other), 1);
+  EXPECT_EQ(probe_pawn_hash(evaluation, other), 1);
   EXPECT_TRUE(current() == second);
 }
 
 TEST_F(PawnHash, ZeroedEntries) {
   set_results(kSample);
-  store_pawn_hash(kKey);
+  store_pawn_hash(evaluation, kKey);
   clear_pawn_hash();
   EXPECT_TRUE(all_entries_zero());
-  EXPECT_EQ(probe_pawn_hash(kKey), 0);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey), 0);
   // A zeroed entry matches a key whose upper 43 bits are 0: score -16384,
   // every fact 0.
   set_results(kClobbered);
-  EXPECT_EQ(probe_pawn_hash(0x1fffffULL), 1);
+  EXPECT_EQ(probe_pawn_hash(evaluation, 0x1fffffULL), 1);
   EXPECT_TRUE(current() == (Results{-16384, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(PawnHash, NoTableMeansNoProbesAndNoStores) {
   // What a failed allocation leaves.
-  pawn_hash_table = nullptr;
-  pawn_hash_entries = 0;
-  log_pawn_hash_entries = 0;
-  EXPECT_EQ(pawn_hash_slot(kKey), nullptr);
+  pawn_hash.table = nullptr;
+  pawn_hash.entries = 0;
+  pawn_hash.log_entries = 0;
+  EXPECT_EQ(pawn_hash_slot(pawn_hash, kKey), nullptr);
   set_results(kSample);
-  store_pawn_hash(kKey);
-  EXPECT_EQ(probe_pawn_hash(kKey), 0);
+  store_pawn_hash(evaluation, kKey);
+  EXPECT_EQ(probe_pawn_hash(evaluation, kKey), 0);
   clear_pawn_hash();
   // The evaluation still computes: e2 alone is -100 + 80.
   setup_fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  EXPECT_EQ(evaluate_pawns(), -20);
-  EXPECT_EQ(evaluate_pawns(), -20);
-  EXPECT_EQ(w_passed_files, 0x08);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), -20);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), -20);
+  EXPECT_EQ(evaluation.w_passed_files, 0x08);
 }
 
 TEST_F(PawnHash, SizingMessages) {
@@ -196,11 +196,11 @@ TEST_F(PawnHash, SizingMessages) {
   for (const Case& c : cases) {
     reset_pawn_hash();
     set_results(kSample);
-    store_pawn_hash(kKey);
+    store_pawn_hash(evaluation, kKey);
     EXPECT_EQ(size_messages(c.bytes), c.output) << c.bytes;
-    EXPECT_EQ(pawn_hash_entries, c.entries) << c.bytes;
-    EXPECT_EQ(log_pawn_hash_entries, c.log) << c.bytes;
-    ASSERT_NE(pawn_hash_table, nullptr);
+    EXPECT_EQ(pawn_hash.entries, c.entries) << c.bytes;
+    EXPECT_EQ(pawn_hash.log_entries, c.log) << c.bytes;
+    ASSERT_NE(pawn_hash.table, nullptr);
     if (c.bytes > 0) {
       EXPECT_TRUE(all_entries_zero()) << c.bytes;
     }
@@ -211,8 +211,8 @@ TEST_F(PawnHash, SizingMessages) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "pawn hash table memory = 2M bytes.\n");
   // Back to the start-up table.
   reset_pawn_hash();
-  EXPECT_EQ(pawn_hash_entries, 4096);
-  EXPECT_EQ(log_pawn_hash_entries, 12);
+  EXPECT_EQ(pawn_hash.entries, 4096);
+  EXPECT_EQ(pawn_hash.log_entries, 12);
   EXPECT_TRUE(all_entries_zero());
 }
 
@@ -220,17 +220,17 @@ TEST_F(PawnHash, OneEntryTable) {
   testing::internal::CaptureStdout();
   set_pawn_hash_size(10);
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(pawn_hash_entries, 1);
-  EXPECT_EQ(pawn_hash_slot(kKey), pawn_hash_table);
-  EXPECT_EQ(pawn_hash_slot(~kKey), pawn_hash_table);
+  ASSERT_EQ(pawn_hash.entries, 1);
+  EXPECT_EQ(pawn_hash_slot(pawn_hash, kKey), pawn_hash.table);
+  EXPECT_EQ(pawn_hash_slot(pawn_hash, ~kKey), pawn_hash.table);
   // Two structures take turns in the one slot and keep their scores.
   setup_fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  EXPECT_EQ(evaluate_pawns(), -20);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), -20);
   setup_fen("4k3/8/8/8/8/2P5/2P5/4K3 w - - 0 1");
-  EXPECT_EQ(evaluate_pawns(), -200);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), -200);
   setup_fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  EXPECT_EQ(evaluate_pawns(), -20);
-  EXPECT_EQ(w_passed_files, 0x08);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), -20);
+  EXPECT_EQ(evaluation.w_passed_files, 0x08);
 }
 
 TEST_F(PawnHash, SameScoreColdAndWarm) {
@@ -238,37 +238,37 @@ TEST_F(PawnHash, SameScoreColdAndWarm) {
   setup_fen(kStructure);
   const uint64_t key = position.pawn_hash_key;
   clear_pawn_hash();
-  const int cold = evaluate_pawns();
+  const int cold = evaluate_pawns(position, evaluation);
   const Results facts = current();
-  EXPECT_EQ(pawn_score_key, uint32_t(key));
+  EXPECT_EQ(evaluation.pawn_score_key, uint32_t(key));
 
   // The entry holds the results under the position's key.
-  const PawnHashEntry* slot = pawn_hash_slot(key);
+  const PawnHashEntry* slot = pawn_hash_slot(pawn_hash, key);
   ASSERT_NE(slot, nullptr);
   EXPECT_TRUE(pawn_hash_verifies(*slot, key));
-  EXPECT_EQ(slot->word[0], pack_pawn_entry(key).word[0]);
-  EXPECT_EQ(slot->word[1], pack_pawn_entry(key).word[1]);
+  EXPECT_EQ(slot->word[0], pack_pawn_entry(evaluation, key).word[0]);
+  EXPECT_EQ(slot->word[1], pack_pawn_entry(evaluation, key).word[1]);
 
   // Warm: a hit restores every result after they were clobbered. Changing
   // the pawn tables shows that nothing was recomputed.
-  for (int& v : pawn_pst_w) v += 1;
+  for (int& v : evaluation.pawn_pst_w) v += 1;
   set_results(kClobbered);
-  pawn_score_key = 0;
-  EXPECT_EQ(evaluate_pawns(), cold);
+  evaluation.pawn_score_key = 0;
+  EXPECT_EQ(evaluate_pawns(position, evaluation), cold);
   EXPECT_TRUE(current() == facts);
-  EXPECT_EQ(pawn_score_key, uint32_t(key));
+  EXPECT_EQ(evaluation.pawn_score_key, uint32_t(key));
 
   // The same pawns with other pieces and the other side to move share the
   // entry.
   setup_fen(kSamePawns);
   EXPECT_EQ(position.pawn_hash_key, key);
-  EXPECT_EQ(evaluate_pawns(), cold);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), cold);
 
   // Cold again after clearing, with the tables of the first run.
   fill_pawn_tables(kMiddleGameWeights);
   clear_pawn_hash();
   set_results(kClobbered);
-  EXPECT_EQ(evaluate_pawns(), cold);
+  EXPECT_EQ(evaluate_pawns(position, evaluation), cold);
   EXPECT_TRUE(current() == facts);
 }
 
@@ -277,29 +277,29 @@ TEST_F(PawnHash, WeakCountsAgreeColdAndWarm) {
   // The counts are the popcounts of the masks, on a miss as on a hit.
   setup_fen("4k3/8/8/8/8/2P5/2P5/4K3 w - - 0 1");
   clear_pawn_hash();
-  evaluate_pawns();
-  EXPECT_EQ(w_weak_files, 0x20);
-  EXPECT_EQ(w_weak_count, 1);
-  w_weak_count = 5;
-  evaluate_pawns();
-  EXPECT_EQ(w_weak_count, 1);
+  evaluate_pawns(position, evaluation);
+  EXPECT_EQ(evaluation.w_weak_files, 0x20);
+  EXPECT_EQ(evaluation.w_weak_count, 1);
+  evaluation.w_weak_count = 5;
+  evaluate_pawns(position, evaluation);
+  EXPECT_EQ(evaluation.w_weak_count, 1);
   // Weak pawns on two files of each side.
   setup_fen("4k3/p6p/8/8/8/8/P6P/4K3 w - - 0 1");
   clear_pawn_hash();
-  evaluate_pawns();
-  EXPECT_EQ(w_weak_files, 0x00);  // each has an enemy pawn in front of it
+  evaluate_pawns(position, evaluation);
+  EXPECT_EQ(evaluation.w_weak_files, 0x00);  // each has an enemy pawn in front of it
   setup_fen("4k3/p7/8/8/8/8/7P/4K3 w - - 0 1");
   clear_pawn_hash();
-  evaluate_pawns();
-  EXPECT_EQ(w_weak_files, 0x01);
-  EXPECT_EQ(b_weak_files, 0x80);
+  evaluate_pawns(position, evaluation);
+  EXPECT_EQ(evaluation.w_weak_files, 0x01);
+  EXPECT_EQ(evaluation.b_weak_files, 0x80);
   setup_fen("4k3/p1p5/8/8/8/8/5P1P/4K3 w - - 0 1");
   clear_pawn_hash();
-  evaluate_pawns();
-  EXPECT_EQ(w_weak_count, 2);
-  EXPECT_EQ(b_weak_count, 2);
-  w_weak_count = b_weak_count = 0;
-  evaluate_pawns();
-  EXPECT_EQ(w_weak_count, 2);
-  EXPECT_EQ(b_weak_count, 2);
+  evaluate_pawns(position, evaluation);
+  EXPECT_EQ(evaluation.w_weak_count, 2);
+  EXPECT_EQ(evaluation.b_weak_count, 2);
+  evaluation.w_weak_count = evaluation.b_weak_count = 0;
+  evaluate_pawns(position, evaluation);
+  EXPECT_EQ(evaluation.w_weak_count, 2);
+  EXPECT_EQ(evaluation.b_weak_count, 2);
 }

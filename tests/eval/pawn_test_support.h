@@ -24,15 +24,15 @@ constexpr int kEndGameWeights[8] = {10, 10, 10, 10, 10, 10, 10, 10};
 inline void fill_pawn_tables(const int weights[8]) {
   for (int r = 0; r < 8; r++) {
     for (int f = 0; f < 8; f++) {
-      pawn_pst_w[8 * r + f] = std::max(r - 1, 0) * weights[f];
-      pawn_pst_b[8 * r + f] = std::max(6 - r, 0) * weights[f];
+      evaluation.pawn_pst_w[8 * r + f] = std::max(r - 1, 0) * weights[f];
+      evaluation.pawn_pst_b[8 * r + f] = std::max(6 - r, 0) * weights[f];
     }
   }
 }
 
 inline void zero_pawn_tables() {
-  std::fill(pawn_pst_w, pawn_pst_w + 64, 0);
-  std::fill(pawn_pst_b, pawn_pst_b + 64, 0);
+  std::fill(evaluation.pawn_pst_w, evaluation.pawn_pst_w + 64, 0);
+  std::fill(evaluation.pawn_pst_b, evaluation.pawn_pst_b + 64, 0);
 }
 
 // The same position with the colours exchanged: ranks reversed, White and

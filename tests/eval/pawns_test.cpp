@@ -25,9 +25,9 @@ class PawnStructure : public CleanState {};
 // as pre_evaluate does when the program's side changes).
 int evaluate_fresh(const std::string& fen, int program_side = 1) {
   setup_fen(fen);
-  root_wtm = program_side;
+  evaluation.root_wtm = program_side;
   clear_pawn_hash();
-  return evaluate_pawns();
+  return evaluate_pawns(position, evaluation);
 }
 
 struct TermCase {
@@ -40,13 +40,13 @@ struct TermCase {
 void expect_terms(const TermCase& c) {
   SCOPED_TRACE(std::string(c.name) + ": " + c.fen);
   EXPECT_EQ(evaluate_fresh(c.fen), c.score);
-  EXPECT_EQ(pawn_score, c.score);
-  EXPECT_EQ(w_passed_files, c.w_passed);
-  EXPECT_EQ(b_passed_files, c.b_passed);
-  EXPECT_EQ(w_weak_files, c.w_weak);
-  EXPECT_EQ(b_weak_files, c.b_weak);
-  EXPECT_EQ(w_weak_count, __builtin_popcount(c.w_weak));
-  EXPECT_EQ(b_weak_count, __builtin_popcount(c.b_weak));
+  EXPECT_EQ(evaluation.pawn_score, c.score);
+  EXPECT_EQ(evaluation.w_passed_files, c.w_passed);
+  EXPECT_EQ(evaluation.b_passed_files, c.b_passed);
+  EXPECT_EQ(evaluation.w_weak_files, c.w_weak);
+  EXPECT_EQ(evaluation.b_weak_files, c.b_weak);
+  EXPECT_EQ(evaluation.w_weak_count, __builtin_popcount(c.w_weak));
+  EXPECT_EQ(evaluation.b_weak_count, __builtin_popcount(c.b_weak));
 }
 
 const char* const kLonePawnE2 = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
@@ -56,17 +56,17 @@ const char* const kLonePawnE2 = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
 TEST_F(PawnStructure, SingleWhitePawnOnE2) {
   // Isolated (iso_w 1: -100), passed on its rank 1 (+80), nothing in front.
   EXPECT_EQ(evaluate_fresh(kLonePawnE2), -20);
-  EXPECT_EQ(pawn_score, -20);
-  EXPECT_EQ(pawn_score_key, uint32_t(position.pawn_hash_key));
-  EXPECT_EQ(w_passed_files, 0x08);
-  EXPECT_EQ(w_weak_files, 0x08);
-  EXPECT_EQ(w_weak_count, 1);
-  EXPECT_EQ(b_passed_files, 0);
-  EXPECT_EQ(b_weak_files, 0);
-  EXPECT_EQ(b_weak_count, 0);
+  EXPECT_EQ(evaluation.pawn_score, -20);
+  EXPECT_EQ(evaluation.pawn_score_key, uint32_t(position.pawn_hash_key));
+  EXPECT_EQ(evaluation.w_passed_files, 0x08);
+  EXPECT_EQ(evaluation.w_weak_files, 0x08);
+  EXPECT_EQ(evaluation.w_weak_count, 1);
+  EXPECT_EQ(evaluation.b_passed_files, 0);
+  EXPECT_EQ(evaluation.b_weak_files, 0);
+  EXPECT_EQ(evaluation.b_weak_count, 0);
 
   // A table value of 37 on e2 is added as it stands.
-  pawn_pst_w[E2] = 37;
+  evaluation.pawn_pst_w[E2] = 37;
   EXPECT_EQ(evaluate_fresh(kLonePawnE2), 17);
 
   // The opening table of pre_evaluate gives e2 0 and e4 20 (two ranks up,
@@ -74,8 +74,8 @@ TEST_F(PawnStructure, SingleWhitePawnOnE2) {
   fill_pawn_tables(kOpeningWeights);
   EXPECT_EQ(evaluate_fresh(kLonePawnE2), -20);
   EXPECT_EQ(evaluate_fresh("4k3/8/8/8/4P3/8/8/4K3 w - - 0 1"), 120);
-  EXPECT_EQ(w_passed_files, 0x08);
-  EXPECT_EQ(w_weak_files, 0x08);
+  EXPECT_EQ(evaluation.w_passed_files, 0x08);
+  EXPECT_EQ(evaluation.w_weak_files, 0x08);
 }
 
 TEST_F(PawnStructure, PawnTablesOfBothColours) {
@@ -83,11 +83,11 @@ TEST_F(PawnStructure, PawnTablesOfBothColours) {
   // = 20 is subtracted; isolated (+100 for White), passed on its rank 3
   // (-200).
   fill_pawn_tables(kMiddleGameWeights);
-  EXPECT_EQ(pawn_pst_b[D5], 20);
+  EXPECT_EQ(evaluation.pawn_pst_b[D5], 20);
   EXPECT_EQ(evaluate_fresh("4k3/8/8/3p4/8/8/8/4K3 w - - 0 1"), -20 + 100 - 200);
-  EXPECT_EQ(b_passed_files, 0x10);
-  EXPECT_EQ(b_weak_files, 0x10);
-  EXPECT_EQ(b_weak_count, 1);
+  EXPECT_EQ(evaluation.b_passed_files, 0x10);
+  EXPECT_EQ(evaluation.b_weak_files, 0x10);
+  EXPECT_EQ(evaluation.b_weak_count, 1);
 }
 
 TEST_F(PawnStructure, DoubledPawns) {
@@ -186,10 +186,10 @@ TEST_F(PawnStructure, BackwardPawnFunction) {
   };
   for (const auto& c : cases) {
     setup_fen(c.fen);
-    EXPECT_EQ(backward_pawn(c.square, 1), c.expected) << c.name;
+    EXPECT_EQ(backward_pawn(position, c.square, 1), c.expected) << c.name;
     // The colour-mirrored position gives the same for the Black pawn.
     setup_fen(mirror_fen(c.fen));
-    EXPECT_EQ(backward_pawn(c.square ^ 56, 0), c.expected) << c.name << " (Black)";
+    EXPECT_EQ(backward_pawn(position, c.square ^ 56, 0), c.expected) << c.name << " (Black)";
   }
 }
 
@@ -248,10 +248,10 @@ TEST_F(PawnStructure, ShelterCounts) {
   };
   for (const auto& c : cases) {
     evaluate_fresh(c.fen);
-    EXPECT_EQ(w_queenside_defects, c.w_queenside) << c.name;
-    EXPECT_EQ(w_kingside_defects, c.w_kingside) << c.name;
-    EXPECT_EQ(b_queenside_defects, c.b_queenside) << c.name;
-    EXPECT_EQ(b_kingside_defects, c.b_kingside) << c.name;
+    EXPECT_EQ(evaluation.w_queenside_defects, c.w_queenside) << c.name;
+    EXPECT_EQ(evaluation.w_kingside_defects, c.w_kingside) << c.name;
+    EXPECT_EQ(evaluation.b_queenside_defects, c.b_queenside) << c.name;
+    EXPECT_EQ(evaluation.b_kingside_defects, c.b_kingside) << c.name;
   }
 }
 
@@ -279,14 +279,14 @@ TEST_F(PawnStructure, BlockedPawns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setup_fen(c.fen);
-    EXPECT_EQ(blocked_pawn_count(1), c.count_white);
-    EXPECT_EQ(blocked_pawn_count(0), c.count_black);
+    EXPECT_EQ(blocked_pawn_count(position, 1), c.count_white);
+    EXPECT_EQ(blocked_pawn_count(position, 0), c.count_black);
     EXPECT_EQ(evaluate_fresh(c.fen, 1), c.score_white);
     EXPECT_EQ(evaluate_fresh(c.fen, 0), c.score_black);
-    computer_opponent = 1;
+    evaluation.computer_opponent = 1;
     EXPECT_EQ(evaluate_fresh(c.fen, 1), c.score_computer);
     EXPECT_EQ(evaluate_fresh(c.fen, 0), c.score_computer);
-    computer_opponent = 0;
+    evaluation.computer_opponent = 0;
   }
 }
 
@@ -295,16 +295,16 @@ TEST_F(PawnStructure, BlockedPawnCountBeyondTheTable) {
   // ranks 5 and 6 with the gaps filled by either side: count 14.
   const char* fen = "4k3/8/1p1p1p1p/pPpPpPpP/P1P1P1P1/8/8/4K3 w - - 0 1";
   setup_fen(fen);
-  EXPECT_EQ(blocked_pawn_count(1), 14);
-  EXPECT_EQ(blocked_pawn_count(0), 14);
+  EXPECT_EQ(blocked_pawn_count(position, 1), 14);
+  EXPECT_EQ(blocked_pawn_count(position, 0), 14);
   // Counts of 10 or more take the largest penalty, that of count 8.
   EXPECT_EQ(blocked_pawn_penalty_for(9), 0);
   for (int n = 10; n <= 16; n++) EXPECT_EQ(blocked_pawn_penalty_for(n), 3150) << n;
   EXPECT_EQ(blocked_pawn_penalty_for(8), 3150);
   // The program's side pays it: 3150 off for White, 3150 on for Black.
-  computer_opponent = 1;
+  evaluation.computer_opponent = 1;
   const int without = evaluate_fresh(fen, 1);
-  computer_opponent = 0;
+  evaluation.computer_opponent = 0;
   EXPECT_EQ(evaluate_fresh(fen, 1), without - 3150);
   EXPECT_EQ(evaluate_fresh(fen, 0), without + 3150);
 }
@@ -339,22 +339,22 @@ TEST_F(PawnStructure, BlackMirrorNegatesTheScore) {
       for (int side : {1, 0}) {
         SCOPED_TRACE(std::string(fen) + " program side " + std::to_string(side));
         const int score = evaluate_fresh(fen, side);
-        const uint8_t wp = w_passed_files, bp = b_passed_files;
-        const uint8_t ww = w_weak_files, bw = b_weak_files;
-        const int wc = w_weak_count, bc = b_weak_count;
-        const uint8_t wq = w_queenside_defects, wk = w_kingside_defects;
-        const uint8_t bq = b_queenside_defects, bk = b_kingside_defects;
+        const uint8_t wp = evaluation.w_passed_files, bp = evaluation.b_passed_files;
+        const uint8_t ww = evaluation.w_weak_files, bw = evaluation.b_weak_files;
+        const int wc = evaluation.w_weak_count, bc = evaluation.b_weak_count;
+        const uint8_t wq = evaluation.w_queenside_defects, wk = evaluation.w_kingside_defects;
+        const uint8_t bq = evaluation.b_queenside_defects, bk = evaluation.b_kingside_defects;
         EXPECT_EQ(evaluate_fresh(mirror_fen(fen), 1 - side), -score);
-        EXPECT_EQ(w_passed_files, bp);
-        EXPECT_EQ(b_passed_files, wp);
-        EXPECT_EQ(w_weak_files, bw);
-        EXPECT_EQ(b_weak_files, ww);
-        EXPECT_EQ(w_weak_count, bc);
-        EXPECT_EQ(b_weak_count, wc);
-        EXPECT_EQ(w_queenside_defects, bq);
-        EXPECT_EQ(w_kingside_defects, bk);
-        EXPECT_EQ(b_queenside_defects, wq);
-        EXPECT_EQ(b_kingside_defects, wk);
+        EXPECT_EQ(evaluation.w_passed_files, bp);
+        EXPECT_EQ(evaluation.b_passed_files, wp);
+        EXPECT_EQ(evaluation.w_weak_files, bw);
+        EXPECT_EQ(evaluation.b_weak_files, ww);
+        EXPECT_EQ(evaluation.w_weak_count, bc);
+        EXPECT_EQ(evaluation.b_weak_count, wc);
+        EXPECT_EQ(evaluation.w_queenside_defects, bq);
+        EXPECT_EQ(evaluation.w_kingside_defects, bk);
+        EXPECT_EQ(evaluation.b_queenside_defects, wq);
+        EXPECT_EQ(evaluation.b_kingside_defects, wk);
       }
     }
   }
@@ -365,6 +365,6 @@ TEST_F(PawnStructure, StartingPosition) {
   // passed, shelters intact on both wings.
   fill_pawn_tables(kOpeningWeights);
   EXPECT_EQ(evaluate_fresh("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 0);
-  EXPECT_EQ(w_passed_files | b_passed_files | w_weak_files | b_weak_files, 0);
-  EXPECT_EQ(w_queenside_defects + w_kingside_defects + b_queenside_defects + b_kingside_defects, 0);
+  EXPECT_EQ(evaluation.w_passed_files | evaluation.b_passed_files | evaluation.w_weak_files | evaluation.b_weak_files, 0);
+  EXPECT_EQ(evaluation.w_queenside_defects + evaluation.w_kingside_defects + evaluation.b_queenside_defects + evaluation.b_kingside_defects, 0);
 }

@@ -56,22 +56,22 @@ void set_up(const std::string& fen, const Inputs& in) {
   int8_t expected[64];
   parse_placement(fen, expected);
   for (int s = 0; s < 64; s++) ASSERT_EQ(position.board[s], expected[s]) << fen << " square " << s;
-  all_pawns = position.w_pawn | position.b_pawn;
-  w_passed_files = in.w_passed;
-  b_passed_files = in.b_passed;
-  w_weak_files = in.w_weak;
-  b_weak_files = in.b_weak;
-  w_kingside_defects = in.w_kingside;
-  w_queenside_defects = in.w_queenside;
-  b_kingside_defects = in.b_kingside;
-  b_queenside_defects = in.b_queenside;
-  king_danger_w = in.danger_w;
-  king_danger_b = in.danger_b;
+  evaluation.all_pawns = position.w_pawn | position.b_pawn;
+  evaluation.w_passed_files = in.w_passed;
+  evaluation.b_passed_files = in.b_passed;
+  evaluation.w_weak_files = in.w_weak;
+  evaluation.b_weak_files = in.b_weak;
+  evaluation.w_kingside_defects = in.w_kingside;
+  evaluation.w_queenside_defects = in.w_queenside;
+  evaluation.b_kingside_defects = in.b_kingside;
+  evaluation.b_queenside_defects = in.b_queenside;
+  evaluation.king_danger_w = in.danger_w;
+  evaluation.king_danger_b = in.danger_b;
   position.position_status[1].w_castle = int8_t(in.w_castle_root);
   position.position_status[1].b_castle = int8_t(in.b_castle_root);
   position.position_status[NODE_PLY].w_castle = int8_t(in.w_castle);
   position.position_status[NODE_PLY].b_castle = int8_t(in.b_castle);
-  root_wtm = in.root;
+  evaluation.root_wtm = in.root;
 }
 
 // The board flipped top to bottom with the colours swapped.
@@ -134,9 +134,9 @@ void check(const Case& c, Term term) {
   EXPECT_EQ(term(), -c.expected) << "mirror of " << c.what;
 }
 
-int pieces() { return evaluate_pieces(); }
-int trapped() { return evaluate_trapped_bishops(); }
-int development() { return evaluate_development(NODE_PLY); }
+int pieces() { return evaluate_pieces(position, evaluation); }
+int trapped() { return evaluate_trapped_bishops(position); }
+int development() { return evaluate_development(position, evaluation, NODE_PLY); }
 
 using Pieces = CleanState;
 
@@ -389,15 +389,15 @@ TEST_F(Pieces, KingSafety) {
       in.root = root;
       const int expected = root ? c.program_white : c.program_black;
       set_up(c.fen, in);
-      EXPECT_EQ(evaluate_king_safety(), expected) << c.what << " root_wtm " << root;
-      EXPECT_EQ(king_danger_w, c.danger_w) << c.what;
-      EXPECT_EQ(king_danger_b, c.danger_b) << c.what;
+      EXPECT_EQ(evaluate_king_safety(position, evaluation), expected) << c.what << " root_wtm " << root;
+      EXPECT_EQ(evaluation.king_danger_w, c.danger_w) << c.what;
+      EXPECT_EQ(evaluation.king_danger_b, c.danger_b) << c.what;
       // The mirror: colours and the program's side swapped.
       set_up(mirror_fen(c.fen), mirror_inputs(in));
-      EXPECT_EQ(evaluate_king_safety(), -expected)
+      EXPECT_EQ(evaluate_king_safety(position, evaluation), -expected)
           << "mirror of " << c.what << " root_wtm " << root;
-      EXPECT_EQ(king_danger_w, c.danger_b) << "mirror of " << c.what;
-      EXPECT_EQ(king_danger_b, c.danger_w) << "mirror of " << c.what;
+      EXPECT_EQ(evaluation.king_danger_w, c.danger_b) << "mirror of " << c.what;
+      EXPECT_EQ(evaluation.king_danger_b, c.danger_w) << "mirror of " << c.what;
     }
   }
 }
@@ -412,17 +412,17 @@ TEST_F(Pieces, KingSafetyNeedsBothWeightsAbove13) {
   };
   for (const char* fen : fens) {
     set_up(fen, stale);
-    EXPECT_EQ(evaluate_king_safety(), 0) << fen;
-    EXPECT_EQ(king_danger_w, 0) << fen;
-    EXPECT_EQ(king_danger_b, 0) << fen;
+    EXPECT_EQ(evaluate_king_safety(position, evaluation), 0) << fen;
+    EXPECT_EQ(evaluation.king_danger_w, 0) << fen;
+    EXPECT_EQ(evaluation.king_danger_b, 0) << fen;
   }
   // With the counts at 0 the queen term gives no exposure bonus: d4 queen
   // 120 + 96 only.
   Inputs exposed;
   exposed.danger_b = 20;
   set_up("4k3/8/8/8/3Q4/8/8/4K3 w - - 0 1", exposed);
-  evaluate_king_safety();
-  EXPECT_EQ(evaluate_pieces(), 216);
+  evaluate_king_safety(position, evaluation);
+  EXPECT_EQ(evaluate_pieces(position, evaluation), 216);
 }
 
 TEST_F(Pieces, Development) {
@@ -517,11 +517,11 @@ TEST_F(Pieces, DevelopmentBlockedCPawnIsNotMirrored) {
   // Mirror of "blocked c- and e-pawns" (-100): Black d5 without e5 does not
   // count: e7 blocked +150, Black d5 -100.
   set_up("3qk3/2p1p3/2n1b3/3p4/8/8/8/3QK3 b - - 0 1", black);
-  EXPECT_EQ(evaluate_development(NODE_PLY), 50);
+  EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), 50);
   // Mirror of "Black c- and e-pawns blocked" (+300): e2 blocked -150, Black
   // d5 -100.
   set_up("3qk3/8/8/3p4/8/2N1B3/2P1P3/3QK3 w - - 0 1", white);
-  EXPECT_EQ(evaluate_development(NODE_PLY), -250);
+  EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), -250);
 }
 
 // Positions with many terms at once, and inputs that need not match them:
@@ -564,19 +564,19 @@ TEST_F(Pieces, ColourMirrorNegatesEveryTerm) {
     const Inputs m = mirror_inputs(c.in);
 
     set_up(c.fen, c.in);
-    const int trapped = evaluate_trapped_bishops();
-    const int pieces = evaluate_pieces();
-    const int development = evaluate_development(NODE_PLY);
-    const int safety = evaluate_king_safety();
-    const int danger_w = king_danger_w, danger_b = king_danger_b;
+    const int trapped = evaluate_trapped_bishops(position);
+    const int pieces = evaluate_pieces(position, evaluation);
+    const int development = evaluate_development(position, evaluation, NODE_PLY);
+    const int safety = evaluate_king_safety(position, evaluation);
+    const int danger_w = evaluation.king_danger_w, danger_b = evaluation.king_danger_b;
 
     set_up(mirrored, m);
-    EXPECT_EQ(evaluate_trapped_bishops(), -trapped) << c.fen;
-    EXPECT_EQ(evaluate_pieces(), -pieces) << c.fen;
-    EXPECT_EQ(evaluate_development(NODE_PLY), -development) << c.fen;
-    EXPECT_EQ(evaluate_king_safety(), -safety) << c.fen;
-    EXPECT_EQ(king_danger_w, danger_b) << c.fen;
-    EXPECT_EQ(king_danger_b, danger_w) << c.fen;
+    EXPECT_EQ(evaluate_trapped_bishops(position), -trapped) << c.fen;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), -pieces) << c.fen;
+    EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), -development) << c.fen;
+    EXPECT_EQ(evaluate_king_safety(position, evaluation), -safety) << c.fen;
+    EXPECT_EQ(evaluation.king_danger_w, danger_b) << c.fen;
+    EXPECT_EQ(evaluation.king_danger_b, danger_w) << c.fen;
   }
 }
 
@@ -587,11 +587,11 @@ TEST_F(Pieces, CastledCentreKingIsNotMirrored) {
   white_castled.w_castle = -1, white_castled.w_castle_root = 3, white_castled.w_queenside = 5;
   const char* white_d1 = "r2qk2r/8/8/8/8/8/5Q2/R2K3R w - - 0 1";
   set_up(white_d1, white_castled);
-  EXPECT_EQ(evaluate_development(NODE_PLY), 0);
+  EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), 0);
   // Mirrored: Black king castled on d8 with queen side 5: mine 5 x -24 =
   // -120, other 0: program Black (the mirrored program) +120 x 3.
   set_up(mirror_fen(white_d1), mirror_inputs(white_castled));
-  EXPECT_EQ(evaluate_development(NODE_PLY), 360);
+  EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), 360);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   execute_command_text("read game.pgn");
   // The game read, from its FEN tag too, must be one the evaluation scores.
   position.position_status[1] = position.position_status[0];
-  pre_evaluate(game::wtm);
-  evaluate(1, game::wtm, -MATE, MATE);
+  pre_evaluate(position, evaluation, game::wtm);
+  evaluate(position, evaluation, 1, game::wtm, -MATE, MATE);
   fuzz_reset();
   execute_command_text("book create game.pgn 40");
   unlink("book.bin");

@@ -26,7 +26,7 @@ void walk(int ply, int wtm, int depth) {
   for (Move* m = first; m < end; m++) {
     make_move(position, ply, *m, wtm);
     if (!king_in_check(position, wtm)) {
-      evaluate(ply + 1, 1 - wtm, -MATE, MATE);
+      evaluate(position, evaluation, ply + 1, 1 - wtm, -MATE, MATE);
       if (depth > 1) walk(ply + 1, 1 - wtm, depth - 1);
     }
     unmake_move(position, ply, *m, wtm);
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int wtm = setboard_wtm;
   position.position_status[1] = position.position_status[0];
   validate_position(1, 0, "fuzz", 0);
-  pre_evaluate(wtm);
-  evaluate(1, wtm, -MATE, MATE);
+  pre_evaluate(position, evaluation, wtm);
+  evaluate(position, evaluation, 1, wtm, -MATE, MATE);
   walk(1, wtm, 2);
   return 0;
 }

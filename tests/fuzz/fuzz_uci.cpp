@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   validate_position(0, 0, "fuzz", 0);
   position.position_status[1] = position.position_status[0];
-  pre_evaluate(game::wtm);
-  evaluate(1, game::wtm, -MATE, MATE);
+  pre_evaluate(position, evaluation, game::wtm);
+  evaluate(position, evaluation, 1, game::wtm, -MATE, MATE);
   return 0;
 }

@@ -79,7 +79,7 @@ TEST_F(ResignDraw, ThresholdZeroNeverResignsAndLeavesTheCounter) {
 
 TEST_F(ResignDraw, OffersADrawAfterTenMovesAtTheDrawScore) {
   moves_out_of_book = 4;
-  const int draw = draw_score();
+  const int draw = draw_score(evaluation);
   for (int move = 1; move <= 9; move++) EXPECT_EQ(after_move(draw), "") << move;
   EXPECT_EQ(after_move(draw), "\nVorlan offers a draw.\n\n");
   EXPECT_EQ(draw_counter, 0);
@@ -91,7 +91,7 @@ TEST_F(ResignDraw, OffersADrawAfterTenMovesAtTheDrawScore) {
 
 TEST_F(ResignDraw, NoOfferWhileTheBookIsFresh) {
   moves_out_of_book = 3;
-  for (int move = 1; move <= 12; move++) EXPECT_EQ(after_move(draw_score()), "") << move;
+  for (int move = 1; move <= 12; move++) EXPECT_EQ(after_move(draw_score(evaluation)), "") << move;
   EXPECT_EQ(draw_counter, 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ResignDraw, ShortOpponentClockFreezesTheCountersButNotTheDrawAtHand) {
   draw_counter = 9;
   moves_out_of_book = 10;
   EXPECT_EQ(after_move(-9000), "");
-  EXPECT_EQ(after_move(draw_score()), "");
+  EXPECT_EQ(after_move(draw_score(evaluation)), "");
   EXPECT_EQ(resign_counter, 4);
   EXPECT_EQ(draw_counter, 9);
   // The engine's move repeated the start position for the third time.
@@ -135,8 +135,8 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
     // Rook against rook: a pawnless ending scored as a draw is a draw at
     // hand after every move.
     test_position::setup_fen("r3k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    EXPECT_EQ(after_move(draw_score(), c.wtm), c.draw_at_hand) << c.xboard << c.ics;
-    EXPECT_EQ(after_move(draw_score(), c.wtm), c.draw_at_hand) << c.xboard << c.ics;
+    EXPECT_EQ(after_move(draw_score(evaluation), c.wtm), c.draw_at_hand) << c.xboard << c.ics;
+    EXPECT_EQ(after_move(draw_score(evaluation), c.wtm), c.draw_at_hand) << c.xboard << c.ics;
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(ResignDraw, ACountedOfferInXboardModeIsTheOfferAlone) {
   xboard_mode = 2;
   draw_count = 1;
   moves_out_of_book = 5;
-  EXPECT_EQ(after_move(draw_score()), "offer draw\n");
+  EXPECT_EQ(after_move(draw_score(evaluation)), "offer draw\n");
 }
 
 }  // namespace

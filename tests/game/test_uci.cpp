@@ -35,23 +35,23 @@ TEST_F(UciOptions, OpponentTellsAComputerFromAPerson) {
       {"GM 2800 robot Hal", 0, 0, "info string UCI_Opponent needs title elo computer|human name\n"},
   };
   for (const Case& c : cases) {
-    computer_opponent = c.before;
+    evaluation.computer_opponent = c.before;
     EXPECT_EQ(answer_to(std::string("setoption name UCI_Opponent value ") + c.value), c.answer)
         << c.value;
-    EXPECT_EQ(computer_opponent, c.after) << c.value;
+    EXPECT_EQ(evaluation.computer_opponent, c.after) << c.value;
   }
 }
 
 TEST_F(UciOptions, ANewKindOfOpponentEmptiesThePawnScores) {
   // The pawn scores count blocked pawns against people only.
-  pawn_hash_table[3].word[0] = 77;
-  pawn_results_valid = 1;
+  pawn_hash.table[3].word[0] = 77;
+  evaluation.pawn_results_valid = 1;
   answer_to("setoption name UCI_Opponent value none none human Someone");
-  EXPECT_EQ(pawn_hash_table[3].word[0], 77u);  // no change
-  EXPECT_EQ(pawn_results_valid, 1);
+  EXPECT_EQ(pawn_hash.table[3].word[0], 77u);  // no change
+  EXPECT_EQ(evaluation.pawn_results_valid, 1);
   answer_to("setoption name uci_opponent value none none computer Something");
-  EXPECT_EQ(pawn_hash_table[3].word[0], 0u);
-  EXPECT_EQ(pawn_results_valid, 0);
+  EXPECT_EQ(pawn_hash.table[3].word[0], 0u);
+  EXPECT_EQ(evaluation.pawn_results_valid, 0);
 }
 
 }  // namespace

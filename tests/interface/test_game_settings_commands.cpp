@@ -84,7 +84,7 @@ TEST_F(GameSettings, DrawScoreVerboseNoise) {
       {"noise", "usage:  noise <n>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
-  EXPECT_EQ(default_draw_score, -1500);
+  EXPECT_EQ(evaluation.default_draw_score, -1500);
   EXPECT_EQ(verbosity, 4);
   EXPECT_EQ(noise_level, 2000);
   EXPECT_EQ(run("verbose 0"), "verbosity set to 0.\n");  // printed at level 0
@@ -163,7 +163,7 @@ TEST_F(GameSettings, KnownOpponentsAdaptTheEngine) {
     EXPECT_EQ(resign_threshold, c.resign_threshold) << c.list;
     EXPECT_EQ(resign_count, c.resign_count) << c.list;
     EXPECT_EQ(draw_count, c.draw_count) << c.list;
-    EXPECT_EQ(plain_draw_score, c.plain) << c.list;
+    EXPECT_EQ(evaluation.plain_draw_score, c.plain) << c.list;
   }
   // In tournament mode a name changes nothing.
   reset_linked_state();

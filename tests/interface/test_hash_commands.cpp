@@ -81,7 +81,7 @@ TEST_F(HashCommands, HashWithoutSizeReportsTheCurrentSize) {
 
 struct HashpCase {
   const char* line;
-  int entries;  // pawn_hash_entries afterwards
+  int entries;  // pawn_hash.entries afterwards
   const char* printed;
 };
 
@@ -105,14 +105,14 @@ TEST_F(HashCommands, HashpSizes) {
     SCOPED_TRACE(c.line);
     reset_pawn_hash();
     EXPECT_EQ(run(c.line), c.printed);
-    EXPECT_EQ(pawn_hash_entries, c.entries);
+    EXPECT_EQ(pawn_hash.entries, c.entries);
   }
 }
 
 TEST_F(HashCommands, HashpWithoutSizeReportsTheCurrentSize) {
   run("hashp 1M");
   EXPECT_EQ(run("hashp"), "pawn hash table memory = 1M bytes.\n");
-  EXPECT_EQ(pawn_hash_entries, 65536);
+  EXPECT_EQ(pawn_hash.entries, 65536);
 }
 
 // A size beyond what the machine can give (half of its memory, from the
@@ -135,11 +135,11 @@ TEST_F(HashCommands, SizesBeyondTheMachineAreRefusedWithOneMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const bool pawns = c.line.rfind("hashp", 0) == 0;
-    const long long entries = pawns ? pawn_hash_entries : hash_entries;
+    const long long entries = pawns ? pawn_hash.entries : hash_entries;
     const std::string size_line = run(pawns ? "hashp" : "hash");
     EXPECT_EQ(run(c.line.c_str()),
               "table size of " + std::to_string(c.megabytes) + "M bytes" + limit + size_line);
-    EXPECT_EQ(pawns ? pawn_hash_entries : hash_entries, entries);
+    EXPECT_EQ(pawns ? pawn_hash.entries : hash_entries, entries);
   }
 }
 

@@ -49,12 +49,12 @@ TEST_F(ServerCommands, EasyAndHardSetPonderingBehindAFrontEnd) {
 }
 
 TEST_F(ServerCommands, ComputerMarksTheOpponentAsAProgram) {
-  ASSERT_EQ(computer_opponent, 0);
-  ASSERT_EQ(plain_draw_score, 0);
+  ASSERT_EQ(evaluation.computer_opponent, 0);
+  ASSERT_EQ(evaluation.plain_draw_score, 0);
   EXPECT_EQ(run("computer"), CMD_DONE);
-  EXPECT_EQ(computer_opponent, 1);
+  EXPECT_EQ(evaluation.computer_opponent, 1);
   // No contempt for a program's clock.
-  EXPECT_EQ(plain_draw_score, 1);
+  EXPECT_EQ(evaluation.plain_draw_score, 1);
 }
 
 TEST_F(ServerCommands, NamingAProgramAfterAnEvaluationRescoresThePawns) {

@@ -384,8 +384,8 @@ TEST_F(Hash, ClearHashTablesEmptiesEverything) {
   store_exact(kKey1, 1, 600, 1, 40, kE4);
   store_lower(kKey2, 1, 300, 0, 700, kNf3);
   store_lower(kKey2, 1, 60, 0, 700, kNf3);
-  pawn_hash_table[5].word[0] = 77;
-  pawn_hash_table[9].word[1] = 88;
+  pawn_hash.table[5].word[0] = 77;
+  pawn_hash.table[9].word[1] = 88;
   clear_hash_tables();
   EXPECT_EQ(transposition_age, 0);
   for (int side = 0; side < 2; side++) {
@@ -398,8 +398,8 @@ TEST_F(Hash, ClearHashTablesEmptiesEverything) {
       ASSERT_EQ(always_replace_entry(side, i).word2, 0u);
     }
   }
-  EXPECT_EQ(pawn_hash_table[5].word[0], 0u);
-  EXPECT_EQ(pawn_hash_table[9].word[1], 0u);
+  EXPECT_EQ(pawn_hash.table[5].word[0], 0u);
+  EXPECT_EQ(pawn_hash.table[9].word[1], 0u);
   EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, 0}));
 }
 
@@ -472,7 +472,7 @@ TEST_F(Hash, EntriesReadTheSameAcrossHundredsOfThousandsOfClearsAndForgets) {
 // its line.
 std::pair<uint64_t, std::string> search_from_the_tables(const char* fen, int depth) {
   const int wtm = test_position::setup_fen_at_ply_1(fen);
-  reset_evaluation_for_new_position();
+  reset_evaluation_for_new_position(evaluation);
   clear_search_memory();
   last_mate_score = 0;
   search_depth = depth;

@@ -45,7 +45,7 @@ int search_fen(const char* fen, int depth) {
   for (const char* c = fen; *c && *c != ' '; c++)
     men += std::isalpha(static_cast<unsigned char>(*c)) ? 1 : 0;
   EXPECT_EQ(position.TotalPieces, men) << fen;
-  reset_evaluation_for_new_position();
+  reset_evaluation_for_new_position(evaluation);
   clear_hash_tables();
   clear_search_memory();
   search_depth = depth;
@@ -125,7 +125,7 @@ TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
   const int wtm = test_position::setup_fen_at_ply_1(
       "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
   const Position before = position;
-  reset_evaluation_for_new_position();
+  reset_evaluation_for_new_position(evaluation);
   pv[2] = stale;
   // The search goes on from a line kept from before, as pondering does, so
   // its first root move is searched deeper than the quiescence search and
@@ -148,6 +148,32 @@ TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
   // The board is the one the search started from.
   EXPECT_EQ(position.hash_key, before.hash_key);
   EXPECT_EQ(std::memcmp(position.board, before.board, sizeof before.board), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The tables are cleared once for each change of side or phase, with their
+// two messages; the same search set-up again clears nothing, and nothing is
+// cleared while a test suite suppresses it.
+TEST_F(Search, ASearchClearsTheTablesOnAChangeOfSideOrPhase) {
+  test_position::setup_fen_at_ply_1("2kqr3/8/8/8/8/8/8/3QR1K1 w - -");
+  verbosity = 4;
+  const std::string both =
+      "              clearing transposition table\n"
+      "              clearing pawn hash tables\n";
+  struct Step {
+    int wtm, suppressed;
+    const char* expected;
+  };
+  const Step steps[] = {{1, 0, both.c_str()}, {1, 0, ""}, {0, 0, both.c_str()}, {1, 1, ""}};
+  for (const Step& s : steps) {
+    hash_clearing_suppressed = s.suppressed;
+    CaptureStdout();
+    prepare_evaluation(position, evaluation, s.wtm);
+    EXPECT_EQ(GetCapturedStdout(), s.expected) << s.wtm << s.suppressed;
+  }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ void start_search_clock() { start_time = read_clock(use_elapsed_time) - 12300; }
 std::string call_show_pv(const char* fen, const std::vector<const char*>& root_list,
                          const std::vector<const char*>& line, int source, int value, int beta) {
   const int wtm = test_position::setup_fen_at_ply_1(fen);
-  root_wtm = wtm;
+  evaluation.root_wtm = wtm;
   move_list_end[0] = move_list;
   Move* end = move_list;
   for (const char* text : root_list) *end++ = input_move(text, 1, wtm, 0, 0);
@@ -263,7 +263,7 @@ TEST_F(ReportTest, FailHighMakesTheLineTheMoveAlone) {
   move_list[0] = e4;
   move_list[1] = c4;
   move_list_end[1] = move_list + 2;
-  root_wtm = wtm;
+  evaluation.root_wtm = wtm;
   pv[2].moves[1] = e4;
   pv[2].last_ply = 3;
   pv[2].source = 1;
@@ -313,7 +313,7 @@ TEST_F(ReportTest, NewBestMoveGoesToTheFrontOfTheRootList) {
                    << "from " << c.current << (fail_high ? " failing high" : ""));
       reset_linked_state();
       const int wtm = test_position::setup_fen_at_ply_1(START);
-      root_wtm = wtm;
+      evaluation.root_wtm = wtm;
       Move original[4];
       for (int i = 0; i < 4; i++) {
         original[i] = input_move(texts[i], 1, wtm, 0, 0);

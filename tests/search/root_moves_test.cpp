@@ -31,7 +31,7 @@ class RootList : public CleanState {
 
 int setup(const char* fen) {
   int wtm = setup_fen_at_ply_1(fen);
-  pre_evaluate(wtm);
+  pre_evaluate(position, evaluation, wtm);
   return wtm;
 }
 
@@ -42,7 +42,7 @@ std::vector<Move> root_list() { return {move_list_end[0], move_list_end[1]}; }
 int evaluation_after(Move m, int wtm) {
   make_move(position, 1, m, wtm);
   current_move[1] = m;
-  int v = -evaluate(2, 1 - wtm, -99999, 99999);
+  int v = -evaluate(position, evaluation, 2, 1 - wtm, -99999, 99999);
   unmake_move(position, 1, m, wtm);
   return v;
 }

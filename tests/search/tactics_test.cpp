@@ -49,7 +49,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
                          "wcc.018", "wcc.021", "wcc.024", "wcc.026"}) {
     const Problem& p = suite.at(id);
     const int wtm = test_position::setup_fen_at_ply_1(p.fen);
-    reset_evaluation_for_new_position();
+    reset_evaluation_for_new_position(evaluation);
     clear_hash_tables();
     clear_search_memory();
     search_depth = 6;

@@ -63,8 +63,6 @@ void reset_linked_state() {
 #ifdef VORLAN_LINKS_EVAL
   reset_pawn_hash();
   reset_evaluation();
-  reset_pre_evaluate();
-  reset_draw_score();
 #endif
 #ifdef VORLAN_LINKS_MOVES
   reset_notation();

@@ -52,7 +52,7 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     ASSERT_TRUE(raw_of_position(wtm, &raw)) << fen;
     const int n = mate_in(raw);
     ASSERT_GE(n, 5) << fen;
-    reset_evaluation_for_new_position();
+    reset_evaluation_for_new_position(evaluation);
     clear_hash_tables();
     clear_search_memory();
     search_depth = 3;
