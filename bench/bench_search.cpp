@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     for (const char* fen : kPositions) {
       const int wtm = test_position::setup_fen_at_ply_1(fen);
       reset_evaluation_for_new_position(evaluation);
-      clear_hash_tables();
+      clear_hash_tables(transposition_table);
       clear_search_memory();
       last_mate_score = 0;
       search_depth = depth;

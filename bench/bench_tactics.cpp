@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     if (!std::regex_search(line, m, line_form)) continue;
     const int wtm = test_position::setup_fen_at_ply_1(m[1].str() + " 0 1");
     reset_evaluation_for_new_position(evaluation);
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     clear_search_memory();
     last_mate_score = 0;
     search_depth = depth;

@@ -134,7 +134,7 @@ void learn_position(int wtm, int previous_value, int value) {
 
 void load_learned_positions() {
   if (!position_file || time_limit < 100 || moves_out_of_book >= LEARNING_WINDOW) return;
-  if (hash_entries <= 0) return;
+  if (transposition_table.hash_entries <= 0) return;
   int32_t count = 0, last = 0;
   if (!read_learned_header(position_file, &count, &last)) return;
   if (fseek(position_file, LEARNED_HEADER_BYTES, SEEK_SET) != 0) return;
@@ -147,7 +147,7 @@ void load_learned_positions() {
       const uint64_t data = get_le(bytes + i * LEARNED_ENTRY_BYTES, 8);
       const uint64_t key = get_le(bytes + i * LEARNED_ENTRY_BYTES + 8, 8);
       put_depth_preferred_entry(
-          learned_wtm(data), key,
+          transposition_table, learned_wtm(data), key,
           {uint64_t(learned_value_field(data)) << 21 | uint64_t(HASH_EXACT) << 59,
            (key >> 16) | uint64_t(learned_depth(data)) << 48});
     }

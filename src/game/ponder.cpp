@@ -198,7 +198,7 @@ int ponder(int wtm) {
 
   if (!ponder_move) {
     int bound = 0;
-    probe_hash(0, 0, wtm, &bound, &bound);
+    probe_hash(transposition_table, 0, 0, wtm, &bound, &bound);
     if (hash_move[0]) ponder_move = hash_move[0];
   }
   if (!ponder_move) {
@@ -247,7 +247,7 @@ int ponder(int wtm) {
   make_move(position, 0, ponder_move, wtm);
   if (position.position_status[1].rule_50_moves == 90 ||
       position.position_status[1].rule_50_moves == 91)
-    forget_hash_values();
+    forget_hash_values(transposition_table);
   opponent_last_move = ponder_move;
   // The ponder position joins the repetition list of its side to move for
   // the search; the list is put back as it was afterwards.

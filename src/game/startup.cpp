@@ -198,7 +198,7 @@ void new_game(int first) {
   clear_ponder_variation();
   initial_position_fen.clear();
   set_initial_position(position.position_status[0]);
-  clear_hash_tables();
+  clear_hash_tables(transposition_table);
   force_mode = 0;
   engine_paused = resume_with_search = 0;
   engine_clock = opponent_clock = tc_time;

@@ -424,7 +424,7 @@ void setoption_command(const std::string& line) {
   if (name == "hash") {
     const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 1LL << 40);
     if (table_size_allowed(mb << 20))
-      set_hash_size(mb << 20);
+      set_hash_size(transposition_table, mb << 20);
     else
       send(
           "info string Hash %lld is more than this machine can give (at most %lld): the size "
@@ -451,7 +451,7 @@ void setoption_command(const std::string& line) {
       set_computer_opponent(evaluation, computer);
       // The evaluation weighs blocked pawns only against people: the values
       // in the transposition table were found with the other weights.
-      forget_hash_values();
+      forget_hash_values(transposition_table);
     }
   } else if (name == "style") {
     if (!set_style(lower(value).c_str())) send("info string Style is modern or classic");
@@ -488,7 +488,7 @@ void carry_out(const std::string& line, bool search = true) {
   } else if (word == "isready") {
     send("readyok");
   } else if (word == "ucinewgame") {
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     clear_search_memory();
     position_base.clear();
     position_moves.clear();
@@ -566,7 +566,7 @@ void uci_loop() {
     // While the client is silent, the memory of a new hash table is taken in
     // pieces of a few milliseconds, so that the first searches need not wait
     // for it.
-    while (!line_waiting() && prepare_hash_memory(PREPARED_PER_POLL)) {
+    while (!line_waiting() && prepare_hash_memory(transposition_table, PREPARED_PER_POLL)) {
     }
     if (!next_line(line)) quit();
     carry_out(line);

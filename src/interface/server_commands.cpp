@@ -337,7 +337,7 @@ int cmd_computer() {
   if (!evaluation.computer_opponent) {
     set_computer_opponent(evaluation, 1);
     // Values found with the blocked-pawn term of human opponents.
-    forget_hash_values();
+    forget_hash_values(transposition_table);
   }
   return CMD_DONE;
 }
@@ -373,7 +373,7 @@ int cmd_memory() {
   if (megabytes <= 0) return print_usage("usage:  memory <megabytes>\n");
   const long long bytes = megabytes > (1LL << 40) ? (1LL << 60) : megabytes * 1048576;
   if (!table_size_allowed(bytes)) return CMD_DONE;
-  set_hash_size(bytes / 8 * 7);
+  set_hash_size(transposition_table, bytes / 8 * 7);
   set_pawn_hash_size(bytes / 8);
   return CMD_DONE;
 }

@@ -232,9 +232,9 @@ static long long table_size_argument(const char* text) {
 // is refused); the size is printed in either case.
 int cmd_hash() {
   if (nargs > 1 && table_size_allowed(table_size_argument(args[1])))
-    set_hash_size(table_size_argument(args[1]));
+    set_hash_size(transposition_table, table_size_argument(args[1]));
   else
-    report_hash_size();
+    report_hash_size(transposition_table);
   return CMD_DONE;
 }
 
@@ -257,7 +257,7 @@ int cmd_style() {
 
 int cmd_info() {
   console_print(0, "Vorlan version %s\n", version);
-  report_hash_size();
+  report_hash_size(transposition_table);
   report_pawn_hash_size();
   if (tc_sudden_death == 0) {
     console_print(0, "%d moves/%d minutes %d seconds primary time control\n", tc_moves,
@@ -441,7 +441,8 @@ int cmd_score() {
     pawns = evaluate_pawns(position, evaluation);
     if (evaluation.w_passed_files || evaluation.b_passed_files) {
       passed = evaluate_passed_pawns(position, evaluation);
-      if ((p.white_pieces == 0 && evaluation.b_passed_files) || (p.black_pieces == 0 && evaluation.w_passed_files))
+      if ((p.white_pieces == 0 && evaluation.b_passed_files) ||
+          (p.black_pieces == 0 && evaluation.w_passed_files))
         race = evaluate_pawn_race(position, evaluation, wtm);
       outside = evaluate_outside_passed(position, evaluation);
     }

@@ -33,41 +33,23 @@ constexpr int GENERATION_SHIFT = 40;
 constexpr uint32_t LAST_GENERATION = 0x3ffff;
 constexpr uint64_t GENERATION_MASK = uint64_t(LAST_GENERATION) << GENERATION_SHIFT;
 
-// Entries are written in generation; one written before cleared_before reads
-// as cleared, one written before forgotten_before as forgotten. A cleared
-// always-replace entry reads as cleared_always_word1 (and word2 0): all zero
-// in tables just allocated, age 7 after a clear, as for depth-preferred ones.
-uint32_t generation = 1;
-uint32_t cleared_before = 1;
-uint32_t forgotten_before = 1;
-uint64_t cleared_always_word1 = CLEARED_WORD1;
-
 // The start-up tables, in static storage so that they exist from program
 // start; set_hash_size replaces them by allocated ones.
 HashEntry default_depth[2][DEFAULT_ENTRIES];
 HashEntry default_always[2][2 * DEFAULT_ENTRIES];
 
-// The four tables allocated by set_hash_size in one block, or nullptr while
-// the default tables (or none) are in use.
-HashEntry* allocated = nullptr;
-size_t allocated_bytes = 0;
-size_t prepared_bytes = 0;  // of the block, from its start, supplied by prepare_hash_memory
-
-uint32_t mask_depth = DEFAULT_ENTRIES - 1;
-uint32_t mask_always = 2 * DEFAULT_ENTRIES - 1;
-
-void release_tables() {
-  release_table_memory(allocated, allocated_bytes);
-  allocated = nullptr;
-  allocated_bytes = prepared_bytes = 0;
+void release_tables(TranspositionTable& t) {
+  release_table_memory(t.allocated, t.allocated_bytes);
+  t.allocated = nullptr;
+  t.allocated_bytes = t.prepared_bytes = 0;
   for (int side = 0; side < 2; side++) {
-    hash_table_depth[side] = nullptr;
-    hash_table_always[side] = nullptr;
+    t.hash_table_depth[side] = nullptr;
+    t.hash_table_always[side] = nullptr;
   }
-  hash_entries = 0;
-  log_hash_entries = 0;
-  mask_depth = 0;
-  mask_always = 0;
+  t.hash_entries = 0;
+  t.log_hash_entries = 0;
+  t.mask_depth = 0;
+  t.mask_always = 0;
 }
 
 // The stored field keeps 19 bits: values are held within -MATE..MATE - 1,
@@ -86,10 +68,11 @@ uint64_t depth_field(int depth) {
   return uint64_t(depth) << 48;
 }
 
-HashEntry make_entry(Move move, int value, int type, int depth) {
+HashEntry make_entry(TranspositionTable& t, Move move, int value, int type, int depth,
+                     uint64_t key) {
   return {(move & MOVE_MASK) | value_field(value) | (uint64_t(type) << 59) |
-              (uint64_t(transposition_age) << 61),
-          (position.hash_key >> 16) | depth_field(depth)};
+              (uint64_t(t.transposition_age) << 61),
+          (key >> 16) | depth_field(depth)};
 }
 
 uint64_t forgotten_word1(uint64_t word1) {
@@ -97,13 +80,13 @@ uint64_t forgotten_word1(uint64_t word1) {
 }
 
 // What a slot holds, as of the last clear and forget.
-inline HashEntry contents(const HashEntry& slot, uint64_t cleared_word1) {
+inline HashEntry contents(TranspositionTable& t, const HashEntry& slot, uint64_t cleared_word1) {
   const uint32_t written = uint32_t(slot.word1 >> GENERATION_SHIFT) & LAST_GENERATION;
   HashEntry entry = {slot.word1 & ~GENERATION_MASK, slot.word2};
-  if (written >= forgotten_before) return entry;
-  if (written < cleared_before) {
+  if (written >= t.forgotten_before) return entry;
+  if (written < t.cleared_before) {
     entry = {cleared_word1, 0};
-    if (forgotten_before == cleared_before) return entry;
+    if (t.forgotten_before == t.cleared_before) return entry;
   }
   entry.word1 = forgotten_word1(entry.word1);
   return entry;
@@ -113,116 +96,117 @@ inline HashEntry stamped(const HashEntry& entry, uint32_t stamp) {
   return {entry.word1 | uint64_t(stamp) << GENERATION_SHIFT, entry.word2};
 }
 
-inline void put(HashEntry& slot, const HashEntry& entry) { slot = stamped(entry, generation); }
+inline void put(TranspositionTable& t, HashEntry& slot, const HashEntry& entry) {
+  slot = stamped(entry, t.generation);
+}
 
 // Rewrites every entry with its contents in generation 1, so that the
 // generations can start again; once in LAST_GENERATION clears and forgets.
-void restart_generations() {
-  if (hash_entries > 0) {
+void restart_generations(TranspositionTable& t) {
+  if (t.hash_entries > 0) {
     for (int side = 0; side < 2; side++) {
-      for (long long i = 0; i < hash_entries; i++) {
-        HashEntry& slot = hash_table_depth[side][i];
-        slot = stamped(contents(slot, CLEARED_WORD1), 1);
+      for (long long i = 0; i < t.hash_entries; i++) {
+        HashEntry& slot = t.hash_table_depth[side][i];
+        slot = stamped(contents(t, slot, CLEARED_WORD1), 1);
       }
-      for (long long i = 0; i < 2 * hash_entries; i++) {
-        HashEntry& slot = hash_table_always[side][i];
-        slot = stamped(contents(slot, cleared_always_word1), 1);
+      for (long long i = 0; i < 2 * t.hash_entries; i++) {
+        HashEntry& slot = t.hash_table_always[side][i];
+        slot = stamped(contents(t, slot, t.cleared_always_word1), 1);
       }
     }
   }
-  generation = cleared_before = forgotten_before = 1;
+  t.generation = t.cleared_before = t.forgotten_before = 1;
 }
 
-void start_generation() {
-  if (generation == LAST_GENERATION) restart_generations();
-  generation++;
+void start_generation(TranspositionTable& t) {
+  if (t.generation == LAST_GENERATION) restart_generations(t);
+  t.generation++;
 }
 
 // Tables whose every byte is 0 (just allocated, or the default ones wiped):
 // their entries are of generation 0 and read as cleared.
-void first_generation(uint64_t always_word1) {
-  generation = cleared_before = forgotten_before = 1;
-  cleared_always_word1 = always_word1;
+void first_generation(TranspositionTable& t, uint64_t always_word1) {
+  t.generation = t.cleared_before = t.forgotten_before = 1;
+  t.cleared_always_word1 = always_word1;
 }
 
 // Every entry of the four tables cleared: word1 age 7, everything else 0.
-void clear_transposition_entries() {
-  transposition_age = 0;
-  start_generation();
-  cleared_before = forgotten_before = generation;
-  cleared_always_word1 = CLEARED_WORD1;
+void clear_transposition_entries(TranspositionTable& t) {
+  t.transposition_age = 0;
+  start_generation(t);
+  t.cleared_before = t.forgotten_before = t.generation;
+  t.cleared_always_word1 = CLEARED_WORD1;
 }
 
-void use_default_tables() {
-  release_tables();
+void use_default_tables(TranspositionTable& t) {
+  release_tables(t);
   std::memset(default_depth, 0, sizeof default_depth);
   std::memset(default_always, 0, sizeof default_always);
   for (int side = 0; side < 2; side++) {
-    hash_table_depth[side] = default_depth[side];
-    hash_table_always[side] = default_always[side];
+    t.hash_table_depth[side] = default_depth[side];
+    t.hash_table_always[side] = default_always[side];
   }
-  hash_entries = DEFAULT_ENTRIES;
-  log_hash_entries = DEFAULT_LOG_ENTRIES;
-  mask_depth = DEFAULT_ENTRIES - 1;
-  mask_always = 2 * DEFAULT_ENTRIES - 1;
-  first_generation(CLEARED_WORD1);
-  transposition_age = 0;
+  t.hash_entries = DEFAULT_ENTRIES;
+  t.log_hash_entries = DEFAULT_LOG_ENTRIES;
+  t.mask_depth = DEFAULT_ENTRIES - 1;
+  t.mask_always = 2 * DEFAULT_ENTRIES - 1;
+  first_generation(t, CLEARED_WORD1);
+  t.transposition_age = 0;
 }
 
-HashEntry& depth_slot(int wtm, uint64_t key) {
-  return hash_table_depth[wtm][uint32_t(key) & mask_depth];
+HashEntry& depth_slot(TranspositionTable& t, int wtm, uint64_t key) {
+  return t.hash_table_depth[wtm][uint32_t(key) & t.mask_depth];
 }
 
-HashEntry& always_slot(int wtm, uint64_t key) {
-  return hash_table_always[wtm][uint32_t(key) & mask_always];
+HashEntry& always_slot(TranspositionTable& t, int wtm, uint64_t key) {
+  return t.hash_table_always[wtm][uint32_t(key) & t.mask_always];
 }
 
 // The depth-preferred slot keeps the deeper result unless it is from an
 // older search; what it held, or the new entry, goes to always-replace.
-void replace(int wtm, const HashEntry& entry) {
-  if (hash_entries <= 0) return;
-  HashEntry& d_slot = depth_slot(wtm, position.hash_key);
-  HashEntry& a_slot = always_slot(wtm, position.hash_key);
-  const HashEntry d = contents(d_slot, CLEARED_WORD1);
+void replace(TranspositionTable& t, int wtm, uint64_t key, const HashEntry& entry) {
+  if (t.hash_entries <= 0) return;
+  HashEntry& d_slot = depth_slot(t, wtm, key);
+  HashEntry& a_slot = always_slot(t, wtm, key);
+  const HashEntry d = contents(t, d_slot, CLEARED_WORD1);
   const int age = hash_entry_age(d);
-  const bool stale = age != 0 && age != transposition_age;
+  const bool stale = age != 0 && age != t.transposition_age;
   if (stale || hash_entry_depth(entry) >= hash_entry_depth(d)) {
-    put(a_slot, d);
-    put(d_slot, entry);
+    put(t, a_slot, d);
+    put(t, d_slot, entry);
   } else {
-    put(a_slot, entry);
+    put(t, a_slot, entry);
   }
 }
 
-[[maybe_unused]] const bool default_tables_ready = (use_default_tables(), true);
-
 }  // namespace
 
-long long hash_entries = DEFAULT_ENTRIES;
-int log_hash_entries = DEFAULT_LOG_ENTRIES;
-int transposition_age = 0;
-HashEntry* hash_table_depth[2] = {default_depth[0], default_depth[1]};
-HashEntry* hash_table_always[2] = {default_always[0], default_always[1]};
+TranspositionTable transposition_table;
 
-HashEntry depth_preferred_entry(int wtm, uint64_t key) {
-  return contents(depth_slot(wtm, key), CLEARED_WORD1);
+namespace {
+[[maybe_unused]] const bool default_tables_ready = (use_default_tables(transposition_table), true);
+}  // namespace
+
+HashEntry depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key) {
+  return contents(t, depth_slot(t, wtm, key), CLEARED_WORD1);
 }
 
-HashEntry always_replace_entry(int wtm, uint64_t key) {
-  return contents(always_slot(wtm, key), cleared_always_word1);
+HashEntry always_replace_entry(TranspositionTable& t, int wtm, uint64_t key) {
+  return contents(t, always_slot(t, wtm, key), t.cleared_always_word1);
 }
 
-void put_depth_preferred_entry(int wtm, uint64_t key, const HashEntry& entry) {
-  put(depth_slot(wtm, key), {entry.word1 & ~GENERATION_MASK, entry.word2});
+void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
+                               const HashEntry& entry) {
+  put(t, depth_slot(t, wtm, key), {entry.word1 & ~GENERATION_MASK, entry.word2});
 }
 
-int probe_hash(int ply, int depth, int wtm, int* alpha, int* beta) {
+int probe_hash(TranspositionTable& t, int ply, int depth, int wtm, int* alpha, int* beta) {
   hash_move[ply] = 0;
-  if (hash_entries <= 0) return 0;
+  if (t.hash_entries <= 0) return 0;
   const uint64_t key = position.hash_key >> 16;
-  HashEntry entry = depth_preferred_entry(wtm, position.hash_key);
+  HashEntry entry = depth_preferred_entry(t, wtm, position.hash_key);
   if (hash_entry_key(entry) != key) {
-    entry = always_replace_entry(wtm, position.hash_key);
+    entry = always_replace_entry(t, wtm, position.hash_key);
     if (hash_entry_key(entry) != key) return 0;
   }
   hash_move[ply] = hash_entry_move(entry);
@@ -259,7 +243,7 @@ int probe_hash(int ply, int depth, int wtm, int* alpha, int* beta) {
   }
 }
 
-void store_hash(int ply, int depth, int wtm, int alpha, int entry_alpha) {
+void store_hash(TranspositionTable& t, int ply, int depth, int wtm, int alpha, int entry_alpha) {
   if (alpha > entry_alpha) {
     // Exact mate scores are held relative to this node.
     int value = alpha;
@@ -269,38 +253,42 @@ void store_hash(int ply, int depth, int wtm, int alpha, int entry_alpha) {
       value -= ply - 1;
     Move move = 0;
     if (ply + 1 < PLY_SLOTS && pv[ply + 1].last_ply >= ply) move = pv[ply + 1].moves[ply];
-    replace(wtm, make_entry(move, value, HASH_EXACT, depth));
+    replace(t, wtm, position.hash_key,
+            make_entry(t, move, value, HASH_EXACT, depth, position.hash_key));
   } else {
-    replace(wtm, make_entry(0, alpha, HASH_UPPER, depth));
+    replace(t, wtm, position.hash_key,
+            make_entry(t, 0, alpha, HASH_UPPER, depth, position.hash_key));
   }
 }
 
-void store_lower_bound(int ply, int depth, int wtm, int value) {
-  replace(wtm, make_entry(current_move[ply], value, HASH_LOWER, depth));
+void store_lower_bound(TranspositionTable& t, int ply, int depth, int wtm, int value) {
+  replace(t, wtm, position.hash_key,
+          make_entry(t, current_move[ply], value, HASH_LOWER, depth, position.hash_key));
 }
 
-void store_pv(Move move, int ply, int wtm) {
+void store_pv(TranspositionTable& t, Move move, int ply, int wtm) {
   if (!valid_move(ply, wtm, move)) {
     console_print(0, "\ninstalling bogus move...ply=%d\n", ply);
     console_print(0, "installing %s\n", output_move(move, ply, wtm));
     return;
   }
-  if (hash_entries <= 0) return;
-  put(always_slot(wtm, position.hash_key), make_entry(move, 0, HASH_WORTHLESS, 0));
+  if (t.hash_entries <= 0) return;
+  put(t, always_slot(t, wtm, position.hash_key),
+      make_entry(t, move, 0, HASH_WORTHLESS, 0, position.hash_key));
 }
 
-void clear_hash_tables() {
-  clear_transposition_entries();
+void clear_hash_tables(TranspositionTable& t) {
+  clear_transposition_entries(t);
   clear_pawn_hash();
 }
 
-void forget_hash_values() {
-  start_generation();
-  forgotten_before = generation;
+void forget_hash_values(TranspositionTable& t) {
+  start_generation(t);
+  t.forgotten_before = t.generation;
 }
 
-void report_hash_size() {
-  const long long bytes = 96 * hash_entries;
+void report_hash_size(TranspositionTable& t) {
+  const long long bytes = 96 * t.hash_entries;
   if (bytes < 1048576)
     console_print(0, "hash table memory = %dK bytes.\n", int(bytes / 1024));
   else if (bytes % 1048576)
@@ -309,13 +297,13 @@ void report_hash_size() {
     console_print(0, "hash table memory = %dM bytes.\n", int(bytes / 1048576));
 }
 
-void set_hash_size(long long bytes) {
+void set_hash_size(TranspositionTable& t, long long bytes) {
   if (bytes < 65536) {
     printf("ERROR.  Minimum hash table size is 64K bytes.\n");
     fflush(stdout);
     if (bytes <= 0) console_print(0, "ERROR:  hash table size must be > 0\n");
   } else {
-    release_tables();
+    release_tables(t);
     const long long n = bytes / 96;
     int log = 0;
     while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
@@ -323,38 +311,38 @@ void set_hash_size(long long bytes) {
     // Zero-filled: the entries read as cleared without being written, and
     // the memory is taken from the system only as the search reaches it.
     const size_t bytes_needed = size_t(6 * entries) * sizeof(HashEntry);
-    allocated = static_cast<HashEntry*>(allocate_table_memory(bytes_needed));
-    if (!allocated) {
+    t.allocated = static_cast<HashEntry*>(allocate_table_memory(bytes_needed));
+    if (!t.allocated) {
       printf("malloc() failed, not enough memory.\n");
       fflush(stdout);
     } else {
-      allocated_bytes = bytes_needed;
+      t.allocated_bytes = bytes_needed;
       for (int side = 0; side < 2; side++) {
-        hash_table_depth[side] = allocated + side * entries;
-        hash_table_always[side] = allocated + 2 * entries + 2 * side * entries;
+        t.hash_table_depth[side] = t.allocated + side * entries;
+        t.hash_table_always[side] = t.allocated + 2 * entries + 2 * side * entries;
       }
       // Depth-preferred entries read as age 7, always-replace ones as all zero.
-      first_generation(0);
-      hash_entries = entries;
-      log_hash_entries = log;
-      mask_depth = uint32_t(entries - 1);
-      mask_always = uint32_t(2 * entries - 1);
+      first_generation(t, 0);
+      t.hash_entries = entries;
+      t.log_hash_entries = log;
+      t.mask_depth = uint32_t(entries - 1);
+      t.mask_always = uint32_t(2 * entries - 1);
     }
   }
-  report_hash_size();
+  report_hash_size(t);
 }
 
-bool prepare_hash_memory(size_t bytes) {
-  if (!allocated || prepared_bytes >= allocated_bytes) return false;
-  const size_t piece = std::min(bytes, allocated_bytes - prepared_bytes);
-  prepare_table_memory(reinterpret_cast<char*>(allocated) + prepared_bytes, piece);
-  prepared_bytes += piece;
-  return prepared_bytes < allocated_bytes;
+bool prepare_hash_memory(TranspositionTable& t, size_t bytes) {
+  if (!t.allocated || t.prepared_bytes >= t.allocated_bytes) return false;
+  const size_t piece = std::min(bytes, t.allocated_bytes - t.prepared_bytes);
+  prepare_table_memory(reinterpret_cast<char*>(t.allocated) + t.prepared_bytes, piece);
+  t.prepared_bytes += piece;
+  return t.prepared_bytes < t.allocated_bytes;
 }
 
-void advance_age() {
-  transposition_age = (transposition_age + 1) % 8;
-  if (transposition_age == 0) transposition_age = 1;
+void advance_age(TranspositionTable& t) {
+  t.transposition_age = (t.transposition_age + 1) % 8;
+  if (t.transposition_age == 0) t.transposition_age = 1;
 }
 
-void reset_hash() { use_default_tables(); }
+void reset_hash() { use_default_tables(transposition_table); }

@@ -39,47 +39,72 @@ inline constexpr int hash_entry_age(const HashEntry& e) { return int(e.word1 >> 
 inline constexpr uint64_t hash_entry_key(const HashEntry& e) { return e.word2 & 0xffffffffffffULL; }
 inline constexpr int hash_entry_depth(const HashEntry& e) { return int(e.word2 >> 48); }
 
-// N, the entries of each depth-preferred table (a power of two, or 0 after a
-// failed allocation, when every probe misses and every store is dropped);
-// each always-replace table has 2N. Four tables of 96 * N bytes in all.
-extern long long hash_entries;
-extern int log_hash_entries;
-// The age of the current search, 1..7; 0 right after clearing.
-extern int transposition_age;
-// The tables by side to move (1 White, 0 Black); nullptr without entries.
-// They hold the entries with their generation: read them through the two
-// functions below.
-extern HashEntry* hash_table_depth[2];
-extern HashEntry* hash_table_always[2];
+// A transposition table: its four tables, their size, the search age and
+// the generations that clear and forget it. Its owner sizes and clears it;
+// the searches that use it are given it.
+struct TranspositionTable {
+  // N, the entries of each depth-preferred table (a power of two, or 0 after
+  // a failed allocation, when every probe misses and every store is
+  // dropped); each always-replace table has 2N. Four tables of 96 * N bytes.
+  long long hash_entries = 0;
+  int log_hash_entries = 0;
+  // The age of the current search, 1..7; 0 right after clearing.
+  int transposition_age = 0;
+  // The tables by side to move (1 White, 0 Black); nullptr without entries.
+  // They hold the entries with their generation: read them through
+  // depth_preferred_entry and always_replace_entry.
+  HashEntry* hash_table_depth[2] = {};
+  HashEntry* hash_table_always[2] = {};
+  uint32_t mask_depth = 0, mask_always = 0;
+  // Entries are written in generation; one written before cleared_before
+  // reads as cleared, one written before forgotten_before as forgotten. A
+  // cleared always-replace entry reads as cleared_always_word1 (and word2 0):
+  // all zero in tables just allocated, age 7 after a clear.
+  uint32_t generation = 1;
+  uint32_t cleared_before = 1;
+  uint32_t forgotten_before = 1;
+  uint64_t cleared_always_word1 = uint64_t(7) << 61;
+  // The four tables in one allocated block, or nullptr while the default
+  // tables (or none) are in use; prepared_bytes of it, from its start, are
+  // supplied by the system already.
+  HashEntry* allocated = nullptr;
+  size_t allocated_bytes = 0;
+  size_t prepared_bytes = 0;
+};
+
+// The game's table. It exists from program start in static storage;
+// set_hash_size replaces it by an allocated one.
+extern TranspositionTable transposition_table;
 
 // The contents of the entries a position uses: index (low 32 bits of
 // hash_key) & (N - 1) and & (2N - 1). Valid only while hash_entries > 0.
-HashEntry depth_preferred_entry(int wtm, uint64_t key);
-HashEntry always_replace_entry(int wtm, uint64_t key);
+HashEntry depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key);
+HashEntry always_replace_entry(TranspositionTable& t, int wtm, uint64_t key);
 // Writes entry into the depth-preferred slot of key (position learning).
-void put_depth_preferred_entry(int wtm, uint64_t key, const HashEntry& entry);
+void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
+                               const HashEntry& entry);
 
 // 0 nothing usable (hash_move[ply] may still be set), 1 upper bound at or
 // below alpha, 2 lower bound at or above beta, 3 exact value (in alpha),
 // 4 a null move would fail low anyway. Always sets hash_move[ply].
-int probe_hash(int ply, int depth, int wtm, int* alpha, int* beta);
-void store_hash(int ply, int depth, int wtm, int alpha, int entry_alpha);
-void store_lower_bound(int ply, int depth, int wtm, int value);
-void store_pv(Move move, int ply, int wtm);
+int probe_hash(TranspositionTable& t, int ply, int depth, int wtm, int* alpha, int* beta);
+void store_hash(TranspositionTable& t, int ply, int depth, int wtm, int alpha, int entry_alpha);
+void store_lower_bound(TranspositionTable& t, int ply, int depth, int wtm, int value);
+void store_pv(TranspositionTable& t, Move move, int ply, int wtm);
 // Empties the four tables (ages 0) and the pawn hash table.
-void clear_hash_tables();
+void clear_hash_tables(TranspositionTable& t);
 // Keeps every entry's move, age, key and depth, and drops its value.
-void forget_hash_values();
+void forget_hash_values(TranspositionTable& t);
 // The "hash" sizing rule with its messages, ending with report_hash_size.
-void set_hash_size(long long bytes);
+void set_hash_size(TranspositionTable& t, long long bytes);
 // Prints at level 0 "hash table memory = ..." for 96 * hash_entries bytes.
-void report_hash_size();
+void report_hash_size(TranspositionTable& t);
 // The system supplies the memory of tables set_hash_size allocated as the
 // search first touches it, which slows the first searches down. This has it
 // supply up to bytes more now (a piece whose size is a multiple of the page
 // size), for a moment the engine would be idle; false once all of it is there.
-bool prepare_hash_memory(size_t bytes);
-void advance_age();
+bool prepare_hash_memory(TranspositionTable& t, size_t bytes);
+void advance_age(TranspositionTable& t);
 
 // Back to the start-up size, emptied.
 void reset_hash();

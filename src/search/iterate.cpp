@@ -76,7 +76,7 @@ void reset_iterate() { startup_values.restore(); }
 void prepare_evaluation(const Position& p, Evaluation& e, int wtm) {
   if (!pre_evaluate(p, e, wtm) || hash_clearing_suppressed) return;
   console_print(4, "              clearing transposition table\n");
-  forget_hash_values();
+  forget_hash_values(transposition_table);
   if (e.pawn_table && e.pawn_table->table) {
     console_print(4, "              clearing pawn hash tables\n");
     clear_pawn_table(*e.pawn_table);
@@ -85,7 +85,7 @@ void prepare_evaluation(const Position& p, Evaluation& e, int wtm) {
 
 int iterate(int wtm, SearchType type) {
   progress_print_time = 1500;
-  advance_age();
+  advance_age(transposition_table);
   time_abort = 0;
   abort_search = 0;
   search_begin_time = start_time = read_clock(1);
@@ -159,7 +159,7 @@ int iterate(int wtm, SearchType type) {
       pv[1] = last_pv;
       int side = wtm;
       for (int i = 1; i <= last_pv.last_ply; i++) {
-        store_pv(last_pv.moves[i], i, side);
+        store_pv(transposition_table, last_pv.moves[i], i, side);
         make_move(position, i, last_pv.moves[i], side);
         side = 1 - side;
       }
@@ -251,7 +251,7 @@ int iterate(int wtm, SearchType type) {
             text += " ";
             text += output_move(m, ply, side);
           }
-          if (!aborted) store_pv(m, ply, side);
+          if (!aborted) store_pv(transposition_table, m, ply, side);
           make_move(position, ply, m, side);
           side = 1 - side;
         }

@@ -121,7 +121,7 @@ int extend_from_hash(PvLine& line, LineText& text, int last) {
   for (int ply = last + 1; ply <= MAXPLY; ply++) {
     const int side = side_at(ply);
     int alpha = -ROOT_INFINITY, beta = ROOT_INFINITY;
-    probe_hash(ply, 0, side, &alpha, &beta);
+    probe_hash(transposition_table, ply, 0, side, &alpha, &beta);
     const Move move = hash_move[ply];
     if (!move || !valid_move(ply, side, move) || line_contains(line, ply, move)) break;
     line.moves[ply] = move;

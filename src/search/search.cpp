@@ -69,7 +69,9 @@ void register_search_input(int (*check)(), void (*process)(int ply)) {
   input_process = process;
 }
 
-int draw_value(int wtm) { return wtm == evaluation.root_wtm ? draw_score(evaluation) : -draw_score(evaluation); }
+int draw_value(int wtm) {
+  return wtm == evaluation.root_wtm ? draw_score(evaluation) : -draw_score(evaluation);
+}
 
 bool null_move_shows_mate_threat(int v, int ply) { return v == ply + 2 - MATE; }
 
@@ -94,7 +96,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
     return v;
   }
 
-  switch (probe_hash(ply, depth, wtm, &alpha, &beta)) {
+  switch (probe_hash(transposition_table, ply, depth, wtm, &alpha, &beta)) {
     case 1:
       return alpha;
     case 2:
@@ -150,7 +152,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
     position.hash_key = saved_key;
     if (abort_search) return 0;
     if (v >= beta) {
-      store_lower_bound(ply, depth, wtm, v);
+      store_lower_bound(transposition_table, ply, depth, wtm, v);
       return v;
     }
     mate_threat = null_move_shows_mate_threat(v, ply);
@@ -240,7 +242,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
       if (v >= beta) {
         record_good_move(move, ply, depth, wtm);
         unmake_move(position, ply, move, wtm);
-        store_lower_bound(ply, depth, wtm, v);
+        store_lower_bound(transposition_table, ply, depth, wtm, v);
         return v;
       }
       alpha = v;
@@ -259,7 +261,7 @@ int search_node(int alpha, int beta, int wtm, int depth, int ply, int do_null) {
     back_up_line(ply);
     record_good_move(pv[ply].moves[ply], ply, depth, wtm);
   }
-  store_hash(ply, depth, wtm, alpha, entry_alpha);
+  store_hash(transposition_table, ply, depth, wtm, alpha, entry_alpha);
   if (position.position_status[ply].rule_50_moves >= 100) {
     const int v = draw_value(wtm);
     if (v < beta) record_terminal_line(ply, 0);
@@ -315,7 +317,7 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
       if (v >= beta) {
         record_good_move(move, 1, depth, wtm);
         unmake_move(position, 1, move, wtm);
-        store_lower_bound(1, depth, wtm, v);
+        store_lower_bound(transposition_table, 1, depth, wtm, v);
         return v;
       }
       alpha = v;
@@ -342,6 +344,6 @@ int search_root(int alpha, int beta, int wtm, int depth, int ply) {
     pv[1].iteration = line.iteration;
     record_good_move(pv[1].moves[1], 1, depth, wtm);
   }
-  store_hash(1, depth, wtm, alpha, entry_alpha);
+  store_hash(transposition_table, 1, depth, wtm, alpha, entry_alpha);
   return alpha;
 }

@@ -48,7 +48,7 @@ void remove_root_move(Move move) {
 // One search of the game position with the root list as it stands.
 Line search_position(int wtm) {
   position.position_status[1] = position.position_status[0];
-  clear_hash_tables();
+  clear_hash_tables(transposition_table);
   Line line;
   line.value = iterate(wtm, SEARCH_ANNOTATION);
   line.pv = pv[1];

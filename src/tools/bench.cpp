@@ -112,7 +112,7 @@ uint64_t run_bench(int depth) {
     position.position_status[1] = position.position_status[0];
     move_number = full_move;
     opponent_last_move = 0;
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     const int begin = read_clock(1);
     const int value = iterate(wtm, SEARCH_MOVE);
     elapsed += read_clock(1) - begin;

@@ -90,7 +90,7 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
   }
   console_print(0, "\n");
 
-  clear_hash_tables();
+  clear_hash_tables(transposition_table);
   evaluation.lazy_margin_1 = evaluation.lazy_margin_2 = 1000;
   position.position_status[1] = position.position_status[0];
   clear_ponder_variation();

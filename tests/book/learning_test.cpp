@@ -464,16 +464,16 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   pv[1].moves[1] = input_move("e4", 0, 1, 1, 0);
   pv[1].iteration = 6;
   quietly([] { learn_position(1, 500, -700); });
-  clear_hash_tables();
-  ASSERT_GT(hash_entries, 0);
+  clear_hash_tables(transposition_table);
+  ASSERT_GT(transposition_table.hash_entries, 0);
   moves_out_of_book = 3;
   time_limit = 100;
   load_learned_positions();
   int alpha = -10000, beta = 10000;
   // The entry holds depth 300 (five plies): a search of that depth takes its value.
-  EXPECT_EQ(probe_hash(1, 300, 1, &alpha, &beta), 3);
+  EXPECT_EQ(probe_hash(transposition_table, 1, 300, 1, &alpha, &beta), 3);
   EXPECT_EQ(alpha, -700);
-  const HashEntry e = depth_preferred_entry(1, position.hash_key);
+  const HashEntry e = depth_preferred_entry(transposition_table, 1, position.hash_key);
   EXPECT_EQ(hash_entry_type(e), HASH_EXACT);
   EXPECT_EQ(hash_entry_depth(e), 300);
   EXPECT_EQ(hash_entry_age(e), 0);
@@ -483,12 +483,13 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
     int out_of_book, limit;
   };
   for (const Window w : {Window{10, 100}, Window{3, 99}}) {
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     moves_out_of_book = w.out_of_book;
     time_limit = w.limit;
     load_learned_positions();
     alpha = -10000, beta = 10000;
-    EXPECT_EQ(probe_hash(1, 300, 1, &alpha, &beta), 0) << w.out_of_book << " " << w.limit;
+    EXPECT_EQ(probe_hash(transposition_table, 1, 300, 1, &alpha, &beta), 0)
+        << w.out_of_book << " " << w.limit;
   }
 }
 

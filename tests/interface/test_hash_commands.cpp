@@ -69,14 +69,14 @@ TEST_F(HashCommands, HashSizes) {
     SCOPED_TRACE(c.line);
     reset_hash();
     EXPECT_EQ(run(c.line), c.printed);
-    EXPECT_EQ(hash_entries, c.entries);
+    EXPECT_EQ(transposition_table.hash_entries, c.entries);
   }
 }
 
 TEST_F(HashCommands, HashWithoutSizeReportsTheCurrentSize) {
   run("hash 3M");
   EXPECT_EQ(run("hash"), "hash table memory = 3M bytes.\n");
-  EXPECT_EQ(hash_entries, 32768);
+  EXPECT_EQ(transposition_table.hash_entries, 32768);
 }
 
 struct HashpCase {
@@ -135,11 +135,11 @@ TEST_F(HashCommands, SizesBeyondTheMachineAreRefusedWithOneMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const bool pawns = c.line.rfind("hashp", 0) == 0;
-    const long long entries = pawns ? pawn_hash.entries : hash_entries;
+    const long long entries = pawns ? pawn_hash.entries : transposition_table.hash_entries;
     const std::string size_line = run(pawns ? "hashp" : "hash");
     EXPECT_EQ(run(c.line.c_str()),
               "table size of " + std::to_string(c.megabytes) + "M bytes" + limit + size_line);
-    EXPECT_EQ(pawns ? pawn_hash.entries : hash_entries, entries);
+    EXPECT_EQ(pawns ? pawn_hash.entries : transposition_table.hash_entries, entries);
   }
 }
 

@@ -43,18 +43,18 @@ void store_exact(uint64_t key, int ply, int depth, int wtm, int value, Move move
   position.hash_key = key;
   pv[ply + 1].moves[ply] = move;
   pv[ply + 1].last_ply = uint8_t(ply);
-  store_hash(ply, depth, wtm, value, value - 1);
+  store_hash(transposition_table, ply, depth, wtm, value, value - 1);
 }
 
 void store_upper(uint64_t key, int ply, int depth, int wtm, int value) {
   position.hash_key = key;
-  store_hash(ply, depth, wtm, value, value);
+  store_hash(transposition_table, ply, depth, wtm, value, value);
 }
 
 void store_lower(uint64_t key, int ply, int depth, int wtm, int value, Move move) {
   position.hash_key = key;
   current_move[ply] = move;
-  store_lower_bound(ply, depth, wtm, value);
+  store_lower_bound(transposition_table, ply, depth, wtm, value);
 }
 
 struct Probe {
@@ -71,13 +71,13 @@ void PrintTo(const Probe& p, std::ostream* out) {
 Probe probe(uint64_t key, int ply, int depth, int wtm, int alpha, int beta) {
   position.hash_key = key;
   hash_move[ply] = 12345;  // must be overwritten
-  const int result = probe_hash(ply, depth, wtm, &alpha, &beta);
+  const int result = probe_hash(transposition_table, ply, depth, wtm, &alpha, &beta);
   return {result, alpha, beta, hash_move[ply]};
 }
 
 void quietly_set_hash_size(long long bytes) {
   testing::internal::CaptureStdout();
-  set_hash_size(bytes);
+  set_hash_size(transposition_table, bytes);
   testing::internal::GetCapturedStdout();
 }
 
@@ -94,35 +94,38 @@ long long resident_bytes() {
 }  // namespace
 
 TEST_F(Hash, StartUpTablesAreDefaultSizeAndCleared) {
-  EXPECT_EQ(hash_entries, 8192);
-  EXPECT_EQ(log_hash_entries, 13);
-  EXPECT_EQ(transposition_age, 0);
+  EXPECT_EQ(transposition_table.hash_entries, 8192);
+  EXPECT_EQ(transposition_table.log_hash_entries, 13);
+  EXPECT_EQ(transposition_table.transposition_age, 0);
   for (int side = 0; side < 2; side++) {
-    ASSERT_NE(hash_table_depth[side], nullptr);
-    ASSERT_NE(hash_table_always[side], nullptr);
-    for (int i = 0; i < 8192; i++) ASSERT_EQ(depth_preferred_entry(side, i).word1, kCleared);
-    for (int i = 0; i < 16384; i++) ASSERT_EQ(always_replace_entry(side, i).word2, 0u);
+    ASSERT_NE(transposition_table.hash_table_depth[side], nullptr);
+    ASSERT_NE(transposition_table.hash_table_always[side], nullptr);
+    for (int i = 0; i < 8192; i++)
+      ASSERT_EQ(depth_preferred_entry(transposition_table, side, i).word1, kCleared);
+    for (int i = 0; i < 16384; i++)
+      ASSERT_EQ(always_replace_entry(transposition_table, side, i).word2, 0u);
   }
   EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100).result, 0);
 }
 
 TEST_F(Hash, EntryPacking) {
-  advance_age();  // age 1
+  advance_age(transposition_table);  // age 1
   store_lower(kKey1, 2, 300, 1, 1500, kE4);
-  const HashEntry d = depth_preferred_entry(1, kIndex);
+  const HashEntry d = depth_preferred_entry(transposition_table, 1, kIndex);
   // word1: move 5900, value 1500 + 262144 = 263644 at bit 21, type 2 at bit
   // 59, age 1 at bit 61. word2: key 0x123456789abc, depth 300 at bit 48.
   EXPECT_EQ(d.word1, 5900u | uint64_t(263644) << 21 | uint64_t(2) << 59 | uint64_t(1) << 61);
   EXPECT_EQ(d.word2, 0x123456789abcULL | uint64_t(300) << 48);
   // The black table is untouched and does not answer.
-  EXPECT_EQ(depth_preferred_entry(0, kIndex).word1, kCleared);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word1, kCleared);
   EXPECT_EQ(probe(kKey1, 2, 60, 0, -100, 100).move, 0u);
 
   // Negative values: an upper bound of -2500 is held as 262144 - 2500 = 259644.
   store_upper(kKey2, 3, 120, 0, -2500);
-  EXPECT_EQ(depth_preferred_entry(0, kIndex).word1,
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word1,
             uint64_t(259644) << 21 | uint64_t(1) << 59 | uint64_t(1) << 61);
-  EXPECT_EQ(depth_preferred_entry(0, kIndex).word2, 0x223456789abcULL | uint64_t(120) << 48);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word2,
+            0x223456789abcULL | uint64_t(120) << 48);
 }
 
 TEST_F(Hash, AlwaysReplaceIndexUsesOneMoreBit) {
@@ -131,10 +134,11 @@ TEST_F(Hash, AlwaysReplaceIndexUsesOneMoreBit) {
   constexpr uint64_t key = 0x0000abcd00003005ULL;
   store_lower(key, 1, 600, 1, 10, kE4);
   store_lower(key, 1, 300, 1, 20, kNf3);  // shallower: goes to always-replace
-  EXPECT_EQ(hash_entry_move(depth_preferred_entry(1, 0x1005)), kE4);
-  EXPECT_EQ(hash_entry_move(always_replace_entry(1, 0x3005)), kNf3);
-  EXPECT_EQ(hash_entry_key(always_replace_entry(1, 0x3005)), 0x0000abcd0000ULL);
-  EXPECT_EQ(always_replace_entry(1, 0x1005).word2, 0u);
+  EXPECT_EQ(hash_entry_move(depth_preferred_entry(transposition_table, 1, 0x1005)), kE4);
+  EXPECT_EQ(hash_entry_move(always_replace_entry(transposition_table, 1, 0x3005)), kNf3);
+  EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, 0x3005)),
+            0x0000abcd0000ULL);
+  EXPECT_EQ(always_replace_entry(transposition_table, 1, 0x1005).word2, 0u);
 }
 
 // Each case stores one entry at ply 2 and probes it at ply 2.
@@ -198,7 +202,7 @@ TEST_F(Hash, ExactStoreWithoutBestMoveKeepsNoMove) {
   position.hash_key = kKey1;
   pv[3].last_ply = 1;  // the line at ply 3 does not reach ply 2
   pv[3].moves[2] = kE4;
-  store_hash(2, 240, 1, 40, 39);
+  store_hash(transposition_table, 2, 240, 1, 40, 39);
   EXPECT_EQ(probe(kKey1, 2, 240, 1, -100, 100).move, 0u);
   EXPECT_EQ(probe(kKey1, 2, 240, 1, -100, 100).alpha, 40);
 }
@@ -236,7 +240,7 @@ TEST_F(Hash, ExactMateScoresAreHeldRelativeToTheNode) {
     SCOPED_TRACE(c.name);
     reset_hash();
     store_exact(kKey1, c.store_ply, 600, 1, c.value, kE4);
-    EXPECT_EQ(hash_entry_value(depth_preferred_entry(1, kIndex)), c.held);
+    EXPECT_EQ(hash_entry_value(depth_preferred_entry(transposition_table, 1, kIndex)), c.held);
     const Probe p = probe(kKey1, c.probe_ply, 600, 1, -ROOT_INFINITY, ROOT_INFINITY);
     EXPECT_EQ(p.result, 3);
     EXPECT_EQ(p.alpha, c.read);
@@ -247,7 +251,7 @@ TEST_F(Hash, MateBoundsAreStoredAsTheyStand) {
   // A lower bound MATE - 9 at ply 5 is not corrected; at ply 3 with beta 0
   // it cuts off with beta = MATE - 9.
   store_lower(kKey1, 5, 600, 1, MATE - 9, kE4);
-  EXPECT_EQ(hash_entry_value(depth_preferred_entry(1, kIndex)), MATE - 9);
+  EXPECT_EQ(hash_entry_value(depth_preferred_entry(transposition_table, 1, kIndex)), MATE - 9);
   EXPECT_EQ(probe(kKey1, 3, 600, 1, -10, 0).beta, MATE - 9);
   // An upper bound -(MATE - 10) at ply 5, read at ply 3 with alpha 0.
   reset_hash();
@@ -256,35 +260,41 @@ TEST_F(Hash, MateBoundsAreStoredAsTheyStand) {
 }
 
 TEST_F(Hash, DeeperEntryKeepsTheDepthPreferredSlot) {
-  advance_age();
+  advance_age(transposition_table);
   store_lower(kKey1, 1, 600, 1, 500, kE4);
   store_lower(kKey2, 1, 300, 1, 700, kNf3);
-  EXPECT_EQ(hash_entry_key(depth_preferred_entry(1, kIndex)), 0x123456789abcULL);
-  EXPECT_EQ(hash_entry_key(always_replace_entry(1, kIndex)), 0x223456789abcULL);
+  EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
+            0x123456789abcULL);
+  EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
+            0x223456789abcULL);
   // Both positions are found, each with its own move and value.
   EXPECT_EQ(probe(kKey1, 1, 600, 1, 0, 100), (Probe{2, 0, 500, kE4}));
   EXPECT_EQ(probe(kKey2, 1, 300, 1, 0, 100), (Probe{2, 0, 700, kNf3}));
 }
 
 TEST_F(Hash, EqualOrDeeperEntryTakesTheSlotAndMovesTheOldOne) {
-  advance_age();
+  advance_age(transposition_table);
   store_lower(kKey1, 1, 300, 1, 500, kE4);
   store_lower(kKey2, 1, 300, 1, 700, kNf3);  // equal depth replaces
-  EXPECT_EQ(hash_entry_key(depth_preferred_entry(1, kIndex)), 0x223456789abcULL);
-  EXPECT_EQ(hash_entry_key(always_replace_entry(1, kIndex)), 0x123456789abcULL);
+  EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
+            0x223456789abcULL);
+  EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
+            0x123456789abcULL);
   EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100).beta, 500);
   EXPECT_EQ(probe(kKey2, 1, 300, 1, 0, 100).beta, 700);
 }
 
 TEST_F(Hash, AnOlderSearchesEntryIsReplacedWhateverItsDepth) {
-  advance_age();  // 1
+  advance_age(transposition_table);  // 1
   store_lower(kKey1, 1, 900, 1, 500, kE4);
-  advance_age();  // 2: the entry of age 1 is stale
+  advance_age(transposition_table);  // 2: the entry of age 1 is stale
   store_lower(kKey2, 1, 60, 1, 700, kNf3);
-  EXPECT_EQ(hash_entry_key(depth_preferred_entry(1, kIndex)), 0x223456789abcULL);
-  EXPECT_EQ(hash_entry_age(depth_preferred_entry(1, kIndex)), 2);
-  EXPECT_EQ(hash_entry_key(always_replace_entry(1, kIndex)), 0x123456789abcULL);
-  EXPECT_EQ(hash_entry_age(always_replace_entry(1, kIndex)), 1);
+  EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
+            0x223456789abcULL);
+  EXPECT_EQ(hash_entry_age(depth_preferred_entry(transposition_table, 1, kIndex)), 2);
+  EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
+            0x123456789abcULL);
+  EXPECT_EQ(hash_entry_age(always_replace_entry(transposition_table, 1, kIndex)), 1);
   EXPECT_EQ(probe(kKey1, 1, 900, 1, 0, 100).beta, 500);
 }
 
@@ -292,19 +302,21 @@ TEST_F(Hash, EntriesStoredRightAfterClearingNeverGoStale) {
   // Age 0 entries (stored before the first advance_age) keep their slot by
   // depth alone.
   store_lower(kKey1, 1, 900, 1, 500, kE4);
-  advance_age();
+  advance_age(transposition_table);
   store_lower(kKey2, 1, 60, 1, 700, kNf3);
-  EXPECT_EQ(hash_entry_key(depth_preferred_entry(1, kIndex)), 0x123456789abcULL);
-  EXPECT_EQ(hash_entry_key(always_replace_entry(1, kIndex)), 0x223456789abcULL);
+  EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
+            0x123456789abcULL);
+  EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
+            0x223456789abcULL);
 }
 
 TEST_F(Hash, MatchingShallowDepthPreferredEntryHidesTheAlwaysReplaceOne) {
-  advance_age();
+  advance_age(transposition_table);
   store_exact(kKey1, 1, 600, 1, 40, kE4);
-  advance_age();  // the deep entry is stale: the shallow one pushes it out
+  advance_age(transposition_table);  // the deep entry is stale: the shallow one pushes it out
   store_exact(kKey1, 1, 120, 1, 80, kNf3);
-  EXPECT_EQ(hash_entry_depth(depth_preferred_entry(1, kIndex)), 120);
-  EXPECT_EQ(hash_entry_depth(always_replace_entry(1, kIndex)), 600);
+  EXPECT_EQ(hash_entry_depth(depth_preferred_entry(transposition_table, 1, kIndex)), 120);
+  EXPECT_EQ(hash_entry_depth(always_replace_entry(transposition_table, 1, kIndex)), 600);
   // Depth 600: the depth-preferred entry matches but is too shallow
   // (120 < 600, and 120 < 600 - 180, so not 4 either); the deep one is not used.
   EXPECT_EQ(probe(kKey1, 1, 600, 1, -100, 100), (Probe{0, -100, 100, kNf3}));
@@ -320,8 +332,8 @@ TEST_F(Hash, SidesHaveTheirOwnTables) {
 TEST_F(Hash, AdvanceAgeCyclesOneToSeven) {
   const int expected[] = {1, 2, 3, 4, 5, 6, 7, 1, 2};
   for (int age : expected) {
-    advance_age();
-    EXPECT_EQ(transposition_age, age);
+    advance_age(transposition_table);
+    EXPECT_EQ(transposition_table.transposition_age, age);
   }
 }
 
@@ -329,16 +341,16 @@ TEST_F(Hash, StorePvInstallsAWorthlessEntryWithTheMove) {
   const int wtm =
       test_position::setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   if (!valid_move(1, wtm, kE4)) GTEST_SKIP() << "valid_move does not accept moves yet";
-  advance_age();
+  advance_age(transposition_table);
   testing::internal::CaptureStdout();
-  store_pv(kE4, 1, wtm);
+  store_pv(transposition_table, kE4, 1, wtm);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const uint64_t key = position.hash_key;
-  const HashEntry a = always_replace_entry(wtm, key);
+  const HashEntry a = always_replace_entry(transposition_table, wtm, key);
   // Move e4, value field 262144, type 0, age 1; key, depth 0.
   EXPECT_EQ(a.word1, 5900u | uint64_t(262144) << 21 | uint64_t(1) << 61);
   EXPECT_EQ(a.word2, key >> 16);
-  EXPECT_EQ(depth_preferred_entry(wtm, key).word1, kCleared);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, wtm, key).word1, kCleared);
   // Worthless: no bound, no 4, but the move.
   EXPECT_EQ(probe(key, 1, 60, wtm, -100, 100), (Probe{0, -100, 100, kE4}));
 }
@@ -349,53 +361,55 @@ TEST_F(Hash, StorePvRefusesAnUnplayableMove) {
   // A knight from e4, an empty square, to c5.
   const Move bogus = make_move_word(28, 34, KNIGHT);
   testing::internal::CaptureStdout();
-  store_pv(bogus, 1, wtm);
+  store_pv(transposition_table, bogus, 1, wtm);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(printed.rfind("\ninstalling bogus move...ply=1\ninstalling ", 0), 0u) << printed;
-  EXPECT_EQ(always_replace_entry(wtm, position.hash_key).word1, kCleared);
-  EXPECT_EQ(always_replace_entry(wtm, position.hash_key).word2, 0u);
+  EXPECT_EQ(always_replace_entry(transposition_table, wtm, position.hash_key).word1, kCleared);
+  EXPECT_EQ(always_replace_entry(transposition_table, wtm, position.hash_key).word2, 0u);
 }
 
 TEST_F(Hash, ForgetHashValuesKeepsMovesDropsValues) {
-  advance_age();
-  advance_age();  // age 2
+  advance_age(transposition_table);
+  advance_age(transposition_table);  // age 2
   store_exact(kKey1, 1, 600, 1, 40, kE4);
   store_lower(kKey2, 1, 300, 1, 700, kNf3);  // shallower: always-replace
-  forget_hash_values();
-  const HashEntry d = depth_preferred_entry(1, kIndex);
-  const HashEntry a = always_replace_entry(1, kIndex);
+  forget_hash_values(transposition_table);
+  const HashEntry d = depth_preferred_entry(transposition_table, 1, kIndex);
+  const HashEntry a = always_replace_entry(transposition_table, 1, kIndex);
   // Move, age, key and depth kept; value field 262144 and type 0.
   EXPECT_EQ(d.word1, uint64_t(kE4) | uint64_t(262144) << 21 | uint64_t(2) << 61);
   EXPECT_EQ(d.word2, 0x123456789abcULL | uint64_t(600) << 48);
   EXPECT_EQ(a.word1, uint64_t(kNf3) | uint64_t(262144) << 21 | uint64_t(2) << 61);
   EXPECT_EQ(a.word2, 0x223456789abcULL | uint64_t(300) << 48);
   // Cleared entries keep their age 7 and get the value 0.
-  EXPECT_EQ(depth_preferred_entry(0, 0).word1, kCleared | uint64_t(262144) << 21);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, 0).word1, kCleared | uint64_t(262144)
+                                                                                   << 21);
   EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, kE4}));
   EXPECT_EQ(probe(kKey2, 1, 60, 1, -100, 100), (Probe{0, -100, 100, kNf3}));
   // The old depth still counts on replacement: a depth-300 store of the
   // current age does not displace the depth-600 entry.
   store_lower(kKey2, 1, 300, 1, 900, kNf3);
-  EXPECT_EQ(hash_entry_key(depth_preferred_entry(1, kIndex)), 0x123456789abcULL);
+  EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
+            0x123456789abcULL);
 }
 
 TEST_F(Hash, ClearHashTablesEmptiesEverything) {
-  advance_age();
+  advance_age(transposition_table);
   store_exact(kKey1, 1, 600, 1, 40, kE4);
   store_lower(kKey2, 1, 300, 0, 700, kNf3);
   store_lower(kKey2, 1, 60, 0, 700, kNf3);
   pawn_hash.table[5].word[0] = 77;
   pawn_hash.table[9].word[1] = 88;
-  clear_hash_tables();
-  EXPECT_EQ(transposition_age, 0);
+  clear_hash_tables(transposition_table);
+  EXPECT_EQ(transposition_table.transposition_age, 0);
   for (int side = 0; side < 2; side++) {
     for (int i = 0; i < 8192; i++) {
-      ASSERT_EQ(depth_preferred_entry(side, i).word1, kCleared);
-      ASSERT_EQ(depth_preferred_entry(side, i).word2, 0u);
+      ASSERT_EQ(depth_preferred_entry(transposition_table, side, i).word1, kCleared);
+      ASSERT_EQ(depth_preferred_entry(transposition_table, side, i).word2, 0u);
     }
     for (int i = 0; i < 16384; i++) {
-      ASSERT_EQ(always_replace_entry(side, i).word1, kCleared);
-      ASSERT_EQ(always_replace_entry(side, i).word2, 0u);
+      ASSERT_EQ(always_replace_entry(transposition_table, side, i).word1, kCleared);
+      ASSERT_EQ(always_replace_entry(transposition_table, side, i).word2, 0u);
     }
   }
   EXPECT_EQ(pawn_hash.table[5].word[0], 0u);
@@ -408,64 +422,67 @@ TEST_F(Hash, ALargeTableTakesNoMemoryToAllocateClearOrForget) {
   ASSERT_GT(before, 0);
   // 768M: 805306368 / 96 = 2^23 entries, all of them reading as cleared.
   quietly_set_hash_size(768LL << 20);
-  ASSERT_EQ(hash_entries, 1 << 23);
+  ASSERT_EQ(transposition_table.hash_entries, 1 << 23);
   // A few megabytes at most, against the 805 of the tables.
   constexpr long long kLittle = 32LL << 20;
   EXPECT_LT(resident_bytes() - before, kLittle);
-  EXPECT_EQ(depth_preferred_entry(1, (1 << 23) - 1).word1, kCleared);
-  EXPECT_EQ(always_replace_entry(0, (1 << 24) - 1).word1, 0u);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 1, (1 << 23) - 1).word1, kCleared);
+  EXPECT_EQ(always_replace_entry(transposition_table, 0, (1 << 24) - 1).word1, 0u);
   constexpr uint64_t kKey = 0x123456789a7fffffULL;  // the last index of both tables
-  advance_age();
+  advance_age(transposition_table);
   store_lower(kKey, 1, 300, 1, 500, kE4);
-  forget_hash_values();
+  forget_hash_values(transposition_table);
   EXPECT_EQ(probe(kKey, 1, 300, 1, 0, 100), (Probe{0, 0, 100, kE4}));
-  clear_hash_tables();
+  clear_hash_tables(transposition_table);
   EXPECT_EQ(probe(kKey, 1, 300, 1, 0, 100), (Probe{0, 0, 100, 0}));
-  EXPECT_EQ(depth_preferred_entry(1, kKey).word1, kCleared);
-  EXPECT_EQ(always_replace_entry(1, kKey).word1, kCleared);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kKey).word1, kCleared);
+  EXPECT_EQ(always_replace_entry(transposition_table, 1, kKey).word1, kCleared);
   EXPECT_LT(resident_bytes() - before, kLittle);
 }
 
 TEST_F(Hash, PreparedMemoryKeepsTheEntries) {
-  EXPECT_FALSE(prepare_hash_memory(1 << 20));  // the start-up tables are there already
-  quietly_set_hash_size(48LL << 20);           // 2^19 entries, 48M in all
-  advance_age();
+  EXPECT_FALSE(
+      prepare_hash_memory(transposition_table, 1 << 20));  // the start-up tables are there already
+  quietly_set_hash_size(48LL << 20);                       // 2^19 entries, 48M in all
+  advance_age(transposition_table);
   store_lower(kKey1, 1, 300, 1, 500, kE4);
   const long long before = resident_bytes();
   int pieces = 1;
-  while (prepare_hash_memory(1 << 20)) pieces++;
+  while (prepare_hash_memory(transposition_table, 1 << 20)) pieces++;
   EXPECT_EQ(pieces, 48);
-  EXPECT_FALSE(prepare_hash_memory(1 << 20));
+  EXPECT_FALSE(prepare_hash_memory(transposition_table, 1 << 20));
   // The system holds (nearly) all of it now.
   EXPECT_GT(resident_bytes() - before, 40LL << 20);
   EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100), (Probe{2, 0, 500, kE4}));
-  EXPECT_EQ(depth_preferred_entry(0, kIndex).word1, kCleared);
-  EXPECT_EQ(always_replace_entry(1, 12345).word1, 0u);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word1, kCleared);
+  EXPECT_EQ(always_replace_entry(transposition_table, 1, 12345).word1, 0u);
 }
 
 TEST_F(Hash, EntriesReadTheSameAcrossHundredsOfThousandsOfClearsAndForgets) {
   // The tables count clears and forgets in a field of their own, which
   // starts again after 262143 of them; 600000 pass that twice.
-  advance_age();
+  advance_age(transposition_table);
   store_lower(kKey1, 1, 300, 0, 700, kNf3);
-  clear_hash_tables();
-  advance_age();
+  clear_hash_tables(transposition_table);
+  advance_age(transposition_table);
   store_exact(kKey1, 1, 600, 1, 40, kE4);
-  for (int i = 0; i < 600000; i++) forget_hash_values();
+  for (int i = 0; i < 600000; i++) forget_hash_values(transposition_table);
   EXPECT_EQ(probe(kKey1, 1, 60, 0, -100, 100), (Probe{0, -100, 100, 0}));
   EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, kE4}));
-  EXPECT_EQ(depth_preferred_entry(1, kKey1).word1,
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kKey1).word1,
             uint64_t(kE4) | uint64_t(262144) << 21 | uint64_t(1) << 61);
-  EXPECT_EQ(depth_preferred_entry(1, kKey1).word2, 0x123456789abcULL | uint64_t(600) << 48);
-  EXPECT_EQ(depth_preferred_entry(0, kKey1).word1, kCleared | uint64_t(262144) << 21);
-  EXPECT_EQ(depth_preferred_entry(0, kKey1).word2, 0u);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kKey1).word2,
+            0x123456789abcULL | uint64_t(600) << 48);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kKey1).word1, kCleared | uint64_t(262144)
+                                                                                       << 21);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kKey1).word2, 0u);
   // New entries are good until the next forget or clear.
   store_lower(kKey2, 1, 600, 1, 900, kNf3);
   EXPECT_EQ(probe(kKey2, 1, 600, 1, 0, 100), (Probe{2, 0, 900, kNf3}));
-  for (int i = 0; i < 300000; i++) clear_hash_tables();
+  for (int i = 0; i < 300000; i++) clear_hash_tables(transposition_table);
   EXPECT_EQ(probe(kKey2, 1, 60, 1, -100, 100), (Probe{0, -100, 100, 0}));
-  EXPECT_EQ(depth_preferred_entry(1, kKey2).word1, kCleared);
-  EXPECT_EQ(always_replace_entry(1, kKey1).word1, kCleared);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kKey2).word1, kCleared);
+  EXPECT_EQ(always_replace_entry(transposition_table, 1, kKey1).word1, kCleared);
 }
 
 // A search of fen to depth plies from the tables as they are: its nodes and
@@ -491,7 +508,7 @@ TEST_F(Hash, AClearedTableSearchesNodeForNodeAsANewOne) {
       "2r2rk1/pp3ppp/2n1pn2/q2p4/3P4/P1N1PN2/1PQ2PPP/2R2RK1 b - - 0 15";
   quietly_set_hash_size(3LL << 20);
   search_from_the_tables(kFilling, 7);
-  clear_hash_tables();
+  clear_hash_tables(transposition_table);
   const auto after_clear = search_from_the_tables(kSearched, 7);
   quietly_set_hash_size(3LL << 20);
   clear_pawn_hash();
@@ -530,19 +547,19 @@ TEST_F(Hash, SetHashSizeAllocatesAPowerOfTwo) {
     SCOPED_TRACE(c.bytes);
     store_lower(kKey1, 1, 300, 1, 500, kE4);
     testing::internal::CaptureStdout();
-    set_hash_size(c.bytes);
+    set_hash_size(transposition_table, c.bytes);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
-    EXPECT_EQ(hash_entries, c.entries);
-    EXPECT_EQ(log_hash_entries, c.log);
+    EXPECT_EQ(transposition_table.hash_entries, c.entries);
+    EXPECT_EQ(transposition_table.log_hash_entries, c.log);
     // New tables: depth-preferred entries of age 7, always-replace all zero.
     for (int side = 0; side < 2; side++) {
       for (long long i = 0; i < c.entries; i++) {
-        ASSERT_EQ(depth_preferred_entry(side, i).word1, kCleared);
-        ASSERT_EQ(depth_preferred_entry(side, i).word2, 0u);
+        ASSERT_EQ(depth_preferred_entry(transposition_table, side, i).word1, kCleared);
+        ASSERT_EQ(depth_preferred_entry(transposition_table, side, i).word2, 0u);
       }
       for (long long i = 0; i < 2 * c.entries; i++) {
-        ASSERT_EQ(always_replace_entry(side, i).word1, 0u);
-        ASSERT_EQ(always_replace_entry(side, i).word2, 0u);
+        ASSERT_EQ(always_replace_entry(transposition_table, side, i).word1, 0u);
+        ASSERT_EQ(always_replace_entry(transposition_table, side, i).word2, 0u);
       }
     }
     EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100).move, 0u);
@@ -551,14 +568,14 @@ TEST_F(Hash, SetHashSizeAllocatesAPowerOfTwo) {
 
 TEST_F(Hash, ResizedTablesIndexWithTheirOwnMasks) {
   testing::internal::CaptureStdout();
-  set_hash_size(65536);  // N = 512: masks 0x1ff and 0x3ff
+  set_hash_size(transposition_table, 65536);  // N = 512: masks 0x1ff and 0x3ff
   testing::internal::GetCapturedStdout();
   // Low bits 0x3205: depth-preferred 0x005, always-replace 0x205.
   constexpr uint64_t key = 0x0000777700003205ULL;
   store_lower(key, 1, 600, 1, 10, kE4);
   store_lower(key, 1, 300, 1, 20, kNf3);
-  EXPECT_EQ(hash_entry_move(depth_preferred_entry(1, 0x005)), kE4);
-  EXPECT_EQ(hash_entry_move(always_replace_entry(1, 0x205)), kNf3);
+  EXPECT_EQ(hash_entry_move(depth_preferred_entry(transposition_table, 1, 0x005)), kE4);
+  EXPECT_EQ(hash_entry_move(always_replace_entry(transposition_table, 1, 0x205)), kNf3);
   EXPECT_EQ(probe(key, 1, 600, 1, -100, 0), (Probe{2, -100, 10, kE4}));
 }
 
@@ -580,27 +597,27 @@ TEST_F(Hash, TooSmallSizesAreRefusedAndChangeNothing) {
   // clang-format on
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.bytes);
-    advance_age();
+    advance_age(transposition_table);
     store_lower(kKey1, 1, 300, 1, 500, kE4);
     testing::internal::CaptureStdout();
-    set_hash_size(c.bytes);
+    set_hash_size(transposition_table, c.bytes);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
-    EXPECT_EQ(hash_entries, 8192);
-    EXPECT_EQ(log_hash_entries, 13);
+    EXPECT_EQ(transposition_table.hash_entries, 8192);
+    EXPECT_EQ(transposition_table.log_hash_entries, 13);
     EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100), (Probe{2, 0, 500, kE4}));
   }
 }
 
 TEST_F(Hash, ResetHashGoesBackToTheDefaultTables) {
   testing::internal::CaptureStdout();
-  set_hash_size(3145728);
+  set_hash_size(transposition_table, 3145728);
   testing::internal::GetCapturedStdout();
-  advance_age();
+  advance_age(transposition_table);
   store_lower(kKey1, 1, 300, 1, 500, kE4);
   reset_hash();
-  EXPECT_EQ(hash_entries, 8192);
-  EXPECT_EQ(log_hash_entries, 13);
-  EXPECT_EQ(transposition_age, 0);
+  EXPECT_EQ(transposition_table.hash_entries, 8192);
+  EXPECT_EQ(transposition_table.log_hash_entries, 13);
+  EXPECT_EQ(transposition_table.transposition_age, 0);
   EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, 0}));
-  EXPECT_EQ(depth_preferred_entry(1, kIndex).word1, kCleared);
+  EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kIndex).word1, kCleared);
 }

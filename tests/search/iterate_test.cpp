@@ -46,7 +46,7 @@ int search_fen(const char* fen, int depth) {
     men += std::isalpha(static_cast<unsigned char>(*c)) ? 1 : 0;
   EXPECT_EQ(position.TotalPieces, men) << fen;
   reset_evaluation_for_new_position(evaluation);
-  clear_hash_tables();
+  clear_hash_tables(transposition_table);
   clear_search_memory();
   search_depth = depth;
   last_mate_score = 0;

@@ -30,7 +30,7 @@ class ReportTest : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     reset_report();
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
   }
   void TearDown() override {
     reset_report();
@@ -214,7 +214,7 @@ TEST_F(ReportTest, NewBestLineOnTheConsole) {
   for (const BestLineCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_linked_state();
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     iteration_depth = c.depth;
     nodes_searched = c.nodes;
     EXPECT_EQ(call_show_pv(START, {"e4", "Nf3"}, c.line, c.source, c.value, 262145), c.output);

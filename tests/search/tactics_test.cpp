@@ -50,7 +50,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     const Problem& p = suite.at(id);
     const int wtm = test_position::setup_fen_at_ply_1(p.fen);
     reset_evaluation_for_new_position(evaluation);
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     clear_search_memory();
     search_depth = 6;
     iterate(wtm, SEARCH_MOVE);

@@ -53,7 +53,7 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     const int n = mate_in(raw);
     ASSERT_GE(n, 5) << fen;
     reset_evaluation_for_new_position(evaluation);
-    clear_hash_tables();
+    clear_hash_tables(transposition_table);
     clear_search_memory();
     search_depth = 3;
     last_mate_score = 0;
@@ -62,7 +62,7 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     int moves_played = 0;
     for (;;) {
       ASSERT_LE(moves_played, n) << fen;
-      clear_hash_tables();
+      clear_hash_tables(transposition_table);
       search_depth = 3;
       iterate(wtm, SEARCH_MOVE);
       const Move best = pv[1].moves[1];
