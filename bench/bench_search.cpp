@@ -59,17 +59,17 @@ int main(int argc, char** argv) {
       const int wtm = test_position::setup_fen_at_ply_1(fen);
       reset_evaluation_for_new_position(evaluation);
       clear_hash_tables(transposition_table);
-      clear_search_memory();
-      last_mate_score = 0;
+      clear_search_memory(game_search);
+      game_search.last_mate_score = 0;
       search_depth = depth;
       const auto start = std::chrono::steady_clock::now();
-      iterate(wtm, SEARCH_MOVE);
+      iterate(game_search, wtm, SEARCH_MOVE);
       const double seconds = seconds_since(start);
       total_seconds += seconds;
-      total_nodes += nodes_searched;
+      total_nodes += game_search.nodes_searched;
       std::printf("  %8.2f s %12llu nodes %9.0f nps   %s\n", seconds,
-                  static_cast<unsigned long long>(nodes_searched),
-                  seconds > 0 ? nodes_searched / seconds : 0.0, fen);
+                  static_cast<unsigned long long>(game_search.nodes_searched),
+                  seconds > 0 ? game_search.nodes_searched / seconds : 0.0, fen);
     }
     std::printf("  total %.2f s, %llu nodes, %.0f nodes per second\n", total_seconds,
                 static_cast<unsigned long long>(total_nodes),

@@ -62,14 +62,15 @@ int main(int argc, char** argv) {
     const int wtm = test_position::setup_fen_at_ply_1(m[1].str() + " 0 1");
     reset_evaluation_for_new_position(evaluation);
     clear_hash_tables(transposition_table);
-    clear_search_memory();
-    last_mate_score = 0;
+    clear_search_memory(game_search);
+    game_search.last_mate_score = 0;
     search_depth = depth;
     const auto start = std::chrono::steady_clock::now();
-    iterate(wtm, SEARCH_MOVE);
+    iterate(game_search, wtm, SEARCH_MOVE);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string played = pv[1].last_ply ? output_move(pv[1].moves[1], 0, wtm) : "none";
+    const std::string played =
+        game_search.pv[1].last_ply ? output_move(game_search.pv[1].moves[1], 0, wtm) : "none";
     const bool right = without_marks(played) == without_marks(m[2]);
     count++;
     solved += right;

@@ -108,10 +108,10 @@ std::string choice_marks(int flags) {
 int percent(int part, int total) { return 100 * part / std::max(total, 1); }
 
 void set_answer(Move move) {
-  pv[2].moves[1] = move;
-  pv[2].last_ply = 1;
-  pv[2].source = 0;
-  pv[2].iteration = 1;
+  game_search.pv[2].moves[1] = move;
+  game_search.pv[2].last_ply = 1;
+  game_search.pv[2].source = 0;
+  game_search.pv[2].iteration = 1;
 }
 
 void print_move_set(const char* title, const std::vector<Candidate>& moves, int count, int wtm) {
@@ -124,7 +124,7 @@ void print_move_set(const char* title, const std::vector<Candidate>& moves, int 
 // Runs a search over the root list set up by the caller.
 int search_book_moves(int wtm) {
   booking = 1;
-  const int value = iterate(wtm, SEARCH_MOVE);
+  const int value = iterate(game_search, wtm, SEARCH_MOVE);
   booking = 0;
   return value;
 }
@@ -148,7 +148,7 @@ std::vector<BookMoveShare> book_moves_of_position(int wtm) {
   read_cluster(book_file, 0, book_index(key), records);
   if (records.empty()) return shares;
   position.position_status[1] = position.position_status[0];
-  Move* const first = move_list_end[0];
+  Move* const first = game_search.move_list_end[0];
   Move* last = generate_captures(position, 1, wtm, first);
   last = generate_noncaptures(position, 1, wtm, last);
   std::vector<std::pair<Move, int>> played;
@@ -173,8 +173,8 @@ std::vector<BookMoveShare> book_moves_of_position(int wtm) {
 
 int probe_book(int wtm) {
   if (moves_out_of_book > 3) return 0;
-  Move* const root = move_list_end[0];
-  const int root_count = int(move_list_end[1] - root);
+  Move* const root = game_search.move_list_end[0];
+  const int root_count = int(game_search.move_list_end[1] - root);
   const uint64_t key = position.hash_key;
   const int index = book_index(key);
 
@@ -217,7 +217,8 @@ int probe_book(int wtm) {
     if (lv >= 1000 && !(flags & (FLAG_BAD | FLAG_DUBIOUS))) r.status |= uint64_t(FLAG_GOOD) << 48;
   }
 
-  const int dev0 = wtm ? evaluate_development(position, evaluation, 1) : -evaluate_development(position, evaluation, 1);
+  const int dev0 = wtm ? evaluate_development(position, evaluation, 1)
+                       : -evaluate_development(position, evaluation, 1);
   std::vector<Candidate> moves;
   int total = 0;
   for (int i = 0; i < root_count; i++) {
@@ -401,10 +402,10 @@ int probe_book(int wtm) {
 
   if (book_random == 0 && !puzzling) {
     if (n >= 1 && !forced) {
-      for (int i = 0; i < n; i++) move_list_end[0][i] = moves[size_t(i)].move;
-      move_list_end[1] = move_list_end[0] + n;
-      last_pv.last_ply = 0;
-      last_pv.iteration = 0;
+      for (int i = 0; i < n; i++) game_search.move_list_end[0][i] = moves[size_t(i)].move;
+      game_search.move_list_end[1] = game_search.move_list_end[0] + n;
+      game_search.last_pv.last_ply = 0;
+      game_search.last_pv.iteration = 0;
       if (search_book_moves(wtm) < -800) return 0;
       return 1;
     }
@@ -413,16 +414,16 @@ int probe_book(int wtm) {
   }
 
   if (tournament_mode && puzzling && !auto232_link) {
-    generate_root_moves(wtm);
-    Move* const list = move_list_end[0];
-    int count = int(move_list_end[1] - list), kept = 0;
+    generate_root_moves(game_search, wtm);
+    Move* const list = game_search.move_list_end[0];
+    int count = int(game_search.move_list_end[1] - list), kept = 0;
     for (int i = 0; i < count; i++) {
       bool in_book = false;
       for (int j = 0; j < n; j++)
         in_book |= move_identity(list[i]) == move_identity(moves[size_t(j)].move);
       if (!in_book) list[kept++] = list[i];
     }
-    move_list_end[1] = list + kept;
+    game_search.move_list_end[1] = list + kept;
     console_print(1, "               moves considered {only non-book moves}\n");
     if (kept < 2) {
       set_answer(moves[0].move);

@@ -122,9 +122,9 @@ void learn_position(int wtm, int previous_value, int value) {
   if (previous_value < LEARNING_FLOOR || value > previous_value - DROP_NEEDED) return;
   if (moves_out_of_book > LEARNING_WINDOW) return;
   console_print(0, "learning position, wtm=%d  value=%d\n", wtm, value);
-  const Move move = pv[1].moves[1];
+  const Move move = game_search.pv[1].moves[1];
   // A line from no iteration at all gives depth 0, never a negative depth.
-  const int iteration = std::max(int(pv[1].iteration), 1);
+  const int iteration = std::max(int(game_search.pv[1].iteration), 1);
   const LearnedPosition entry{learned_position_data(wtm, value, move, PLY * (iteration - 1)),
                               position.hash_key};
   append_learned_position(position_file, entry);

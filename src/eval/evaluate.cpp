@@ -149,7 +149,7 @@ int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, in
     e.w_weak_count = e.b_weak_count = 0;
     // The shelters are those of a board without pawns (every wing counts
     // 5 + 5 + 5 + 5 + 3 + 2), not those of whatever structure was evaluated
-    // last, so that king safety sees this pos.
+    // last, so that king safety sees this position.
     e.w_kingside_defects = e.w_queenside_defects = 25;
     e.b_kingside_defects = e.b_queenside_defects = 25;
     e.pawn_results_valid = 0;

@@ -453,7 +453,7 @@ int evaluate_development(const Position& pos, Evaluation& e, int ply) {
   const int w0 = pos.position_status[1].w_castle, b0 = pos.position_status[1].b_castle;
   int d = 0;
 
-  // A c-pawn shut in by its own minor piece in a d-pawn e.opening, and a
+  // A c-pawn shut in by its own minor piece in a d-pawn opening, and a
   // centre pawn on its home square that cannot move.
   if (e.root_wtm) {
     if (!on(p.w_pawn, E4) && on(p.w_pawn, D4) && on(p.w_pawn, C2) &&
@@ -487,7 +487,8 @@ int evaluate_development(const Position& pos, Evaluation& e, int ply) {
 }
 
 int evaluate_pieces(const Position& pos, Evaluation& e) {
-  return king_terms(pos) + knight_terms(pos) + bishop_terms(pos) + rook_terms(pos, e) + queen_terms(pos, e);
+  return king_terms(pos) + knight_terms(pos) + bishop_terms(pos) + rook_terms(pos, e) +
+         queen_terms(pos, e);
 }
 
 const int* piece_square_table(int piece) {

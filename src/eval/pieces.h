@@ -15,7 +15,7 @@ int evaluate_trapped_bishops(const Position& pos);
 int evaluate_king_safety(const Position& pos, Evaluation& e);
 
 // Development, castling and centre pawns at the node of ply (opening only);
-// position.position_status[1] holds the castling states of the search root.
+// position_status[1] holds the castling states of the search root.
 int evaluate_development(const Position& pos, Evaluation& e, int ply);
 
 // Kings, knights, bishops, bishop pair, rooks and queens, in that order.

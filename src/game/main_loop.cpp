@@ -89,15 +89,17 @@ void print_engine_move(Move m, int side) {
 // played; the line then continues after it.
 void prepare_ponder_move(int side_to_move) {
   ponder_move = 0;
-  if (last_pv.last_ply >= 2 && valid_move(0, side_to_move, last_pv.moves[2])) {
-    ponder_move = last_pv.moves[2];
-    const int length = last_pv.last_ply - 2;
-    for (int i = 1; i <= length; i++) last_pv.moves[i] = last_pv.moves[i + 2];
-    last_pv.last_ply = uint8_t(length);
-    const int depth = last_pv.iteration > 2 ? last_pv.iteration - 2 : 0;
-    last_pv.iteration = uint8_t(length == 0 ? 0 : depth > length ? length : depth);
+  if (game_search.last_pv.last_ply >= 2 &&
+      valid_move(game_search, 0, side_to_move, game_search.last_pv.moves[2])) {
+    ponder_move = game_search.last_pv.moves[2];
+    const int length = game_search.last_pv.last_ply - 2;
+    for (int i = 1; i <= length; i++)
+      game_search.last_pv.moves[i] = game_search.last_pv.moves[i + 2];
+    game_search.last_pv.last_ply = uint8_t(length);
+    const int depth = game_search.last_pv.iteration > 2 ? game_search.last_pv.iteration - 2 : 0;
+    game_search.last_pv.iteration = uint8_t(length == 0 ? 0 : depth > length ? length : depth);
   } else {
-    clear_ponder_variation();
+    clear_ponder_variation(game_search);
   }
 }
 
@@ -109,12 +111,12 @@ void engine_turn(int p) {
   thinking = 1;
   int value;
   if (p == 1) {
-    value = last_search_value;
+    value = game_search.last_search_value;
   } else {
-    std::snprintf(pv_text, sizeof pv_text, "n/a");
-    clear_ponder_variation();
+    std::snprintf(game_search.pv_text, sizeof game_search.pv_text, "n/a");
+    clear_ponder_variation(game_search);
     display_position = position;
-    value = iterate(side, SEARCH_MOVE);
+    value = iterate(game_search, side, SEARCH_MOVE);
     first_search_pending = 0;
     // A search ended by "new", by "force" or "result" from a front end, or
     // by "pause" plays nothing: its move belongs to a game that is no longer
@@ -124,14 +126,14 @@ void engine_turn(int p) {
       return;
     }
   }
-  last_pv = pv[1];
-  previous_search_value = value;
-  if (value > MATE_BOUND || value < -MATE_BOUND) last_mate_score = value;
+  game_search.last_pv = game_search.pv[1];
+  game_search.previous_search_value = value;
+  if (value > MATE_BOUND || value < -MATE_BOUND) game_search.last_mate_score = value;
   thinking = 0;
 
   // No legal move: the game is over and nothing is played, so the side to
   // move stays as it is.
-  const bool played = last_pv.last_ply != 0;
+  const bool played = game_search.last_pv.last_ply != 0;
   if (!played) {
     if (value == MATED_AT_ROOT) {
       game_over = 1;
@@ -143,24 +145,24 @@ void engine_turn(int p) {
   } else {
     if (value > MATE_BOUND && value < MATE - 2) {
       console_print(1, "\nVorlan will mate in %d moves.\n\n", (MATE - value) / 2);
-      report_search(1, (MATE - value) / 2, 0, 0, nodes_searched, 0, "");
+      report_search(1, (MATE - value) / 2, 0, 0, game_search.nodes_searched, 0, "");
     }
     if (value < -MATE_BOUND && value > MATED_AT_ROOT) {
       console_print(1, "\nmated in %d moves.\n\n", (value + MATE) / 2);
-      report_search(1, (-MATE - value) / 2, 0, 0, nodes_searched, 0, "");
+      report_search(1, (-MATE - value) / 2, 0, 0, game_search.nodes_searched, 0, "");
     }
-    const Move m = last_pv.moves[1];
+    const Move m = game_search.last_pv.moves[1];
     print_engine_move(m, side);
     if (value == MATE - 2) {
       console_print(0, "checkmate\n");
       if (xboard_mode > 1) console_print(0, side ? "White mates\n" : "Black mates\n");
     }
-    const int used = search_end_time - search_begin_time;
+    const int used = game_search.search_end_time - game_search.search_begin_time;
     console_print(1, "              time used: %s\n", time_text(used));
     update_clocks(used, 0);
     write_game_record(m, side, move_number);
-    if (learning & 2) learn_position(side, position_learning_value, last_search_value);
-    position_learning_value = last_search_value;
+    if (learning & 2) learn_position(side, position_learning_value, game_search.last_search_value);
+    position_learning_value = game_search.last_search_value;
     make_move_root(position, m, side);
     if (announce_draw(side ^ 1, false)) value = game_draw_score();
     resign_or_draw(value, side);
@@ -177,20 +179,22 @@ void engine_turn(int p) {
     game::wtm ^= 1;
     if (game::wtm) move_number++;
   }
-  validate_position(0, 0, "Main(2)", nodes_searched);
+  validate_position(0, 0, "Main(2)", game_search.nodes_searched);
 
-  if ((kibitz_level || whisper_level) && nodes_searched)
-    report_search(2, last_displayed_depth, search_end_time - search_begin_time, display_value,
-                  nodes_searched, cpu_percent, pv_text);
+  if ((kibitz_level || whisper_level) && game_search.nodes_searched)
+    report_search(2, game_search.last_displayed_depth,
+                  game_search.search_end_time - game_search.search_begin_time,
+                  game_search.display_value, game_search.nodes_searched, game_search.cpu_percent,
+                  game_search.pv_text);
 
   if ((learning & 1) && moves_out_of_book)
-    learn_book(side, previous_search_value, last_pv.iteration + 2, 0, 0);
+    learn_book(side, game_search.previous_search_value, game_search.last_pv.iteration + 2, 0, 0);
 
   // The history fades between moves; the killer counts start afresh.
-  for (int& h : history_white) h >>= 8;
-  for (int& h : history_black) h >>= 8;
-  for (int& c : killer_count1) c = 0;
-  for (int& c : killer_count2) c = 0;
+  for (int& h : game_search.history_white) h >>= 8;
+  for (int& h : game_search.history_black) h >>= 8;
+  for (int& c : game_search.killer_count1) c = 0;
+  for (int& c : game_search.killer_count2) c = 0;
 
   if (tournament_mode) {
     execute_command_text("clock");
@@ -253,7 +257,7 @@ void main_loop() {
       if (!force_mode) console_print(1, "              time used: %s\n", time_text(used));
       update_clocks(used, 1);
     }
-    validate_position(0, move, "Main(1)", nodes_searched);
+    validate_position(0, move, "Main(1)", game_search.nodes_searched);
     if (force_mode) continue;
 
     if (p == 2) {
@@ -262,7 +266,7 @@ void main_loop() {
         if (!book_move_played) predicted++;
         // The finished ponder search is the answer: the engine replies at
         // once, so its clock is charged nothing.
-        search_begin_time = search_end_time;
+        game_search.search_begin_time = game_search.search_end_time;
       } else {
         p = 0;
       }

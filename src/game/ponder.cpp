@@ -38,36 +38,38 @@ const char* side_name(int side) { return side ? "White" : "Black"; }
 
 void clear_killers() {
   for (int p = 0; p < PLY_SLOTS; p++) {
-    killer_move1[p] = killer_move2[p] = 0;
-    killer_count1[p] = killer_count2[p] = 0;
+    game_search.killer_move1[p] = game_search.killer_move2[p] = 0;
+    game_search.killer_count1[p] = game_search.killer_count2[p] = 0;
   }
 }
 
 // The status line of ".": elapsed time and nodes, then for each ply from the
 // root the moves not yet searched against the moves of its list.
 void print_search_status(int ply) {
-  const int elapsed = read_clock(1) - start_time;
-  const int root_total = static_cast<int>(move_list_end[1] - move_list_end[0]);
+  const int elapsed = read_clock(1) - game_search.start_time;
+  const int root_total =
+      static_cast<int>(game_search.move_list_end[1] - game_search.move_list_end[0]);
   int root_left = 0;
   for (int i = 0; i < root_total && i < ROOT_MOVES; i++)
-    if (!root_move_searched[i]) root_left++;
+    if (!game_search.root_move_searched[i]) root_left++;
   if (xboard_mode) {
     printf("stat01: %d ", elapsed);
-    printf("%llu ", static_cast<unsigned long long>(nodes_searched));
-    printf("%d ", iteration_depth);
+    printf("%llu ", static_cast<unsigned long long>(game_search.nodes_searched));
+    printf("%d ", game_search.iteration_depth);
     printf("%d %d\n", root_left, root_total);
     fflush(stdout);
     return;
   }
   printf("time:%s ", time_text(static_cast<unsigned>(elapsed)));
-  printf("nodes:%llu\n", static_cast<unsigned long long>(nodes_searched));
+  printf("nodes:%llu\n", static_cast<unsigned long long>(game_search.nodes_searched));
   printf("%d:%d/%d  ", 1, root_left, root_total);
   const int last = ply < MAXPLY ? ply : MAXPLY;
   for (int p = 2; p <= last; p++) {
     int left = 0;
-    for (const Move* m = move_list_end[p - 1]; m < move_list_end[p]; m++)
+    for (const Move* m = game_search.move_list_end[p - 1]; m < game_search.move_list_end[p]; m++)
       if (*m) left++;
-    printf("%d:%d/%d  ", p, left, static_cast<int>(move_list_end[p] - move_list_end[p - 1]));
+    printf("%d:%d/%d  ", p, left,
+           static_cast<int>(game_search.move_list_end[p] - game_search.move_list_end[p - 1]));
     if (p % 8 == 0) printf("\n");
   }
   printf("\n");
@@ -80,7 +82,7 @@ void print_search_status(int ply) {
 bool take_opponent_move(Move move) {
   auto232_echo(move, evaluation.root_wtm ^ 1);
   if (((move ^ ponder_move) & 0x1fffff) != 0) {
-    abort_search = 1;
+    game_search.abort_search = 1;
     return false;
   }
   predicted++;
@@ -88,22 +90,22 @@ bool take_opponent_move(Move move) {
   predicted_move_made = 1;
   thinking = 1;
   input_time = read_clock(1);
-  search_begin_time = read_clock(1);
+  game_search.search_begin_time = read_clock(1);
   console_print(1, "predicted move made.\n");
   return true;
 }
 
 void end_search_for_pending_command() {
-  abort_search = 1;
+  game_search.abort_search = 1;
   input_pending = 1;
 }
 
 // Standard input has ended while a search runs: the search ends, so that the
 // caller reads the end and finishes the program in order.
 void end_search_at_end_of_input() {
-  abort_search = 1;
+  game_search.abort_search = 1;
   command_line[0] = 0;
-  if (thinking) time_abort = 1;
+  if (thinking) game_search.time_abort = 1;
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ int search_input_waiting() { return check_input(); }
 
 void process_search_input(int ply) {
   if (puzzling) {
-    abort_search = 1;
+    game_search.abort_search = 1;
     if (log_file) fflush(log_file);
     return;
   }
@@ -139,7 +141,7 @@ void process_search_input(int ply) {
       continue;
     }
     if (std::strcmp(args[0], "?") == 0) {
-      if (thinking) time_abort = abort_search = 1;
+      if (thinking) game_search.time_abort = game_search.abort_search = 1;
       continue;
     }
     const int result = execute_command();
@@ -170,7 +172,7 @@ void process_search_input(int ply) {
       }
       if (std::strcmp(args[0], "go") == 0 || std::strcmp(args[0], "move") == 0 ||
           std::strcmp(args[0], "SP") == 0) {
-        abort_search = 1;
+        game_search.abort_search = 1;
         return;
       }
       if (xboard_mode)
@@ -198,28 +200,29 @@ int ponder(int wtm) {
 
   if (!ponder_move) {
     int bound = 0;
-    probe_hash(transposition_table, 0, 0, wtm, &bound, &bound);
-    if (hash_move[0]) ponder_move = hash_move[0];
+    probe_hash(game_search, 0, 0, wtm, &bound, &bound);
+    if (game_search.hash_move[0]) ponder_move = game_search.hash_move[0];
   }
   if (!ponder_move) {
     // A short search of the position from the opponent's side.
-    set_time_limit(SEARCH_PONDER_MOVE);
+    set_time_limit(game_search, SEARCH_PONDER_MOVE);
     if (time_limit < 3) return 0;
     position.position_status[1] = position.position_status[0];
     puzzling = 1;
     console_print(2, "              puzzling over a move to ponder.\n");
-    clear_ponder_variation();
+    clear_ponder_variation(game_search);
     clear_killers();
-    iterate(wtm, SEARCH_PONDER_MOVE);
+    iterate(game_search, wtm, SEARCH_PONDER_MOVE);
     clear_killers();
     puzzling = 0;
-    if (pv[1].last_ply != 0) ponder_move = pv[1].moves[1];
+    if (game_search.pv[1].last_ply != 0) ponder_move = game_search.pv[1].moves[1];
     if (!ponder_move) return 0;
-    const int length = pv[1].last_ply;
-    for (int i = 2; i <= length - 1; i++) last_pv.moves[i - 1] = pv[1].moves[i];
-    last_pv.last_ply = static_cast<uint8_t>(length - 1);
-    last_pv.iteration = 0;
-    if (!valid_move(1, wtm, ponder_move)) {
+    const int length = game_search.pv[1].last_ply;
+    for (int i = 2; i <= length - 1; i++)
+      game_search.last_pv.moves[i - 1] = game_search.pv[1].moves[i];
+    game_search.last_pv.last_ply = static_cast<uint8_t>(length - 1);
+    game_search.last_pv.iteration = 0;
+    if (!valid_move(game_search, 1, wtm, ponder_move)) {
       ponder_move = 0;
       return 0;
     }
@@ -259,12 +262,12 @@ int ponder(int wtm) {
   // A repetition reached by the predicted move is no draw on the board yet,
   // so nothing is announced: a front end would read it as a false claim.
   append_repetition_key(position, wtm ^ 1, position.hash_key);
-  if (whisper_level) std::snprintf(pv_text, sizeof pv_text, "n/a");
+  if (whisper_level) std::snprintf(game_search.pv_text, sizeof game_search.pv_text, "n/a");
 
   thinking = 0;
   pondering = 1;
   input_pending = 0;
-  iterate(wtm ^ 1, SEARCH_MOVE);
+  iterate(game_search, wtm ^ 1, SEARCH_MOVE);
   pondering = 0;
   thinking = 0;
 
@@ -274,7 +277,7 @@ int ponder(int wtm) {
   unmake_move(position, 0, ponder_move, wtm);
   num_ponder_moves = 0;
   if (predicted_move_made) return 1;
-  return abort_search ? 3 : 2;
+  return game_search.abort_search ? 3 : 2;
 }
 
 namespace {
@@ -282,7 +285,7 @@ namespace {
 // In xboard mode the front end may interrupt a search of the engine's own
 // move with the interrupt signal; at any other time the signal does nothing.
 void interrupt_handler(int) {
-  if (xboard_mode && thinking) time_abort = abort_search = 1;
+  if (xboard_mode && thinking) game_search.time_abort = game_search.abort_search = 1;
 }
 
 }  // namespace

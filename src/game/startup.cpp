@@ -86,7 +86,7 @@ void reset_game_for_new_position() {
   moves_out_of_book = 0;
   first_search_pending = 1;
   game::wtm = setboard_wtm;
-  clear_search_memory();
+  clear_search_memory(game_search);
 }
 
 // Analyze mode reads its lines from the input stream, waiting.
@@ -139,7 +139,7 @@ void initialize(int continue_game) {
   initialize_tables();
   set_initial_position(position.position_status[0]);
   start_epd_kit();
-  move_list_end[0] = move_list;
+  game_search.move_list_end[0] = game_search.move_list;
   open_book_files(learning);
 
   // A missing log directory is created, so that the game record can be kept.
@@ -195,7 +195,7 @@ void new_game(int first) {
   moves_out_of_book = 0;
   ponder_move = 0;
   position_learning_value = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   initial_position_fen.clear();
   set_initial_position(position.position_status[0]);
   clear_hash_tables(transposition_table);
@@ -243,7 +243,8 @@ void close_all_files() {
 }
 
 void end_of_game_learning() {
-  if ((learning & 1) && moves_out_of_book) learn_book(learning_wtm, last_search_value, 0, 0, 1);
+  if ((learning & 1) && moves_out_of_book)
+    learn_book(learning_wtm, game_search.last_search_value, 0, 0, 1);
 }
 
 void reset_program_state() {
@@ -272,7 +273,6 @@ void reset_program_state() {
   reset_pawn_hash();
   reset_evaluation();
   reset_notation();
-  reset_moves();
   reset_console();
   connect_subsystems();
   reset_core();

@@ -178,9 +178,9 @@ std::string score_of(int value) {
 void report_line(int kind, int depth, int time, int value, uint64_t nodes, int extra) {
   if (kind != 5 && kind != 6) return;
   std::string line;
-  for (int i = 1; i <= pv[2].last_ply && i < PLY_SLOTS; i++) {
+  for (int i = 1; i <= game_search.pv[2].last_ply && i < PLY_SLOTS; i++) {
     line += ' ';
-    line += coordinates(pv[2].moves[i]);
+    line += coordinates(game_search.pv[2].moves[i]);
   }
   const uint64_t rate = time > 0 ? nodes * 100 / static_cast<uint64_t>(time) : nodes;
   send("info depth %d score %s%s nodes %llu nps %llu time %d pv%s", depth, score_of(value).c_str(),
@@ -196,27 +196,30 @@ void handle_during_search(const std::string& line) {
     send("readyok");
   } else if (word == "stop") {
     stop_requested = true;
-    time_abort = abort_search = 1;
+    game_search.time_abort = game_search.abort_search = 1;
   } else if (word == "ponderhit") {
     ponderhit_arrived = true;
     if (pondering) {
       // The search goes on as the engine's own, now under the clock.
       pondering = 0;
       thinking = 1;
-      search_begin_time = read_clock(1);
+      game_search.search_begin_time = read_clock(1);
     }
   } else if (word == "quit") {
     quit_requested = true;
-    time_abort = abort_search = 1;
+    game_search.time_abort = game_search.abort_search = 1;
   } else {
     deferred.push_back(line);
   }
 }
 
-int input_or_node_limit() { return line_waiting() || (node_limit && nodes_searched >= node_limit); }
+int input_or_node_limit() {
+  return line_waiting() || (node_limit && game_search.nodes_searched >= node_limit);
+}
 
 void search_input(int) {
-  if (node_limit && nodes_searched >= node_limit) time_abort = abort_search = 1;
+  if (node_limit && game_search.nodes_searched >= node_limit)
+    game_search.time_abort = game_search.abort_search = 1;
   std::string line;
   for (;;) {
     if (take_line(line)) {
@@ -225,7 +228,7 @@ void search_input(int) {
     }
     if (input_ended) {
       quit_requested = true;
-      time_abort = abort_search = 1;
+      game_search.time_abort = game_search.abort_search = 1;
       return;
     }
     if (!input_waiting(0)) return;
@@ -376,7 +379,8 @@ void go_command(const std::vector<std::string>& words, bool search) {
   search_time_limit = infinite ? INT_MAX / 8 : hundredths(move_time);
   node_limit = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
   if (node_limit)
-    nodes_between_time_checks = static_cast<int>(std::clamp<uint64_t>(node_limit / 16, 1, 10000));
+    game_search.nodes_between_time_checks =
+        static_cast<int>(std::clamp<uint64_t>(node_limit / 16, 1, 10000));
 
   if (!search) {
     node_limit = 0;
@@ -385,11 +389,11 @@ void go_command(const std::vector<std::string>& words, bool search) {
   }
   stop_requested = quit_requested = ponderhit_arrived = false;
   position.position_status[1] = position.position_status[0];
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   pondering = ponder_search ? 1 : 0;
   thinking = ponder_search ? 0 : 1;
   restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
-  iterate(wtm, SEARCH_MOVE);
+  iterate(game_search, wtm, SEARCH_MOVE);
   restrict_root_moves(nullptr, 0);
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
     wait_for_end_of_search();
@@ -399,7 +403,7 @@ void go_command(const std::vector<std::string>& words, bool search) {
   search_time_limit = 0;
   search_depth = 0;
 
-  const PvLine& line = pv[1];
+  const PvLine& line = game_search.pv[1];
   if (line.last_ply >= 2)
     send("bestmove %s ponder %s", coordinates(line.moves[1]).c_str(),
          coordinates(line.moves[2]).c_str());
@@ -489,7 +493,7 @@ void carry_out(const std::string& line, bool search = true) {
     send("readyok");
   } else if (word == "ucinewgame") {
     clear_hash_tables(transposition_table);
-    clear_search_memory();
+    clear_search_memory(game_search);
     position_base.clear();
     position_moves.clear();
   } else if (word == "position") {

@@ -45,7 +45,7 @@ int cmd_test() {
     close_input_file();
   }
   ponder_move = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   return CMD_DONE;
 }
 

@@ -134,7 +134,7 @@ int cmd_edit() {
   moves_out_of_book = 0;
 
   ponder_move = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   execute_command_text("savepos *");
   return CMD_DONE;
 }

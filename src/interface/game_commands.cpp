@@ -53,7 +53,7 @@ int set_side_to_move(int side) {
     return CMD_DONE;
   }
   ponder_move = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   if (side != game::wtm) {
     // The en-passant capture belonged to the side that was to move.
     PositionStatus& status = position.position_status[0];
@@ -95,7 +95,7 @@ int cmd_force() {
   const GameSnapshot before = save_game();
   const int saved_move_number = move_number;
   ponder_move = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   const int n = game::wtm ? move_number - 1 : move_number;
   game::wtm ^= 1;
   char line[LINE_SIZE];

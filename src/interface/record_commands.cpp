@@ -64,7 +64,7 @@ GameSnapshot save_game() {
   s.moves_out_of_book = moves_out_of_book;
   s.root_wtm = evaluation.root_wtm;
   s.game_over = game_over;
-  s.last_mate_score = last_mate_score;
+  s.last_mate_score = game_search.last_mate_score;
   return s;
 }
 
@@ -76,7 +76,7 @@ void restore_game(const GameSnapshot& s) {
   moves_out_of_book = s.moves_out_of_book;
   evaluation.root_wtm = s.root_wtm;
   game_over = s.game_over;
-  last_mate_score = s.last_mate_score;
+  game_search.last_mate_score = s.last_mate_score;
 }
 
 namespace {
@@ -111,8 +111,8 @@ int cmd_reset() {
     return CMD_DONE;
   }
   ponder_move = 0;
-  clear_ponder_variation();
-  last_mate_score = 0;
+  clear_ponder_variation(game_search);
+  game_search.last_mate_score = 0;
   game_over = 0;
   move_number = int(n);
   if (n == 0) {
@@ -404,7 +404,7 @@ int cmd_read() {
   tokenize(command_line, DELIM_PATH);
   const bool append = std::strcmp(args[0], "reada") == 0;
   ponder_move = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   FileHandle file;
   if (nargs > 1) {
     file = open_file(args[1], "r");
@@ -659,7 +659,7 @@ int cmd_setboard() {
   move_number = 1;
   clear_game_record();
   ponder_move = 0;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   game_over = 0;
   execute_command_text("savepos *");
   return CMD_DONE;

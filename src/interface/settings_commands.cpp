@@ -169,7 +169,7 @@ int cmd_display() {
   }
   const size_t length = strlen(args[1]);
   auto named = [length](const char* piece) { return strncmp(piece, args[1], length) == 0; };
-  prepare_evaluation(position, evaluation, game::wtm);
+  prepare_evaluation(game_search, game::wtm);
   if (named("pawn")) {
     print_square_tables(evaluation.pawn_pst_w, evaluation.pawn_pst_b);
     position.position_status[1] = position.position_status[0];
@@ -424,7 +424,7 @@ int cmd_score() {
   const Position& p = position;
   const int wtm = game::wtm;
   evaluation.root_wtm = wtm ^ 1;
-  prepare_evaluation(position, evaluation, wtm);
+  prepare_evaluation(game_search, wtm);
   position.position_status[1] = position.position_status[0];
   const int total = evaluate(position, evaluation, 1, 1, -99999, 99999);
 

@@ -18,7 +18,7 @@ int repetition_check(Position& pos, int ply, int wtm) {
   // Only positions since the last capture or pawn move can repeat: one
   // entry per two plies. The root position stands in the list twice (as the
   // last game entry and again in the slot of ply 1), so on the root side's
-  // later plies the window is one entry wider to reach the oldest pos.
+  // later plies the window is one entry wider to reach the oldest position.
   int look_back = pos.position_status[ply].rule_50_moves / 2;
   if (ply >= 3 && (ply & 1)) look_back++;
   if (look_back > slot) look_back = slot;

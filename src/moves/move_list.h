@@ -1,5 +1,5 @@
-// The shared move stack of the search and its per-ply end marks: the moves
-// of ply p are move_list_end[p - 1] .. move_list_end[p] - 1.
+// The sizes of a move stack: the list of one position, and one list for
+// every ply (each search context holds such a stack).
 #pragma once
 
 #include "core/types.h"
@@ -19,10 +19,3 @@ constexpr int MAX_MOVES_PER_POSITION = 9 * 27 + 2 * 14 + 2 * 13 + 2 * 8 + 10;
 // One full list for every ply from 1 to MAXPLY: no line of the search or of
 // perft can run the stack over, whatever the positions on it.
 constexpr int MOVE_LIST_SIZE = MAXPLY * MAX_MOVES_PER_POSITION;
-
-extern Move move_list[MOVE_LIST_SIZE];
-// move_list_end[0] is the start of move_list.
-extern Move* move_list_end[PLY_SLOTS];
-
-// The move stack starts empty at ply 0.
-void reset_moves();

@@ -200,16 +200,17 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
   put(t, depth_slot(t, wtm, key), {entry.word1 & ~GENERATION_MASK, entry.word2});
 }
 
-int probe_hash(TranspositionTable& t, int ply, int depth, int wtm, int* alpha, int* beta) {
-  hash_move[ply] = 0;
+int probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
+  TranspositionTable& t = c.transposition_table;
+  c.hash_move[ply] = 0;
   if (t.hash_entries <= 0) return 0;
-  const uint64_t key = position.hash_key >> 16;
-  HashEntry entry = depth_preferred_entry(t, wtm, position.hash_key);
+  const uint64_t key = c.position.hash_key >> 16;
+  HashEntry entry = depth_preferred_entry(t, wtm, c.position.hash_key);
   if (hash_entry_key(entry) != key) {
-    entry = always_replace_entry(t, wtm, position.hash_key);
+    entry = always_replace_entry(t, wtm, c.position.hash_key);
     if (hash_entry_key(entry) != key) return 0;
   }
-  hash_move[ply] = hash_entry_move(entry);
+  c.hash_move[ply] = hash_entry_move(entry);
   int value = hash_entry_value(entry);
   const int type = hash_entry_type(entry);
   const int stored_depth = hash_entry_depth(entry);
@@ -243,7 +244,8 @@ int probe_hash(TranspositionTable& t, int ply, int depth, int wtm, int* alpha, i
   }
 }
 
-void store_hash(TranspositionTable& t, int ply, int depth, int wtm, int alpha, int entry_alpha) {
+void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha) {
+  TranspositionTable& t = c.transposition_table;
   if (alpha > entry_alpha) {
     // Exact mate scores are held relative to this node.
     int value = alpha;
@@ -252,29 +254,31 @@ void store_hash(TranspositionTable& t, int ply, int depth, int wtm, int alpha, i
     else if (value <= -MATE_BOUND)
       value -= ply - 1;
     Move move = 0;
-    if (ply + 1 < PLY_SLOTS && pv[ply + 1].last_ply >= ply) move = pv[ply + 1].moves[ply];
-    replace(t, wtm, position.hash_key,
-            make_entry(t, move, value, HASH_EXACT, depth, position.hash_key));
+    if (ply + 1 < PLY_SLOTS && c.pv[ply + 1].last_ply >= ply) move = c.pv[ply + 1].moves[ply];
+    replace(t, wtm, c.position.hash_key,
+            make_entry(t, move, value, HASH_EXACT, depth, c.position.hash_key));
   } else {
-    replace(t, wtm, position.hash_key,
-            make_entry(t, 0, alpha, HASH_UPPER, depth, position.hash_key));
+    replace(t, wtm, c.position.hash_key,
+            make_entry(t, 0, alpha, HASH_UPPER, depth, c.position.hash_key));
   }
 }
 
-void store_lower_bound(TranspositionTable& t, int ply, int depth, int wtm, int value) {
-  replace(t, wtm, position.hash_key,
-          make_entry(t, current_move[ply], value, HASH_LOWER, depth, position.hash_key));
+void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value) {
+  TranspositionTable& t = c.transposition_table;
+  replace(t, wtm, c.position.hash_key,
+          make_entry(t, c.current_move[ply], value, HASH_LOWER, depth, c.position.hash_key));
 }
 
-void store_pv(TranspositionTable& t, Move move, int ply, int wtm) {
-  if (!valid_move(ply, wtm, move)) {
+void store_pv(SearchContext& c, Move move, int ply, int wtm) {
+  TranspositionTable& t = c.transposition_table;
+  if (!valid_move(c, ply, wtm, move)) {
     console_print(0, "\ninstalling bogus move...ply=%d\n", ply);
     console_print(0, "installing %s\n", output_move(move, ply, wtm));
     return;
   }
   if (t.hash_entries <= 0) return;
-  put(t, always_slot(t, wtm, position.hash_key),
-      make_entry(t, move, 0, HASH_WORTHLESS, 0, position.hash_key));
+  put(t, always_slot(t, wtm, c.position.hash_key),
+      make_entry(t, move, 0, HASH_WORTHLESS, 0, c.position.hash_key));
 }
 
 void clear_hash_tables(TranspositionTable& t) {

@@ -8,6 +8,8 @@
 
 #include "core/types.h"
 
+struct SearchContext;
+
 // One entry, two 64-bit words.
 // word1: bits 0-20 move (low 21 bits), 21-39 value + MATE, 59-60 type,
 //        61-63 age of the search that stored it (7 also marks a cleared entry).
@@ -87,10 +89,10 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
 // 0 nothing usable (hash_move[ply] may still be set), 1 upper bound at or
 // below alpha, 2 lower bound at or above beta, 3 exact value (in alpha),
 // 4 a null move would fail low anyway. Always sets hash_move[ply].
-int probe_hash(TranspositionTable& t, int ply, int depth, int wtm, int* alpha, int* beta);
-void store_hash(TranspositionTable& t, int ply, int depth, int wtm, int alpha, int entry_alpha);
-void store_lower_bound(TranspositionTable& t, int ply, int depth, int wtm, int value);
-void store_pv(TranspositionTable& t, Move move, int ply, int wtm);
+int probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta);
+void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha);
+void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value);
+void store_pv(SearchContext& c, Move move, int ply, int wtm);
 // Empties the four tables (ages 0) and the pawn hash table.
 void clear_hash_tables(TranspositionTable& t);
 // Keeps every entry's move, age, key and depth, and drops its value.

@@ -8,7 +8,7 @@
 
 // Searches the game position for side wtm and returns the value from wtm's
 // point of view; the move is the first of pv[1].
-int iterate(int wtm, SearchType type);
+int iterate(SearchContext& c, int wtm, SearchType type);
 
 // The book and position learning lie above the search: they register the
 // book probe (nonzero when it chose a move, left as the line in pv[2]) and
@@ -29,10 +29,11 @@ extern int test_exit_count;
 // clears no table.
 extern int hash_clearing_suppressed;
 
-// pre_evaluate for a search of side wtm; when the evaluation's basis has
-// changed, forgets the transposition values and empties the pawn table
-// (unless hash_clearing_suppressed).
-void prepare_evaluation(const Position& p, Evaluation& e, int wtm);
+// pre_evaluate of c's position and evaluation for a search of side wtm; when
+// the evaluation's basis has changed, forgets the values of c's
+// transposition table and empties its pawn table (unless
+// hash_clearing_suppressed).
+void prepare_evaluation(SearchContext& c, int wtm);
 
 // Back to the start-up state of the test-position settings.
 void reset_iterate();

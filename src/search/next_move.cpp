@@ -45,15 +45,17 @@ constexpr int kSearchedHashMove = -999999;
 
 inline bool same_move(Move a, Move b) { return move_identity(a) == move_identity(b); }
 
-inline int* history_of(int wtm) { return wtm ? history_white : history_black; }
+inline int* history_of(SearchContext& c, int wtm) {
+  return wtm ? c.history_white : c.history_black;
+}
 
 // Captures (and evasions) ordered by the victim's surplus over the attacker
 // when the attacker is cheaper, otherwise by the exchange on the square.
-int capture_score(Move m, int wtm) {
+int capture_score(SearchContext& c, Move m, int wtm) {
   int mover = search_piece_value[moving_piece(m)];
   int victim = search_piece_value[captured_piece(m)];
   if (mover < victim) return victim - mover;
-  return static_exchange(position, from_square(m), to_square(m), wtm);
+  return static_exchange(c.position, from_square(m), to_square(m), wtm);
 }
 
 // The candidate with the greatest positive history value, first on ties;
@@ -70,17 +72,17 @@ Move* best_history_move(Move* begin, Move* end, const int* history) {
   return best;
 }
 
-inline void hand_out(Move* entry, int ply) {
-  current_move[ply] = *entry;
+inline void hand_out(SearchContext& c, Move* entry, int ply) {
+  c.current_move[ply] = *entry;
   *entry = 0;
 }
 
 // Phase 10: every move still in the list, in list order.
-int next_remaining_move(int ply) {
-  NextStatus& status = next_status[ply];
-  while (status.next < move_list_end[ply] && *status.next == 0) status.next++;
-  if (status.next >= move_list_end[ply]) return 0;
-  hand_out(status.next++, ply);
+int next_remaining_move(SearchContext& c, int ply) {
+  NextStatus& status = c.next_status[ply];
+  while (status.next < c.move_list_end[ply] && *status.next == 0) status.next++;
+  if (status.next >= c.move_list_end[ply]) return 0;
+  hand_out(c, status.next++, ply);
   return kRemainingMoves;
 }
 
@@ -93,43 +95,43 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
 
 }  // namespace
 
-int next_move(int ply, int wtm) {
-  NextStatus& status = next_status[ply];
-  Move* const start = move_list_end[ply - 1];
+int next_move(SearchContext& c, int ply, int wtm) {
+  NextStatus& status = c.next_status[ply];
+  Move* const start = c.move_list_end[ply - 1];
   for (;;) {
     switch (status.phase) {
       case kHashMove:
         status.phase = kGenerateCaptures;
-        if (hash_move[ply]) {
-          current_move[ply] = hash_move[ply];
-          if (valid_move(ply, wtm, hash_move[ply])) return kHashMove;
+        if (c.hash_move[ply]) {
+          c.current_move[ply] = c.hash_move[ply];
+          if (valid_move(c, ply, wtm, c.hash_move[ply])) return kHashMove;
           console_print(1, "bad move from hash table, ply=%d\n", ply);
         }
         break;
 
       case kGenerateCaptures: {
         status.phase = kGoodCaptures;
-        move_list_end[ply] = generate_captures(position, ply, wtm, start);
+        c.move_list_end[ply] = generate_captures(c.position, ply, wtm, start);
         status.remaining = 0;
-        const int count = int(move_list_end[ply] - start);
+        const int count = int(c.move_list_end[ply] - start);
         for (int i = 0; i < count; i++) {
-          if (hash_move[ply] && same_move(start[i], hash_move[ply])) {
-            sort_value[i] = kSearchedHashMove;
+          if (c.hash_move[ply] && same_move(start[i], c.hash_move[ply])) {
+            c.sort_value[i] = kSearchedHashMove;
             start[i] = 0;
-            hash_move[ply] = 0;
+            c.hash_move[ply] = 0;
             continue;
           }
-          sort_value[i] = capture_score(start[i], wtm);
-          if (sort_value[i] >= 0) status.remaining++;
+          c.sort_value[i] = capture_score(c, start[i], wtm);
+          if (c.sort_value[i] >= 0) status.remaining++;
         }
-        sort_moves(start, sort_value, count);
+        sort_moves(start, c.sort_value, count);
         status.next = start;
         break;
       }
 
       case kGoodCaptures:
         if (status.remaining > 0) {
-          hand_out(status.next++, ply);
+          hand_out(c, status.next++, ply);
           if (--status.remaining == 0) status.phase = kKiller1;
           return kGoodCaptures;
         }
@@ -138,38 +140,38 @@ int next_move(int ply, int wtm) {
 
       case kKiller1:
         status.phase = kKiller2;
-        if (!same_move(killer_move1[ply], hash_move[ply]) &&
-            valid_move(ply, wtm, killer_move1[ply])) {
-          current_move[ply] = killer_move1[ply];
+        if (!same_move(c.killer_move1[ply], c.hash_move[ply]) &&
+            valid_move(c, ply, wtm, c.killer_move1[ply])) {
+          c.current_move[ply] = c.killer_move1[ply];
           return kKiller1;
         }
         break;
 
       case kKiller2:
         status.phase = kGenerateRest;
-        if (!same_move(killer_move2[ply], hash_move[ply]) &&
-            valid_move(ply, wtm, killer_move2[ply])) {
-          current_move[ply] = killer_move2[ply];
+        if (!same_move(c.killer_move2[ply], c.hash_move[ply]) &&
+            valid_move(c, ply, wtm, c.killer_move2[ply])) {
+          c.current_move[ply] = c.killer_move2[ply];
           return kKiller2;
         }
         break;
 
       case kGenerateRest:
-        move_list_end[ply] = generate_noncaptures(position, ply, wtm, move_list_end[ply]);
+        c.move_list_end[ply] = generate_noncaptures(c.position, ply, wtm, c.move_list_end[ply]);
         status.phase = kFirstHistoryMove;
         break;
 
       case kFirstHistoryMove: {
         status.remaining = 1;
         status.phase = kMoreHistoryMoves;
-        for (Move* m = start; m < move_list_end[ply]; m++) {
-          if (*m && (same_move(*m, hash_move[ply]) || same_move(*m, killer_move1[ply]) ||
-                     same_move(*m, killer_move2[ply])))
+        for (Move* m = start; m < c.move_list_end[ply]; m++) {
+          if (*m && (same_move(*m, c.hash_move[ply]) || same_move(*m, c.killer_move1[ply]) ||
+                     same_move(*m, c.killer_move2[ply])))
             *m = 0;
         }
-        Move* best = best_history_move(start, move_list_end[ply], history_of(wtm));
+        Move* best = best_history_move(start, c.move_list_end[ply], history_of(c, wtm));
         if (best) {
-          hand_out(best, ply);
+          hand_out(c, best, ply);
           return kFirstHistoryMove;
         }
         status.phase = kRemainingMoves;
@@ -178,9 +180,9 @@ int next_move(int ply, int wtm) {
       }
 
       case kMoreHistoryMoves: {
-        Move* best = best_history_move(start, move_list_end[ply], history_of(wtm));
+        Move* best = best_history_move(start, c.move_list_end[ply], history_of(c, wtm));
         if (best) {
-          hand_out(best, ply);
+          hand_out(c, best, ply);
           if (++status.remaining > 3) {
             status.phase = kRemainingMoves;
             status.next = start;
@@ -193,7 +195,7 @@ int next_move(int ply, int wtm) {
       }
 
       case kRemainingMoves:
-        return next_remaining_move(ply);
+        return next_remaining_move(c, ply);
 
       default:
         console_print(0, "oops!  next_status.phase is bad! [normal %d]\n", status.phase);
@@ -202,19 +204,19 @@ int next_move(int ply, int wtm) {
   }
 }
 
-int next_evasion(int ply, int wtm) {
-  NextStatus& status = next_status[ply];
-  Move* const start = move_list_end[ply - 1];
+int next_evasion(SearchContext& c, int ply, int wtm) {
+  NextStatus& status = c.next_status[ply];
+  Move* const start = c.move_list_end[ply - 1];
   switch (status.phase) {
     case kHashMove:
-      move_list_end[ply] = generate_evasions(position, ply, wtm, start);
-      if (hash_move[ply]) {
-        current_move[ply] = hash_move[ply];
+      c.move_list_end[ply] = generate_evasions(c.position, ply, wtm, start);
+      if (c.hash_move[ply]) {
+        c.current_move[ply] = c.hash_move[ply];
         status.phase = kEvasionsToSort;
         // Only a legal evasion may be searched: the search does not test
         // moves made in check, so the hash move must also be in the list.
-        if (valid_move(ply, wtm, hash_move[ply]) &&
-            in_list(start, move_list_end[ply], hash_move[ply]))
+        if (valid_move(c, ply, wtm, c.hash_move[ply]) &&
+            in_list(start, c.move_list_end[ply], c.hash_move[ply]))
           return kHashMove;
         console_print(1, "bad move from hash table, ply=%d\n", ply);
       }
@@ -222,22 +224,22 @@ int next_evasion(int ply, int wtm) {
 
     case kEvasionsToSort: {
       status.phase = kRemainingMoves;
-      const int count = int(move_list_end[ply] - start);
+      const int count = int(c.move_list_end[ply] - start);
       for (int i = 0; i < count; i++) {
-        if (hash_move[ply] && same_move(start[i], hash_move[ply])) {
-          sort_value[i] = kSearchedHashMove;
+        if (c.hash_move[ply] && same_move(start[i], c.hash_move[ply])) {
+          c.sort_value[i] = kSearchedHashMove;
           start[i] = 0;
         } else {
-          sort_value[i] = capture_score(start[i], wtm);
+          c.sort_value[i] = capture_score(c, start[i], wtm);
         }
       }
-      sort_moves(start, sort_value, count);
+      sort_moves(start, c.sort_value, count);
       status.next = start;
       [[fallthrough]];
     }
 
     case kRemainingMoves:
-      return next_remaining_move(ply);
+      return next_remaining_move(c, ply);
 
     default:
       std::printf("oops!  next_status.phase is bad! [evasion %d]\n", status.phase);
@@ -245,41 +247,42 @@ int next_evasion(int ply, int wtm) {
   }
 }
 
-int next_root_move(int wtm) {
-  time_abort += time_check(1);
-  if (time_abort) {
-    abort_search = 1;
+int next_root_move(SearchContext& c, int wtm) {
+  c.time_abort += time_check(c, 1);
+  if (c.time_abort) {
+    c.abort_search = 1;
     return 0;
   }
 
-  Move* const start = move_list_end[0];
-  const int count = int(move_list_end[1] - start);
+  Move* const start = c.move_list_end[0];
+  const int count = int(c.move_list_end[1] - start);
   if (!pondering && !annotate_mode && count == 1) {
-    abort_search = 1;
+    c.abort_search = 1;
     return 0;
   }
 
   // A first move that failed low alone ends the pass: the driver re-opens
   // the window before any other move is looked at.
   int searched = 0;
-  for (int i = 0; i < count; i++) searched += root_move_searched[i] != 0;
-  if (searched == 1 && root_move_searched[0] && root_value == root_alpha && !root_failed_high)
+  for (int i = 0; i < count; i++) searched += c.root_move_searched[i] != 0;
+  if (searched == 1 && c.root_move_searched[0] && c.root_value == c.root_alpha &&
+      !c.root_failed_high)
     return 0;
 
   for (int i = 0; i < count; i++) {
-    if (root_move_searched[i]) continue;
-    root_move_searched[i] = 1;
+    if (c.root_move_searched[i]) continue;
+    c.root_move_searched[i] = 1;
     const Move move = start[i];
     if (search_only_move > 0 && !same_move(move, Move(search_only_move))) continue;
     if (search_only_move < 0 && same_move(move, Move(-search_only_move))) continue;
 
-    current_move[1] = move;
-    root_move_index = i;
-    if (nodes_searched > uint64_t(noise_level) && verbosity >= 9) {
+    c.current_move[1] = move;
+    c.root_move_index = i;
+    if (c.nodes_searched > uint64_t(noise_level) && verbosity >= 9) {
       char progress[24];
       std::snprintf(progress, sizeof progress, "%d/%d", i + 1, count);
-      std::printf("               %2i   %s %7s   ", iteration_depth,
-                  time_text_short(unsigned(read_clock(use_elapsed_time) - start_time)), progress);
+      std::printf("               %2i   %s %7s   ", c.iteration_depth,
+                  time_text_short(unsigned(read_clock(use_elapsed_time) - c.start_time)), progress);
       std::printf(" %s      \r", output_move(move, 1, wtm));
       std::fflush(stdout);
     }
@@ -288,12 +291,12 @@ int next_root_move(int wtm) {
   return 0;
 }
 
-int valid_move(int ply, int wtm, Move move) {
+int valid_move(SearchContext& c, int ply, int wtm, Move move) {
   const int from = from_square(move);
   const int to = to_square(move);
   const int piece = moving_piece(move);
   const int captured = captured_piece(move);
-  const int8_t* board = position.board;
+  const int8_t* board = c.position.board;
   const int sign = wtm ? 1 : -1;
 
   if (piece == 0 || board[from] != sign * piece) return 0;
@@ -309,18 +312,18 @@ int valid_move(int ply, int wtm, Move move) {
              board[to - forward] == 0;
     }
     if (captured == 0) return 0;
-    if (!(attacks_from(position, from, wtm) & set_mask[to])) return 0;
+    if (!(attacks_from(c.position, from, wtm) & set_mask[to])) return 0;
     // En passant: the pawn beside the empty destination is taken.
     if (board[to] == 0 && board[to - forward] == -sign * PAWN)
-      return captured == PAWN && to == position.position_status[ply].enpassant_target;
+      return captured == PAWN && to == c.position.position_status[ply].enpassant_target;
   } else if (piece == KING && (to - from == 2 || to - from == -2)) {
     const int castle =
-        wtm ? position.position_status[ply].w_castle : position.position_status[ply].b_castle;
+        wtm ? c.position.position_status[ply].w_castle : c.position.position_status[ply].b_castle;
     if (castle <= 0) return 0;
     const int base = wtm ? A1 : A8;
-    const Bitboard enemy = wtm ? position.b_occupied : position.w_occupied;
+    const Bitboard enemy = wtm ? c.position.b_occupied : c.position.w_occupied;
     auto attacked_by_enemy = [&](int square) {
-      return (attacks_to(position, square) & enemy) != 0;
+      return (attacks_to(c.position, square) & enemy) != 0;
     };
     if (from != base + 4) return 0;
     if (to == base + 6) {
@@ -339,39 +342,39 @@ int valid_move(int ply, int wtm, Move move) {
   // What the move captures must stand on its destination, which the piece
   // must attack.
   if (board[to] != -sign * captured) return 0;
-  return (attacks_from(position, from, wtm) & set_mask[to]) != 0;
+  return (attacks_from(c.position, from, wtm) & set_mask[to]) != 0;
 }
 
-void record_good_move(Move move, int ply, int depth, int wtm) {
+void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm) {
   if (captured_piece(move) || promoted_piece(move)) return;
 
   // Saturate rather than overflow in a very long search.
-  int& history = history_of(wtm)[move & 0xfff];
+  int& history = history_of(c, wtm)[move & 0xfff];
   const int add = depth * depth;
   history = history > INT_MAX - add ? INT_MAX : history + add;
 
-  if (same_move(move, killer_move1[ply])) {
-    killer_count1[ply]++;
-  } else if (same_move(move, killer_move2[ply])) {
-    if (++killer_count2[ply] > killer_count1[ply]) {
-      Move m = killer_move1[ply];
-      killer_move1[ply] = killer_move2[ply];
-      killer_move2[ply] = m;
-      int c = killer_count1[ply];
-      killer_count1[ply] = killer_count2[ply];
-      killer_count2[ply] = c;
+  if (same_move(move, c.killer_move1[ply])) {
+    c.killer_count1[ply]++;
+  } else if (same_move(move, c.killer_move2[ply])) {
+    if (++c.killer_count2[ply] > c.killer_count1[ply]) {
+      Move m = c.killer_move1[ply];
+      c.killer_move1[ply] = c.killer_move2[ply];
+      c.killer_move2[ply] = m;
+      int count = c.killer_count1[ply];
+      c.killer_count1[ply] = c.killer_count2[ply];
+      c.killer_count2[ply] = count;
     }
   } else {
-    killer_move2[ply] = move;
-    killer_count2[ply] = 1;
+    c.killer_move2[ply] = move;
+    c.killer_count2[ply] = 1;
   }
 }
 
-void age_history() {
-  for (int& h : history_white) h >>= 8;
-  for (int& h : history_black) h >>= 8;
-  for (int& c : killer_count1) c = 0;
-  for (int& c : killer_count2) c = 0;
+void age_history(SearchContext& c) {
+  for (int& h : c.history_white) h >>= 8;
+  for (int& h : c.history_black) h >>= 8;
+  for (int& count : c.killer_count1) count = 0;
+  for (int& count : c.killer_count2) count = 0;
 }
 
 void reset_move_selection() { startup_values.restore(); }

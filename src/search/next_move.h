@@ -3,25 +3,27 @@
 // them, and the test that a stored move is playable.
 #pragma once
 
+struct SearchContext;
+
 #include "core/types.h"
 
 // Each puts the chosen move in current_move[ply] (current_move[1] and
 // root_move_index at the root) and returns the phase that produced it, or 0
 // when the node has no more moves.
-int next_move(int ply, int wtm);
-int next_evasion(int ply, int wtm);
-int next_root_move(int wtm);
+int next_move(SearchContext& c, int ply, int wtm);
+int next_evasion(SearchContext& c, int ply, int wtm);
+int next_root_move(SearchContext& c, int wtm);
 
 // 1 when side wtm can play move in the current position as far as piece
 // placement, paths and castling go (not whether it leaves its king in check).
-int valid_move(int ply, int wtm, Move move);
+int valid_move(SearchContext& c, int ply, int wtm, Move move);
 
 // History and killer update for a move that failed high or raised alpha.
-void record_good_move(Move move, int ply, int depth, int wtm);
+void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm);
 
 // Between searches: every history counter is divided by 256 and every killer
 // count of every ply is cleared (the killer moves stay).
-void age_history();
+void age_history(SearchContext& c);
 
 // Orders count moves and their scores, highest score first; equal scores
 // keep their order (the result of a stable sort). Every ordering of moves

@@ -16,40 +16,40 @@
 
 // Backs up the line of the child at ply + 1 into pv[ply], with the move
 // that led to this node.
-void back_up_line(int ply) {
-  const PvLine& child = pv[ply + 1];
-  PvLine& line = pv[ply];
+void back_up_line(SearchContext& c, int ply) {
+  const PvLine& child = c.pv[ply + 1];
+  PvLine& line = c.pv[ply];
   for (int i = ply; i <= child.last_ply; i++) line.moves[i] = child.moves[i];
   line.source = child.source;
   line.last_ply = child.last_ply;
   line.iteration = child.iteration;
-  line.moves[ply - 1] = current_move[ply - 1];
+  line.moves[ply - 1] = c.current_move[ply - 1];
 }
 
-int quiesce(int alpha, int beta, int wtm, int ply) {
+int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   if (ply > MAX_SEARCH_PLY) return beta;
-  nodes_searched++;
-  next_time_check--;
-  move_list_end[ply] = move_list_end[ply - 1];
+  c.nodes_searched++;
+  c.next_time_check--;
+  c.move_list_end[ply] = c.move_list_end[ply - 1];
   const int entry_alpha = alpha;
 
   // Stand pat.
-  int v = evaluate(position, evaluation, ply, wtm, alpha, beta);
+  int v = evaluate(c.position, c.evaluation, ply, wtm, alpha, beta);
   if (v > alpha) {
     if (v >= beta) return v;
     alpha = v;
-    PvLine& staged = pv[ply + 1];
+    PvLine& staged = c.pv[ply + 1];
     staged.last_ply = uint8_t(ply - 1);
     staged.source = 0;
-    staged.iteration = uint8_t(iteration_depth);
+    staged.iteration = uint8_t(c.iteration_depth);
   }
 
-  Move* const begin = move_list_end[ply - 1];
-  Move* const end = generate_captures(position, ply, wtm, begin);
-  move_list_end[ply] = end;
+  Move* const begin = c.move_list_end[ply - 1];
+  Move* const end = generate_captures(c.position, ply, wtm, begin);
+  c.move_list_end[ply] = end;
 
   // Filter and score, keeping the retained moves at the front.
-  const int material = wtm ? position.material_evaluation : -position.material_evaluation;
+  const int material = wtm ? c.position.material_evaluation : -c.position.material_evaluation;
   const int delta = alpha - material - 500;
   int kept = 0;
   for (Move* m = begin; m < end; m++) {
@@ -63,32 +63,32 @@ int quiesce(int alpha, int beta, int wtm, int ply) {
     if (moving < captured) {
       score = captured;
     } else if (moving > captured || delta > 0) {
-      score = static_exchange(position, from_square(move), to_square(move), wtm);
+      score = static_exchange(c.position, from_square(move), to_square(move), wtm);
       if (score < 0) continue;
     } else {
       score = captured;
     }
     if (kept >= SORT_SIZE) break;
     begin[kept] = move;
-    sort_value[kept] = score;
+    c.sort_value[kept] = score;
     kept++;
   }
-  move_list_end[ply] = begin + kept;
+  c.move_list_end[ply] = begin + kept;
 
-  sort_moves(begin, sort_value, kept);
+  sort_moves(begin, c.sort_value, kept);
 
   for (int i = 0; i < kept; i++) {
     const Move move = begin[i];
-    current_move[ply] = move;
-    make_move(position, ply, move, wtm);
-    v = -quiesce(-beta, -alpha, 1 - wtm, ply + 1);
-    unmake_move(position, ply, move, wtm);
+    c.current_move[ply] = move;
+    make_move(c.position, ply, move, wtm);
+    v = -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1);
+    unmake_move(c.position, ply, move, wtm);
     if (v > alpha) {
       if (v >= beta) return v;
       alpha = v;
     }
   }
   if (alpha == entry_alpha) return alpha;
-  back_up_line(ply);
+  back_up_line(c, ply);
   return alpha;
 }

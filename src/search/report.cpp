@@ -32,14 +32,11 @@ int puzzling = 0;
 namespace {
 LineReporter line_reporter = nullptr;
 }  // namespace
-char pv_text[PV_TEXT_SIZE] = "";
-int display_value = 0;
-int last_displayed_depth = 0;
 
 namespace {
 
 const StartupValues startup_values(kibitz_level, whisper_level, channel, channel_title, post,
-                                   puzzling, pv_text, display_value, last_displayed_depth);
+                                   puzzling);
 
 // Line texts wrap at the first blank from this position on; continuation
 // lines start under the variation column.
@@ -69,43 +66,45 @@ struct LineText {
   bool cut;
 };
 
-void append_piece(LineText& line, const char* piece, size_t reserve) {
+void append_piece(SearchContext& c, LineText& line, const char* piece, size_t reserve) {
   const size_t n = strlen(piece);
   if (line.length + n + reserve >= PV_TEXT_SIZE) {
     line.cut = true;
     return;
   }
-  memcpy(pv_text + line.length, piece, n + 1);
+  memcpy(c.pv_text + line.length, piece, n + 1);
   line.length += n;
 }
 
 // Appends " move" in the notation of the position at ply, before the move.
-void append_move(LineText& line, Move move, int ply, int wtm) {
+void append_move(SearchContext& c, LineText& line, Move move, int ply, int wtm) {
   if (line.cut) return;
   char piece[24];
   snprintf(piece, sizeof piece, " %s", output_move(move, ply, wtm));
-  append_piece(line, piece, END_MARKER_ROOM);
+  append_piece(c, line, piece, END_MARKER_ROOM);
 }
 
 // The side making the move of the line at ply.
-int side_at(int ply) { return ply % 2 ? evaluation.root_wtm : 1 - evaluation.root_wtm; }
+int side_at(SearchContext& c, int ply) {
+  return ply % 2 ? c.evaluation.root_wtm : 1 - c.evaluation.root_wtm;
+}
 
 // Puts move first in the root list, the moves before it one place up, each
 // with its node count.
-void move_to_front(Move move) {
-  Move* const list = move_list_end[0];
-  const long count = move_list_end[1] - list;
+void move_to_front(SearchContext& c, Move move) {
+  Move* const list = c.move_list_end[0];
+  const long count = c.move_list_end[1] - list;
   long p = 0;
   while (p < count && list[p] != move) p++;
   if (p == 0 || p >= count) return;
-  const uint64_t nodes = p < ROOT_MOVES ? root_move_nodes[p] : 0;
+  const uint64_t nodes = p < ROOT_MOVES ? c.root_move_nodes[p] : 0;
   for (long i = p; i > 0; i--) {
     list[i] = list[i - 1];
-    if (i < ROOT_MOVES) root_move_nodes[i] = root_move_nodes[i - 1];
+    if (i < ROOT_MOVES) c.root_move_nodes[i] = c.root_move_nodes[i - 1];
   }
   list[0] = move;
-  root_move_nodes[0] = nodes;
-  easy_move = 0;
+  c.root_move_nodes[0] = nodes;
+  c.easy_move = 0;
 }
 
 bool line_contains(const PvLine& line, int before_ply, Move move) {
@@ -117,76 +116,77 @@ bool line_contains(const PvLine& line, int before_ply, Move move) {
 // Continues a line that ended at an exact hash hit with the hash moves of
 // the positions after it, making each; stops at a missing, unplayable or
 // repeated move and at the last ply. Returns the last ply made.
-int extend_from_hash(PvLine& line, LineText& text, int last) {
+int extend_from_hash(SearchContext& c, PvLine& line, LineText& text, int last) {
   for (int ply = last + 1; ply <= MAXPLY; ply++) {
-    const int side = side_at(ply);
+    const int side = side_at(c, ply);
     int alpha = -ROOT_INFINITY, beta = ROOT_INFINITY;
-    probe_hash(transposition_table, ply, 0, side, &alpha, &beta);
-    const Move move = hash_move[ply];
-    if (!move || !valid_move(ply, side, move) || line_contains(line, ply, move)) break;
+    probe_hash(c, ply, 0, side, &alpha, &beta);
+    const Move move = c.hash_move[ply];
+    if (!move || !valid_move(c, ply, side, move) || line_contains(line, ply, move)) break;
     line.moves[ply] = move;
     line.last_ply = static_cast<uint8_t>(ply);
-    append_move(text, move, ply, side);
-    make_move(position, ply, move, side);
+    append_move(c, text, move, ply, side);
+    make_move(c.position, ply, move, side);
     last = ply;
   }
   return last;
 }
 
-void show_fail_high(Move root_move, int elapsed, bool shown) {
+void show_fail_high(SearchContext& c, Move root_move, int elapsed, bool shown) {
   if (shown) {
-    console_print(2, "               %2i   %s      ++   ", iteration_depth,
+    console_print(2, "               %2i   %s      ++   ", c.iteration_depth,
                   time_text(static_cast<unsigned>(elapsed)));
-    unmake_move(position, 1, root_move, evaluation.root_wtm);
-    const char* text = output_move(root_move, 1, evaluation.root_wtm);
+    unmake_move(c.position, 1, root_move, c.evaluation.root_wtm);
+    const char* text = output_move(root_move, 1, c.evaluation.root_wtm);
     console_print(2, " %s!!\n", text);
-    snprintf(pv_text, sizeof pv_text, " %s!!", text);
-    make_move(position, 1, root_move, evaluation.root_wtm);
-    report_search(6, iteration_depth, elapsed, display_value, nodes_searched, -1, pv_text);
+    snprintf(c.pv_text, sizeof c.pv_text, " %s!!", text);
+    make_move(c.position, 1, root_move, c.evaluation.root_wtm);
+    report_search(6, c.iteration_depth, elapsed, c.display_value, c.nodes_searched, -1, c.pv_text);
   }
   // The line becomes the move alone, unless it already starts with it.
-  PvLine& line = pv[2];
+  PvLine& line = c.pv[2];
   if (line.moves[1] != root_move) {
     line.moves[1] = root_move;
-    line.iteration = static_cast<uint8_t>(iteration_depth);
+    line.iteration = static_cast<uint8_t>(c.iteration_depth);
     line.last_ply = 1;
     line.source = 0;
   }
 }
 
-void show_best_line(int value, Move root_move, int elapsed, bool shown) {
-  PvLine& line = pv[2];
+void show_best_line(SearchContext& c, int value, Move root_move, int elapsed, bool shown) {
+  PvLine& line = c.pv[2];
   LineText text = {0, false};
-  pv_text[0] = '\0';
+  c.pv_text[0] = '\0';
 
   // The notation needs the position before each move: play the line from
   // the root.
-  unmake_move(position, 1, root_move, evaluation.root_wtm);
+  unmake_move(c.position, 1, root_move, c.evaluation.root_wtm);
   int last = std::min<int>(line.last_ply, MAXPLY);
   for (int ply = 1; ply <= last; ply++) {
-    append_move(text, line.moves[ply], ply, side_at(ply));
-    make_move(position, ply, line.moves[ply], side_at(ply));
+    append_move(c, text, line.moves[ply], ply, side_at(c, ply));
+    make_move(c.position, ply, line.moves[ply], side_at(c, ply));
   }
   if (line.source == 1) {
-    if (last >= 1) last = extend_from_hash(line, text, last);
-    append_piece(text, " <HT>", 0);
+    if (last >= 1) last = extend_from_hash(c, line, text, last);
+    append_piece(c, text, " <HT>", 0);
   } else if (line.source == 2) {
-    append_piece(text, " <EGTB>", 0);
+    append_piece(c, text, " <EGTB>", 0);
   }
 
   if (shown) {
-    console_print(2, "               %2i   %s%s   ", iteration_depth,
+    console_print(2, "               %2i   %s%s   ", c.iteration_depth,
                   time_text(static_cast<unsigned>(elapsed)), score_text(value));
-    print_wrapped_line(2, pv_text);
-    report_search(6, iteration_depth, elapsed, display_value, nodes_searched, 0, pv_text);
+    print_wrapped_line(2, c.pv_text);
+    report_search(6, c.iteration_depth, elapsed, c.display_value, c.nodes_searched, 0, c.pv_text);
   }
 
-  for (int ply = last; ply >= 2; ply--) unmake_move(position, ply, line.moves[ply], side_at(ply));
+  for (int ply = last; ply >= 2; ply--)
+    unmake_move(c.position, ply, line.moves[ply], side_at(c, ply));
   // A line that does not start with the root move still leaves the root
   // move made.
   if (last < 1 || line.moves[1] != root_move) {
-    if (last >= 1) unmake_move(position, 1, line.moves[1], evaluation.root_wtm);
-    make_move(position, 1, root_move, evaluation.root_wtm);
+    if (last >= 1) unmake_move(c.position, 1, line.moves[1], c.evaluation.root_wtm);
+    make_move(c.position, 1, root_move, c.evaluation.root_wtm);
   }
 }
 
@@ -201,19 +201,19 @@ __attribute__((format(printf, 2, 3))) void server_line(int ics_mode, const char*
 
 }  // namespace
 
-void show_pv(int value, int beta) {
-  if (abort_search) return;
-  display_value = analyze_mode && evaluation.root_wtm == BLACK ? -value : value;
-  last_displayed_depth = iteration_depth;
-  const Move root_move = current_move[1];
-  move_to_front(root_move);
+void show_pv(SearchContext& c, int value, int beta) {
+  if (c.abort_search) return;
+  c.display_value = analyze_mode && c.evaluation.root_wtm == BLACK ? -value : value;
+  c.last_displayed_depth = c.iteration_depth;
+  const Move root_move = c.current_move[1];
+  move_to_front(c, root_move);
 
-  const int elapsed = read_clock(use_elapsed_time) - start_time;
-  const bool shown = static_cast<long long>(nodes_searched) > noise_level || value > MATE_BOUND;
+  const int elapsed = read_clock(use_elapsed_time) - c.start_time;
+  const bool shown = static_cast<long long>(c.nodes_searched) > noise_level || value > MATE_BOUND;
   if (value >= beta)
-    show_fail_high(root_move, elapsed, shown);
+    show_fail_high(c, root_move, elapsed, shown);
   else
-    show_best_line(value, root_move, elapsed, shown);
+    show_best_line(c, value, root_move, elapsed, shown);
 }
 
 void register_line_reporter(LineReporter reporter) { line_reporter = reporter; }

@@ -3,6 +3,8 @@
 // graphical front end (post).
 #pragma once
 
+struct SearchContext;
+
 #include <cstdint>
 
 // Settings of the reports; the server and front-end commands set them.
@@ -17,18 +19,10 @@ extern int post;                                // thinking lines for a graphica
 // every report.
 extern int puzzling;
 
-// What the reports leave for game control's end-of-search report: the text
-// of the last line shown, the value shown with it and the iteration of the
-// last call of show_pv.
-constexpr int PV_TEXT_SIZE = 512;
-extern char pv_text[PV_TEXT_SIZE];
-extern int display_value;
-extern int last_displayed_depth;
-
 // Called with the root move still made on the board; value >= beta is a
 // fail high. Moves the root move to the front of the root list and prints
 // its line; leaves the board as it found it.
-void show_pv(int value, int beta);
+void show_pv(SearchContext& c, int value, int beta);
 
 // kind 1..6; time in hundredths of a second; extra is the processor
 // percentage for kind 2 and the fail-high marker (-1) for kind 6.

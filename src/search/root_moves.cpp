@@ -29,12 +29,11 @@ constexpr int kUnderPromotion = 500;
 
 // Scores of the pseudo-legal moves while they are sorted; a position may
 // have more of them than sort_value holds.
-int root_scores[MAX_MOVES_PER_POSITION];
 
 // The least valuable piece of side in attackers (pawn, knight, bishop, rook,
 // queen, king; the lowest square within a type), or 64.
-int least_valuable_attacker(Bitboard attackers, int side) {
-  const Position& p = position;
+int least_valuable_attacker(SearchContext& c, Bitboard attackers, int side) {
+  const Position& p = c.position;
   const Bitboard by_type[6] = {
       side ? p.w_pawn : p.b_pawn,     side ? p.w_knight : p.b_knight,
       side ? p.w_bishop : p.b_bishop, side ? p.w_rook : p.b_rook,
@@ -53,7 +52,7 @@ bool restricted_to(Move m) {
 
 // Keeps the moves of the restriction among the count sorted ones, with their
 // scores, in their order; the new count, or count when none of them is there.
-int keep_restricted(Move* moves, int count) {
+int keep_restricted(SearchContext& c, Move* moves, int count) {
   int kept = 0;
   for (int i = 0; i < count; i++) kept += restricted_to(moves[i]);
   if (kept == 0) return count;
@@ -61,7 +60,7 @@ int keep_restricted(Move* moves, int count) {
   for (int i = 0; i < count; i++) {
     if (!restricted_to(moves[i])) continue;
     moves[kept] = moves[i];
-    root_scores[kept++] = root_scores[i];
+    c.root_scores[kept++] = c.root_scores[i];
   }
   return kept;
 }
@@ -74,9 +73,9 @@ void restrict_root_moves(const Move* moves, int count) {
     restricted_moves[restricted_count++] = moves[i];
 }
 
-int hanging_value(int square, int side) {
-  const Position& p = position;
-  Bitboard attackers = attacks_to(position, square);
+int hanging_value(SearchContext& c, int square, int side) {
+  const Position& p = c.position;
+  Bitboard attackers = attacks_to(c.position, square);
   if (!(attackers & (side ? p.w_occupied : p.b_occupied))) return 0;
 
   // Each capture takes one of at most 32 men off the board.
@@ -87,13 +86,13 @@ int hanging_value(int square, int side) {
   int s = side;
   int sign = 1;
   while (attackers && n < kMaxGains) {
-    const int from = least_valuable_attacker(attackers, s);
+    const int from = least_valuable_attacker(c, attackers, s);
     if (from == 64) break;
     gain[n] = n == 0 ? at_stake : gain[n - 1] + sign * at_stake;
     at_stake = piece_values[p.board[from]];
     attackers &= clear_mask[from];
     if (direction[square][from] != 0)
-      attackers = exchange_xray(position, attackers, from, direction[square][from]);
+      attackers = exchange_xray(c.position, attackers, from, direction[square][from]);
     n++;
     s = 1 - s;
     sign = -sign;
@@ -110,46 +109,46 @@ int hanging_value(int square, int side) {
   return gain[0];
 }
 
-void generate_root_moves(int wtm) {
-  easy_move = 0;
-  Move* const start = move_list_end[0];
-  move_list_end[1] =
-      generate_noncaptures(position, 1, wtm, generate_captures(position, 1, wtm, start));
-  int count = int(move_list_end[1] - start);
+void generate_root_moves(SearchContext& c, int wtm) {
+  c.easy_move = 0;
+  Move* const start = c.move_list_end[0];
+  c.move_list_end[1] =
+      generate_noncaptures(c.position, 1, wtm, generate_captures(c.position, 1, wtm, start));
+  int count = int(c.move_list_end[1] - start);
   if (count == 1) return;
 
   for (int i = 0; i < count; i++) {
     const Move m = start[i];
-    make_move(position, 1, m, wtm);
-    if (king_in_check(position, wtm)) {
-      root_scores[i] = kIllegal;
+    make_move(c.position, 1, m, wtm);
+    if (king_in_check(c.position, wtm)) {
+      c.root_scores[i] = kIllegal;
     } else {
-      current_move[1] = m;
-      int score = -evaluate(position, evaluation, 2, 1 - wtm, -99999, 99999);
-      for (Bitboard own = wtm ? position.w_occupied : position.b_occupied; own;) {
+      c.current_move[1] = m;
+      int score = -evaluate(c.position, c.evaluation, 2, 1 - wtm, -99999, 99999);
+      for (Bitboard own = wtm ? c.position.w_occupied : c.position.b_occupied; own;) {
         const int square = first_one(own);
         own &= clear_mask[square];
-        const int h = hanging_value(square, 1 - wtm);
+        const int h = hanging_value(c, square, 1 - wtm);
         if (h > 0) score -= h;
       }
-      if (move_identity(m) == move_identity(last_pv.moves[1])) score += kPreviousBestBonus;
+      if (move_identity(m) == move_identity(c.last_pv.moves[1])) score += kPreviousBestBonus;
       if (promoted_piece(m) && promoted_piece(m) != QUEEN) score -= kUnderPromotion;
-      root_scores[i] = score;
+      c.root_scores[i] = score;
     }
-    unmake_move(position, 1, m, wtm);
+    unmake_move(c.position, 1, m, wtm);
   }
 
-  sort_moves(start, root_scores, count);
-  while (count > 0 && root_scores[count - 1] <= kRemoved) count--;
-  if (restricted_count > 0) count = keep_restricted(start, count);
+  sort_moves(start, c.root_scores, count);
+  while (count > 0 && c.root_scores[count - 1] <= kRemoved) count--;
+  if (restricted_count > 0) count = keep_restricted(c, start, count);
   // The driver keeps per-move counts for at most ROOT_MOVES moves.
   if (count > ROOT_MOVES) count = ROOT_MOVES;
-  move_list_end[1] = start + count;
+  c.move_list_end[1] = start + count;
   if (count == 0) return;
-  if (root_scores[0] > 1000000) root_scores[0] -= kPreviousBestBonus;
-  for (int i = 0; i < count && i < SORT_SIZE; i++) sort_value[i] = root_scores[i];
+  if (c.root_scores[0] > 1000000) c.root_scores[0] -= kPreviousBestBonus;
+  for (int i = 0; i < count && i < SORT_SIZE; i++) c.sort_value[i] = c.root_scores[i];
 
-  if (count > 1 && root_scores[1] + 2000 < root_scores[0]) {
+  if (count > 1 && c.root_scores[1] + 2000 < c.root_scores[0]) {
     const Move best = start[0];
     // The piece standing on the opponent's destination: the promoted piece
     // after a promotion.
@@ -158,7 +157,7 @@ void generate_root_moves(int wtm) {
     const bool recapture = captured_piece(best) &&
                            to_square(best) == to_square(opponent_last_move) &&
                            captured_piece(best) == there;
-    if (recapture || root_scores[0] < 1000) easy_move = 1;
+    if (recapture || c.root_scores[0] < 1000) c.easy_move = 1;
   }
 }
 

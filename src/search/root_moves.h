@@ -2,6 +2,8 @@
 // sorted, with the easy-move test.
 #pragma once
 
+struct SearchContext;
+
 #include "core/types.h"
 
 // The opponent's last move in the game (the move pondered on while
@@ -9,7 +11,7 @@
 extern Move opponent_last_move;
 
 // Builds the list at move_list_end[0] .. move_list_end[1] and sets easy_move.
-void generate_root_moves(int wtm);
+void generate_root_moves(SearchContext& c, int wtm);
 
 // Keeps the lists generate_root_moves builds to the legal moves among moves
 // (a client's "searchmoves"; at most ROOT_MOVES of them count), in the order
@@ -19,7 +21,7 @@ void restrict_root_moves(const Move* moves, int count);
 
 // The material side can win by a capture sequence against the piece on
 // square (0 when side does not attack it); may be negative.
-int hanging_value(int square, int side);
+int hanging_value(SearchContext& c, int square, int side);
 
 // Puts opponent_last_move and the restriction back to their start-up values.
 void reset_root_moves();

@@ -1,12 +1,16 @@
-// The state the search shares: the score scale, the principal-variation
-// record, the per-ply arrays, the search-wide counters and flags, the move
-// ordering tables, and what one search leaves for the next.
+// The search context: the per-ply arrays, the move lists, the ordering
+// tables, the counters and what one search leaves for the next, with the
+// position, evaluation and table the search works on; the score scale and
+// the principal-variation record; the modes and settings the search reads.
 #pragma once
 
 #include <cstdint>
 
+#include "core/position.h"
 #include "core/types.h"
 #include "eval/eval_state.h"
+#include "moves/move_list.h"
+#include "search/hash.h"
 
 // Score scale: a value beyond MATE_BOUND is a mate score encoding the ply of
 // the mate counted from the root (ply 1).
@@ -33,54 +37,100 @@ struct NextStatus {
   int remaining;
 };
 
-// Per-ply state, indexed by ply (0 is the game position).
-extern Move current_move[PLY_SLOTS];
-extern uint8_t in_check[PLY_SLOTS];
-extern uint8_t recapture_extended[PLY_SLOTS];
-extern Move hash_move[PLY_SLOTS];
-extern Move killer_move1[PLY_SLOTS], killer_move2[PLY_SLOTS];
-extern int killer_count1[PLY_SLOTS], killer_count2[PLY_SLOTS];
-extern NextStatus next_status[PLY_SLOTS];
-extern PvLine pv[PLY_SLOTS];
-
 // Ordering scores of the node being sorted, in parallel with its list.
 constexpr int SORT_SIZE = 256;
-extern int sort_value[SORT_SIZE];
-
-// History counters by (move & 0xfff), one table per side to move; they
-// persist across searches.
-extern int history_white[4096], history_black[4096];
+constexpr int ROOT_MOVES = 256;
+// The text of the last line the reports showed.
+constexpr int PV_TEXT_SIZE = 512;
 
 // Piece values for ordering and pruning, by piece type 0..7.
 inline constexpr int search_piece_value[8] = {0, 1000, 3300, 400000, 0, 3300, 5000, 9500};
 
-// Search-wide state, reset by iterate before a search.
-extern uint64_t nodes_searched;
-extern int next_time_check;
-extern int nodes_between_time_checks;
-extern int time_abort;
-extern int abort_search;
-extern int iteration_depth;
-extern int root_alpha, root_beta, root_value;
-extern int root_move_index;
-constexpr int ROOT_MOVES = 256;
-extern uint64_t root_move_nodes[ROOT_MOVES];
-extern uint8_t root_move_searched[ROOT_MOVES];
-extern int check_extensions, recapture_extensions, passed_pawn_extensions, one_reply_extensions;
-extern int tb_probes, tb_hits;
+// What one search works with and leaves: the per-ply arrays, the move
+// lists, the ordering tables, the counters and statistics, the root list's
+// figures and what the driver keeps from one search to the next. Every
+// field starts as a new search context's.
+struct SearchState {
+  // Per-ply state, indexed by ply (0 is the game position).
+  Move current_move[PLY_SLOTS] = {};
+  uint8_t in_check[PLY_SLOTS] = {};
+  uint8_t recapture_extended[PLY_SLOTS] = {};
+  Move hash_move[PLY_SLOTS] = {};
+  Move killer_move1[PLY_SLOTS] = {}, killer_move2[PLY_SLOTS] = {};
+  int killer_count1[PLY_SLOTS] = {}, killer_count2[PLY_SLOTS] = {};
+  NextStatus next_status[PLY_SLOTS] = {};
+  PvLine pv[PLY_SLOTS] = {};
+  int sort_value[SORT_SIZE] = {};
 
-// What the driver keeps and reports.
-extern PvLine last_pv;  // the previous search's line, kept by game control
-extern int last_mate_score;
-extern int last_search_value;
-extern int previous_search_value;
-extern int book_move_played;
-extern int root_failed_high, root_failed_low;
-extern int easy_move;
-extern int search_begin_time, search_end_time, start_time;
-extern int nps;
-extern int cpu_percent;
-extern int predicted;  // moves of the opponent that the engine predicted
+  // The moves of every ply: those of ply p lie from move_list_end[p - 1] to
+  // move_list_end[p]; the root list is ply 1's (move_list_end[0] is the start
+  // of move_list).
+  Move move_list[MOVE_LIST_SIZE] = {};
+  Move* move_list_end[PLY_SLOTS] = {};
+  // Scores of the root moves while generate_root_moves sorts them.
+  int root_scores[MAX_MOVES_PER_POSITION] = {};
+
+  // History counters by (move & 0xfff), one table per side to move; they
+  // persist across searches.
+  int history_white[4096] = {}, history_black[4096] = {};
+
+  // Search-wide state, reset by iterate before a search.
+  uint64_t nodes_searched = 0;
+  int next_time_check = 10000;
+  int nodes_between_time_checks = 10000;
+  int time_abort = 0;
+  int abort_search = 0;
+  int iteration_depth = 0;
+  int root_alpha = 0, root_beta = 0, root_value = 0;
+  int root_move_index = 0;
+  uint64_t root_move_nodes[ROOT_MOVES] = {};
+  uint8_t root_move_searched[ROOT_MOVES] = {};
+  int check_extensions = 0, recapture_extensions = 0, passed_pawn_extensions = 0,
+      one_reply_extensions = 0;
+  int tb_probes = 0, tb_hits = 0;
+
+  // What the driver keeps and reports.
+  PvLine last_pv = {};  // the previous search's line, kept by game control
+  int last_mate_score = 0;
+  int last_search_value = 0;
+  int previous_search_value = 0;
+  int root_failed_high = 0, root_failed_low = 0;
+  int easy_move = 0;
+  int search_begin_time = 0, search_end_time = 0, start_time = 0;
+  int nps = 10000;
+  int cpu_percent = 0;
+
+  // What the reports leave for game control's end-of-search report: the
+  // text of the last line shown, the value shown with it and the iteration
+  // of the last call of show_pv.
+  char pv_text[PV_TEXT_SIZE] = {};
+  int display_value = 0;
+  int last_displayed_depth = 0;
+};
+
+// A search: its state, and the position, evaluation record and
+// transposition table it works on, which its owner gives it. Two contexts
+// may share a table or use one each.
+struct SearchContext : SearchState {
+  Position& position;
+  Evaluation& evaluation;
+  TranspositionTable& transposition_table;
+  // 0 for a search that neither polls the input nor reports (a helper).
+  int main_search = 1;
+
+  SearchContext(Position& p, Evaluation& e, TranspositionTable& t)
+      : position(p), evaluation(e), transposition_table(t) {
+    move_list_end[0] = move_list;
+  }
+  SearchContext(const SearchContext&) = delete;
+  SearchContext& operator=(const SearchContext&) = delete;
+};
+
+// The game's search, on the game's position, evaluation and table.
+extern SearchContext game_search;
+
+// Back to a new context's state (the position, evaluation and table stay).
+void reset_search_context(SearchContext& c);
 
 // The modes the search runs in: the engine thinking on its move, pondering,
 // analyzing or annotating; a chess server or a front end on the other side;
@@ -94,6 +144,10 @@ extern int input_pending;
 
 // Engine moves since the book last supplied one.
 extern int moves_out_of_book;
+// Set when the book supplied the move just played.
+extern int book_move_played;
+// Moves of the opponent that the engine predicted.
+extern int predicted;
 
 // Settings: the depth limit in plies (0 = none) and the node count below
 // which no line is printed.
@@ -101,11 +155,11 @@ extern int search_depth;
 extern int noise_level;
 
 // Empties the remembered variation that pondering continues from.
-void clear_ponder_variation();
+void clear_ponder_variation(SearchContext& c);
 
 // Clears the history and killer tables, the remembered lines and the last
 // mate score (a new position was set up).
-void clear_search_memory();
+void clear_search_memory(SearchContext& c);
 
 // The kinds of search iterate runs; set_time_limit budgets each.
 enum SearchType : int {

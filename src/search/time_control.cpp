@@ -72,11 +72,11 @@ const char* time_text_of(int t) {
 }
 
 // Root moves marked searched in the current pass of the root list.
-int root_moves_searched() {
-  const long listed = move_list_end[1] - move_list_end[0];
+int root_moves_searched(SearchContext& c) {
+  const long listed = c.move_list_end[1] - c.move_list_end[0];
   const int count = static_cast<int>(std::clamp<long>(listed, 0, ROOT_MOVES));
   int searched = 0;
-  for (int i = 0; i < count; i++) searched += root_move_searched[i] != 0;
+  for (int i = 0; i < count; i++) searched += c.root_move_searched[i] != 0;
   return searched;
 }
 
@@ -198,7 +198,7 @@ void set_modern_budget(int64_t* surplus) {
 
 }  // namespace
 
-void set_time_limit(SearchType type) {
+void set_time_limit(SearchContext& c, SearchType type) {
   int64_t time_surplus = 0;
   if (search_style == Style::classic)
     set_classic_budget(&time_surplus);
@@ -235,7 +235,7 @@ void set_time_limit(SearchType type) {
       console_print(1, "              ");
     console_print(1, "time limit %s", time_text_of(time_limit));
     if (time_usage_adjust != 0) console_print(1, "/(%d)", time_usage_adjust);
-    if (easy_move) console_print(1, " [easy move]");
+    if (c.easy_move) console_print(1, " [easy move]");
     console_print(1, "\n");
   }
 
@@ -245,19 +245,19 @@ void set_time_limit(SearchType type) {
   }
 }
 
-int time_check(int from_root_selector) {
-  if (iteration_depth <= 2) return 0;
+int time_check(SearchContext& c, int from_root_selector) {
+  if (c.iteration_depth <= 2) return 0;
 
-  const int64_t e = int64_t{read_clock(use_elapsed_time)} - start_time;
+  const int64_t e = int64_t{read_clock(use_elapsed_time)} - c.start_time;
   const int64_t limit = time_limit;
-  const int v = root_value;
-  const int last = last_search_value;
-  const int searched = root_moves_searched();
+  const int v = c.root_value;
+  const int last = c.last_search_value;
+  const int searched = root_moves_searched(c);
   const int done_with_move = searched == 1 ? 1 : from_root_selector;
 
-  if (static_cast<int64_t>(nodes_searched) > noise_level && verbosity >= 9 &&
+  if (static_cast<int64_t>(c.nodes_searched) > noise_level && verbosity >= 9 &&
       e > progress_print_time) {
-    printf("               %2i   %s\r", iteration_depth,
+    printf("               %2i   %s\r", c.iteration_depth,
            time_text_of(static_cast<int>(std::min<int64_t>(e, INT32_MAX))));
     progress_print_time = static_cast<int>(std::min<int64_t>((e / 1500 + 1) * 1500, INT32_MAX));
     fflush(stdout);
@@ -266,7 +266,7 @@ int time_check(int from_root_selector) {
   // Depth-limited searches, pondering and analysis end only by depth or input.
   if (search_depth != 0 || pondering || analyze_mode) return 0;
 
-  if (easy_move && search_time_limit == 0) {
+  if (c.easy_move && search_time_limit == 0) {
     if (limit > 100 && e < limit / 3) return 0;
   } else if (e < limit) {
     return 0;
@@ -275,20 +275,22 @@ int time_check(int from_root_selector) {
   if (search_time_limit != 0) return 1;
   if (e > absolute_time_limit) return 1;
   // Only the first move has been searched and it has not raised the window.
-  if (v == root_alpha && !root_failed_low && searched == 1) return 1;
+  if (v == c.root_alpha && !c.root_failed_low && searched == 1) return 1;
 
   // The score holds: finish the root move at hand, but no more than twice the target.
-  if ((v >= last - 333 && !root_failed_low) || (v > 3500 && v >= last - 667))
+  if ((v >= last - 333 && !c.root_failed_low) || (v > 3500 && v >= last - 667))
     return e > 2 * limit ? 1 : done_with_move;
 
   // The score is falling: take more time, but keep five seconds on the clock.
   if (static_cast<double>(e) < 2.5 * static_cast<double>(limit) && e + 500 < engine_clock) return 0;
-  if ((v < last - 667 || root_failed_low) && v <= 5500)
+  if ((v < last - 667 || c.root_failed_low) && v <= 5500)
     return e >= 6 * limit || e + 500 >= engine_clock ? 1 : 0;
   return done_with_move;
 }
 
-void refresh_draw_clock(Evaluation& e) { e.clock = {tc_increment, opponent_clock, tournament_mode, 1}; }
+void refresh_draw_clock(Evaluation& e) {
+  e.clock = {tc_increment, opponent_clock, tournament_mode, 1};
+}
 
 int game_draw_score() {
   refresh_draw_clock(evaluation);

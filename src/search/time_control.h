@@ -4,7 +4,6 @@
 #pragma once
 
 #include "eval/eval_state.h"
-
 #include "search/search_state.h"
 
 extern int tc_moves;
@@ -47,11 +46,11 @@ void reset_time_control();
 // Time allocation (the search types of iterate; type 11 prints nothing).
 extern int absolute_time_limit;
 extern int progress_print_time;
-void set_time_limit(SearchType type);
+void set_time_limit(SearchContext& c, SearchType type);
 
 // 1 when the search should stop now; from_root_selector is 1 between root
 // moves, 0 inside the tree.
-int time_check(int from_root_selector);
+int time_check(SearchContext& c, int from_root_selector);
 
 // Gives e the clocks its draw value's contempt reads: the increment, the
 // opponent's clock and the tournament mode, as they stand now.

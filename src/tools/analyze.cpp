@@ -74,10 +74,10 @@ void analyze() {
 
   for (;;) {
     position.position_status[1] = position.position_status[0];
-    clear_ponder_variation();
+    clear_ponder_variation(game_search);
     input_pending = 0;
     pondering = 1;
-    iterate(wtm, SEARCH_MOVE);
+    iterate(game_search, wtm, SEARCH_MOVE);
     pondering = 0;
     if (book_move_played) moves_out_of_book = 0;
 
@@ -95,7 +95,7 @@ void analyze() {
                     output_move(move, 0, wtm));
       make_move_root(position, move, wtm);
       display_position = position;
-      last_mate_score = 0;
+      game_search.last_mate_score = 0;
       wtm ^= 1;
       if (wtm) move_number++;
       continue;

@@ -37,10 +37,10 @@ struct Line {
 
 // The root list without move (the line's first move, already searched).
 void remove_root_move(Move move) {
-  for (Move* m = move_list_end[0]; m < move_list_end[1]; m++) {
+  for (Move* m = game_search.move_list_end[0]; m < game_search.move_list_end[1]; m++) {
     if (*m != move) continue;
-    std::memmove(m, m + 1, (move_list_end[1] - m - 1) * sizeof(Move));
-    move_list_end[1]--;
+    std::memmove(m, m + 1, (game_search.move_list_end[1] - m - 1) * sizeof(Move));
+    game_search.move_list_end[1]--;
     return;
   }
 }
@@ -50,9 +50,9 @@ Line search_position(int wtm) {
   position.position_status[1] = position.position_status[0];
   clear_hash_tables(transposition_table);
   Line line;
-  line.value = iterate(wtm, SEARCH_ANNOTATION);
-  line.pv = pv[1];
-  line.pv.iteration = static_cast<uint8_t>(iteration_depth);
+  line.value = iterate(game_search, wtm, SEARCH_ANNOTATION);
+  line.pv = game_search.pv[1];
+  line.pv.iteration = static_cast<uint8_t>(game_search.iteration_depth);
   return line;
 }
 
@@ -77,7 +77,7 @@ std::string line_text(const PvLine& line, int wtm) {
 // The move alone, with the longer time and the depth of the first search.
 Line search_only(Move move, int wtm, int time, int first_depth, int depth_limit) {
   const int saved_only = search_only_move;
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   search_only_move = static_cast<int>(move);
   search_time_limit = first_depth == depth_limit ? time : 3 * time;
   search_depth = first_depth;
@@ -138,7 +138,7 @@ void annotate(int count, const char* const* words) {
   const int depth_limit = search_depth;
   annotate_mode = 1;
   evaluation.plain_draw_score = 1;
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   set_initial_position(position.position_status[0]);
   int& wtm = *hooks.wtm;
   wtm = 1;
@@ -181,7 +181,7 @@ void annotate(int count, const char* const* words) {
 
     if (move_number >= first_move && (wtm ? white : black)) {
       thinking = 1;
-      generate_root_moves(wtm);
+      generate_root_moves(game_search, wtm);
       search_time_limit = time;
       search_depth = depth_limit;
       Line played_line;
@@ -189,7 +189,8 @@ void annotate(int count, const char* const* words) {
       bool played_searched = false;
       std::vector<Line> alternatives;
       int first_depth = depth_limit;
-      for (int i = 0; i < searches && move_list_end[1] > move_list_end[0]; i++) {
+      for (int i = 0; i < searches && game_search.move_list_end[1] > game_search.move_list_end[0];
+           i++) {
         if (i == 1) {
           search_time_limit = 3 * time;
           search_depth = first_depth;
@@ -197,7 +198,7 @@ void annotate(int count, const char* const* words) {
         console_print(0, "\n              Searching all legal moves.");
         console_print(0, "----------------------------------\n");
         const Line line = search_position(wtm);
-        if (i == 0) first_depth = iteration_depth;
+        if (i == 0) first_depth = game_search.iteration_depth;
         if (line.pv.last_ply < 1) break;
         alternatives.push_back(line);
         if (line.pv.moves[1] == played) {

@@ -102,7 +102,7 @@ uint64_t run_bench(int depth) {
     // a draw value of 0 without contempt.
     reset_evaluation();
     evaluation.plain_draw_score = 1;
-    last_pv = {};  // its first move would be sorted first at the root
+    game_search.last_pv = {};  // its first move would be sorted first at the root
     int full_move = 1;
     if (!set_up_standard_fen(fields_of(fen), &full_move)) {
       console_print(0, "bench position %d cannot be set up: %s\n", number, fen);
@@ -114,13 +114,13 @@ uint64_t run_bench(int depth) {
     opponent_last_move = 0;
     clear_hash_tables(transposition_table);
     const int begin = read_clock(1);
-    const int value = iterate(wtm, SEARCH_MOVE);
+    const int value = iterate(game_search, wtm, SEARCH_MOVE);
     elapsed += read_clock(1) - begin;
-    total += nodes_searched;
-    const Move best = pv[1].last_ply ? pv[1].moves[1] : 0;
+    total += game_search.nodes_searched;
+    const Move best = game_search.pv[1].last_ply ? game_search.pv[1].moves[1] : 0;
     verbosity = saved.shown;
     console_print(0, "%2d %12llu nodes  %-7s %s\n", number,
-                  static_cast<unsigned long long>(nodes_searched),
+                  static_cast<unsigned long long>(game_search.nodes_searched),
                   best ? output_move(best, 0, wtm) : "-", score_text(value));
   }
   const unsigned long long rate =

@@ -11,15 +11,16 @@
 #include "moves/move_list.h"
 #include "moves/movegen.h"
 #include "platform/clock.h"
+#include "search/search_state.h"
 
 namespace {
 
 template <bool Leaves>
 uint64_t count(int ply, int depth, int wtm) {
-  Move* const begin = move_list_end[ply - 1];
+  Move* const begin = game_search.move_list_end[ply - 1];
   Move* const end =
       generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, begin));
-  move_list_end[ply] = end;
+  game_search.move_list_end[ply] = end;
   uint64_t total = 0;
   for (Move* m = begin; m < end; m++) {
     make_move(position, ply, *m, wtm);
@@ -41,7 +42,7 @@ uint64_t walk(int depth, int wtm) {
   if (depth < 1) return 0;
   if (depth > PERFT_MAX_DEPTH) depth = PERFT_MAX_DEPTH;
   position.position_status[1] = position.position_status[0];
-  move_list_end[0] = move_list;
+  game_search.move_list_end[0] = game_search.move_list;
   return count<Leaves>(1, depth, wtm);
 }
 

@@ -93,21 +93,21 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
   clear_hash_tables(transposition_table);
   evaluation.lazy_margin_1 = evaluation.lazy_margin_2 = 1000;
   position.position_status[1] = position.position_status[0];
-  clear_ponder_variation();
+  clear_ponder_variation(game_search);
   thinking = 1;
-  iterate(wtm, SEARCH_MOVE);
+  iterate(game_search, wtm, SEARCH_MOVE);
   thinking = 0;
 
-  const Move best = pv[1].moves[1];
+  const Move best = game_search.pv[1].moves[1];
   bool listed = false;
   for (int i = 0; i < test_solution_count; i++) listed |= test_solutions[i] == best;
-  const bool correct = pv[1].last_ply > 0 && (test_avoid ? !listed : listed);
+  const bool correct = game_search.pv[1].last_ply > 0 && (test_avoid ? !listed : listed);
   console_print(0, correct ? "----------------------> solution correct.\n"
                            : "----------------------> solution incorrect.\n");
   (correct ? totals.right : totals.wrong)++;
-  totals.nodes += nodes_searched;
-  totals.time += search_end_time - search_begin_time;
-  totals.depth += iteration_depth;
+  totals.nodes += game_search.nodes_searched;
+  totals.time += game_search.search_end_time - game_search.search_begin_time;
+  totals.depth += game_search.iteration_depth;
 }
 
 // One EPD line: placement, side, castling, en passant, then operations

@@ -79,8 +79,8 @@ class BookProbe : public CleanState {
   static int probe(int wtm, std::string* printed = nullptr) {
     position.position_status[1] = position.position_status[0];
     pre_evaluate(position, evaluation, wtm);
-    generate_root_moves(wtm);
-    pv[2].moves[1] = 0;
+    generate_root_moves(game_search, wtm);
+    game_search.pv[2].moves[1] = 0;
     if (printed) CaptureStdout();
     const int result = probe_book(wtm);
     if (printed) *printed = GetCapturedStdout();
@@ -149,7 +149,7 @@ TEST_F(BookProbe, CandidatesAreMovesWonWithOrCarryingAnAcceptedFlag) {
   std::string printed;
   ASSERT_EQ(probe(1, &printed), 1);
   EXPECT_EQ(table_rows(printed).size(), 1u);
-  EXPECT_EQ(pv[2].moves[1], move("e4"));
+  EXPECT_EQ(game_search.pv[2].moves[1], move("e4"));
 }
 
 TEST_F(BookProbe, DubiousMarkOfTheStartBookExcludesAMoveTheMainBookLikes) {
@@ -157,10 +157,10 @@ TEST_F(BookProbe, DubiousMarkOfTheStartBookExcludesAMoveTheMainBookLikes) {
   open_books();
   for (int i = 0; i < 20; i++) {
     ASSERT_EQ(probe(1), 1);
-    if (pv[2].moves[1] != move("e4")) break;
+    if (game_search.pv[2].moves[1] != move("e4")) break;
   }
   // Without the start book e4 is chosen at least once in 20 probes.
-  EXPECT_EQ(pv[2].moves[1], move("e4"));
+  EXPECT_EQ(game_search.pv[2].moves[1], move("e4"));
   fclose(book_file);
   book_file = nullptr;
   write_book("books.bin", {{"e4", 0, 0, 0, 2, 0}});
@@ -169,7 +169,7 @@ TEST_F(BookProbe, DubiousMarkOfTheStartBookExcludesAMoveTheMainBookLikes) {
   for (int i = 0; i < 20; i++) {
     std::string printed;
     ASSERT_EQ(probe(1, &printed), 1);
-    EXPECT_EQ(pv[2].moves[1], move("d4"));
+    EXPECT_EQ(game_search.pv[2].moves[1], move("d4"));
     EXPECT_NE(printed.find("               book moves {d4}\n"), std::string::npos) << printed;
   }
   // A "!" of the start book makes its move the forced choice.
@@ -179,7 +179,7 @@ TEST_F(BookProbe, DubiousMarkOfTheStartBookExcludesAMoveTheMainBookLikes) {
   open_books();
   std::string printed;
   ASSERT_EQ(probe(1, &printed), 1);
-  EXPECT_EQ(pv[2].moves[1], move("d4"));
+  EXPECT_EQ(game_search.pv[2].moves[1], move("d4"));
   EXPECT_NE(printed.find("               book moves {d4}\n"), std::string::npos) << printed;
 }
 
@@ -257,7 +257,7 @@ TEST_F(BookProbe, WeightedChoiceFollowsTheWins) {
   const int draws = 4000;
   for (int i = 0; i < draws; i++) {
     ASSERT_EQ(probe(1), 1);
-    e4 += pv[2].moves[1] == move("e4");
+    e4 += game_search.pv[2].moves[1] == move("e4");
   }
   EXPECT_NEAR(double(e4) / draws, 0.75, 0.03);
 
@@ -340,7 +340,7 @@ TEST_F(BookProbe, DamagedFilesAreTreatedAsEmpty) {
   open_books();
   std::string printed;
   EXPECT_EQ(probe(1, &printed), 1);
-  EXPECT_EQ(pv[2].moves[1], move("e4"));
+  EXPECT_EQ(game_search.pv[2].moves[1], move("e4"));
   EXPECT_NE(printed.find("book file books.bin is damaged"), std::string::npos);
 }
 

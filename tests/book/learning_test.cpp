@@ -355,7 +355,7 @@ TEST_F(Learning, WhenAPositionIsLearned) {
     std::filesystem::remove("lbook/position.bin");
     open_files();
     moves_out_of_book = c.out_of_book;
-    pv[1].iteration = 5;
+    game_search.pv[1].iteration = 5;
     CaptureStdout();
     learn_position(1, c.previous, c.value);
     const std::string printed = GetCapturedStdout();
@@ -372,8 +372,8 @@ TEST_F(Learning, TheDataWordAndTextRecordOfALearnedPosition) {
   const Move m = input_move("Bb5", 0, 1, 1, 0);
   ASSERT_NE(m, 0u);
   open_files();
-  pv[1].moves[1] = m;
-  pv[1].iteration = 9;
+  game_search.pv[1].moves[1] = m;
+  game_search.pv[1].iteration = 9;
   quietly([] { learn_position(1, 0, -450); });
   close_book_files();
   const PositionBin bin = read_position_bin("lbook/position.bin");
@@ -393,7 +393,7 @@ TEST_F(Learning, TheDataWordAndTextRecordOfALearnedPosition) {
 
 TEST_F(Learning, NoNegativeDepthIsWritten) {
   open_files();
-  pv[1].iteration = 0;
+  game_search.pv[1].iteration = 0;
   quietly([] { learn_position(1, 0, -1000); });
   close_book_files();
   EXPECT_EQ(learned_depth(read_position_bin("lbook/position.bin").slots.at(0).data), 0);
@@ -461,8 +461,8 @@ TEST_F(Learning, DamagedPositionFilesAreNotUsed) {
 TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   test_position::setup_fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
   open_files();
-  pv[1].moves[1] = input_move("e4", 0, 1, 1, 0);
-  pv[1].iteration = 6;
+  game_search.pv[1].moves[1] = input_move("e4", 0, 1, 1, 0);
+  game_search.pv[1].iteration = 6;
   quietly([] { learn_position(1, 500, -700); });
   clear_hash_tables(transposition_table);
   ASSERT_GT(transposition_table.hash_entries, 0);
@@ -471,7 +471,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   load_learned_positions();
   int alpha = -10000, beta = 10000;
   // The entry holds depth 300 (five plies): a search of that depth takes its value.
-  EXPECT_EQ(probe_hash(transposition_table, 1, 300, 1, &alpha, &beta), 3);
+  EXPECT_EQ(probe_hash(game_search, 1, 300, 1, &alpha, &beta), 3);
   EXPECT_EQ(alpha, -700);
   const HashEntry e = depth_preferred_entry(transposition_table, 1, position.hash_key);
   EXPECT_EQ(hash_entry_type(e), HASH_EXACT);
@@ -488,7 +488,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
     time_limit = w.limit;
     load_learned_positions();
     alpha = -10000, beta = 10000;
-    EXPECT_EQ(probe_hash(transposition_table, 1, 300, 1, &alpha, &beta), 0)
+    EXPECT_EQ(probe_hash(game_search, 1, 300, 1, &alpha, &beta), 0)
         << w.out_of_book << " " << w.limit;
   }
 }
@@ -498,7 +498,7 @@ TEST_F(Learning, AnEnPassantPositionReadsBackToTheSameKey) {
   ASSERT_EQ(position.position_status[0].enpassant_target, 20);  // e3
   const uint64_t key = position.hash_key;
   open_files();
-  pv[1].iteration = 3;
+  game_search.pv[1].iteration = 3;
   moves_out_of_book = 0;
   quietly([] { learn_position(0, 0, -1000); });
   const std::string lrn = read_text("lbook/position.lrn");

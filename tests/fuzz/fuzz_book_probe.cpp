@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* text : {"e4", "e5", "Nf3"}) {
       // As the search does: the root list first, then the probe.
       position.position_status[1] = position.position_status[0];
-      generate_root_moves(wtm);
+      generate_root_moves(game_search, wtm);
       probe_book(wtm);
       const Move move = input_move(text, 0, wtm, 1, 0);
       make_move_root(position, move, wtm);

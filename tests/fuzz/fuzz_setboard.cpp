@@ -19,10 +19,10 @@ namespace {
 
 // The legal moves at ply, made one after the other; depth plies deep.
 void walk(int ply, int wtm, int depth) {
-  Move* const first = move_list_end[ply - 1];
+  Move* const first = game_search.move_list_end[ply - 1];
   Move* end =
       generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, first));
-  move_list_end[ply] = end;
+  game_search.move_list_end[ply] = end;
   for (Move* m = first; m < end; m++) {
     make_move(position, ply, *m, wtm);
     if (!king_in_check(position, wtm)) {

@@ -41,20 +41,20 @@ constexpr uint64_t kCleared = uint64_t(7) << 61;
 
 void store_exact(uint64_t key, int ply, int depth, int wtm, int value, Move move) {
   position.hash_key = key;
-  pv[ply + 1].moves[ply] = move;
-  pv[ply + 1].last_ply = uint8_t(ply);
-  store_hash(transposition_table, ply, depth, wtm, value, value - 1);
+  game_search.pv[ply + 1].moves[ply] = move;
+  game_search.pv[ply + 1].last_ply = uint8_t(ply);
+  store_hash(game_search, ply, depth, wtm, value, value - 1);
 }
 
 void store_upper(uint64_t key, int ply, int depth, int wtm, int value) {
   position.hash_key = key;
-  store_hash(transposition_table, ply, depth, wtm, value, value);
+  store_hash(game_search, ply, depth, wtm, value, value);
 }
 
 void store_lower(uint64_t key, int ply, int depth, int wtm, int value, Move move) {
   position.hash_key = key;
-  current_move[ply] = move;
-  store_lower_bound(transposition_table, ply, depth, wtm, value);
+  game_search.current_move[ply] = move;
+  store_lower_bound(game_search, ply, depth, wtm, value);
 }
 
 struct Probe {
@@ -70,9 +70,9 @@ void PrintTo(const Probe& p, std::ostream* out) {
 
 Probe probe(uint64_t key, int ply, int depth, int wtm, int alpha, int beta) {
   position.hash_key = key;
-  hash_move[ply] = 12345;  // must be overwritten
-  const int result = probe_hash(transposition_table, ply, depth, wtm, &alpha, &beta);
-  return {result, alpha, beta, hash_move[ply]};
+  game_search.hash_move[ply] = 12345;  // must be overwritten
+  const int result = probe_hash(game_search, ply, depth, wtm, &alpha, &beta);
+  return {result, alpha, beta, game_search.hash_move[ply]};
 }
 
 void quietly_set_hash_size(long long bytes) {
@@ -200,9 +200,9 @@ TEST_F(Hash, ProbeResultsByBoundAndDepth) {
 
 TEST_F(Hash, ExactStoreWithoutBestMoveKeepsNoMove) {
   position.hash_key = kKey1;
-  pv[3].last_ply = 1;  // the line at ply 3 does not reach ply 2
-  pv[3].moves[2] = kE4;
-  store_hash(transposition_table, 2, 240, 1, 40, 39);
+  game_search.pv[3].last_ply = 1;  // the line at ply 3 does not reach ply 2
+  game_search.pv[3].moves[2] = kE4;
+  store_hash(game_search, 2, 240, 1, 40, 39);
   EXPECT_EQ(probe(kKey1, 2, 240, 1, -100, 100).move, 0u);
   EXPECT_EQ(probe(kKey1, 2, 240, 1, -100, 100).alpha, 40);
 }
@@ -340,10 +340,10 @@ TEST_F(Hash, AdvanceAgeCyclesOneToSeven) {
 TEST_F(Hash, StorePvInstallsAWorthlessEntryWithTheMove) {
   const int wtm =
       test_position::setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  if (!valid_move(1, wtm, kE4)) GTEST_SKIP() << "valid_move does not accept moves yet";
+  if (!valid_move(game_search, 1, wtm, kE4)) GTEST_SKIP() << "valid_move does not accept moves yet";
   advance_age(transposition_table);
   testing::internal::CaptureStdout();
-  store_pv(transposition_table, kE4, 1, wtm);
+  store_pv(game_search, kE4, 1, wtm);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const uint64_t key = position.hash_key;
   const HashEntry a = always_replace_entry(transposition_table, wtm, key);
@@ -361,7 +361,7 @@ TEST_F(Hash, StorePvRefusesAnUnplayableMove) {
   // A knight from e4, an empty square, to c5.
   const Move bogus = make_move_word(28, 34, KNIGHT);
   testing::internal::CaptureStdout();
-  store_pv(transposition_table, bogus, 1, wtm);
+  store_pv(game_search, bogus, 1, wtm);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(printed.rfind("\ninstalling bogus move...ply=1\ninstalling ", 0), 0u) << printed;
   EXPECT_EQ(always_replace_entry(transposition_table, wtm, position.hash_key).word1, kCleared);
@@ -490,13 +490,14 @@ TEST_F(Hash, EntriesReadTheSameAcrossHundredsOfThousandsOfClearsAndForgets) {
 std::pair<uint64_t, std::string> search_from_the_tables(const char* fen, int depth) {
   const int wtm = test_position::setup_fen_at_ply_1(fen);
   reset_evaluation_for_new_position(evaluation);
-  clear_search_memory();
-  last_mate_score = 0;
+  clear_search_memory(game_search);
+  game_search.last_mate_score = 0;
   search_depth = depth;
-  iterate(wtm, SEARCH_MOVE);
+  iterate(game_search, wtm, SEARCH_MOVE);
   std::string line;
-  for (int i = 1; i <= pv[1].last_ply; i++) line += std::to_string(pv[1].moves[i]) + " ";
-  return {nodes_searched, line};
+  for (int i = 1; i <= game_search.pv[1].last_ply; i++)
+    line += std::to_string(game_search.pv[1].moves[i]) + " ";
+  return {game_search.nodes_searched, line};
 }
 
 TEST_F(Hash, AClearedTableSearchesNodeForNodeAsANewOne) {

@@ -47,10 +47,10 @@ int search_fen(const char* fen, int depth) {
   EXPECT_EQ(position.TotalPieces, men) << fen;
   reset_evaluation_for_new_position(evaluation);
   clear_hash_tables(transposition_table);
-  clear_search_memory();
+  clear_search_memory(game_search);
   search_depth = depth;
-  last_mate_score = 0;
-  return iterate(wtm, SEARCH_MOVE);
+  game_search.last_mate_score = 0;
+  return iterate(game_search, wtm, SEARCH_MOVE);
 }
 
 // Mate distances confirmed by an independent engine: mate in n moves is
@@ -76,14 +76,14 @@ TEST_F(Search, FindsMatesAtTheirDistance) {
     const int value = search_fen(c.fen, 2 * n + 3);
     const int expected = c.moves > 0 ? MATE - 2 * n : 2 * n + 1 - MATE;
     EXPECT_EQ(value, expected) << c.fen;
-    EXPECT_GE(pv[1].last_ply, 1) << c.fen;
+    EXPECT_GE(game_search.pv[1].last_ply, 1) << c.fen;
   }
 }
 
 TEST_F(Search, CheckmateStalemateAndOnlyMoveAtTheRoot) {
   EXPECT_EQ(search_fen("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 4), MATED_AT_ROOT);
-  EXPECT_EQ(nodes_searched, 1u);
-  EXPECT_EQ(pv[1].last_ply, 0);
+  EXPECT_EQ(game_search.nodes_searched, 1u);
+  EXPECT_EQ(game_search.pv[1].last_ply, 0);
   // Stalemate: the draw value, without contempt in the end game.
   verbosity = 2;
   CaptureStdout();
@@ -95,56 +95,56 @@ TEST_F(Search, CheckmateStalemateAndOnlyMoveAtTheRoot) {
   CaptureStdout();
   search_fen("8/k7/2Q5/1K6/8/8/8/8 b - - 0 1", 6);
   const std::string only = GetCapturedStdout();
-  EXPECT_EQ(nodes_searched, 1u);
-  EXPECT_EQ(pv[1].last_ply, 1);
+  EXPECT_EQ(game_search.nodes_searched, 1u);
+  EXPECT_EQ(game_search.pv[1].last_ply, 1);
   EXPECT_NE(only.find("(only move)"), std::string::npos) << only;
 }
 
 TEST_F(Search, TheSameSearchTwiceGivesTheSameResult) {
   const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
   const int first = search_fen(fen, 5);
-  const Move first_move = pv[1].moves[1];
-  const uint64_t first_nodes = nodes_searched;
+  const Move first_move = game_search.pv[1].moves[1];
+  const uint64_t first_nodes = game_search.nodes_searched;
   const int second = search_fen(fen, 5);
   EXPECT_EQ(second, first);
-  EXPECT_EQ(pv[1].moves[1], first_move);
-  EXPECT_EQ(nodes_searched, first_nodes);
+  EXPECT_EQ(game_search.pv[1].moves[1], first_move);
+  EXPECT_EQ(game_search.nodes_searched, first_nodes);
 }
 
 // Input that stops the search at its first poll, as a move typed at once
 // would.
-void stop_at_once(int) { abort_search = 1; }
+void stop_at_once(int) { game_search.abort_search = 1; }
 int input_waits() { return 1; }
 
 TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
   // An earlier search leaves its line behind, in another position.
   search_fen("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 3);
-  ASSERT_GE(pv[1].last_ply, 1);
-  const PvLine stale = pv[1];
+  ASSERT_GE(game_search.pv[1].last_ply, 1);
+  const PvLine stale = game_search.pv[1];
 
   const int wtm = test_position::setup_fen_at_ply_1(
       "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
   const Position before = position;
   reset_evaluation_for_new_position(evaluation);
-  pv[2] = stale;
+  game_search.pv[2] = stale;
   // The search goes on from a line kept from before, as pondering does, so
   // its first root move is searched deeper than the quiescence search and
   // the first poll comes before any root move is done.
-  last_pv = PvLine{};
-  last_pv.moves[1] = input_move("Nf3", 1, wtm, 1, 0);
-  last_pv.last_ply = 1;
-  last_pv.iteration = 4;
-  previous_search_value = 0;
+  game_search.last_pv = PvLine{};
+  game_search.last_pv.moves[1] = input_move("Nf3", 1, wtm, 1, 0);
+  game_search.last_pv.last_ply = 1;
+  game_search.last_pv.iteration = 4;
+  game_search.previous_search_value = 0;
   search_depth = 0;
   register_search_input(input_waits, stop_at_once);
-  nodes_between_time_checks = 1;
-  iterate(wtm, SEARCH_MOVE);
+  game_search.nodes_between_time_checks = 1;
+  iterate(game_search, wtm, SEARCH_MOVE);
   register_search_input(nullptr, nullptr);
 
-  EXPECT_TRUE(abort_search);
-  ASSERT_GE(pv[1].last_ply, 1);
+  EXPECT_TRUE(game_search.abort_search);
+  ASSERT_GE(game_search.pv[1].last_ply, 1);
   const std::vector<Move> legal = test_position::legal_moves(1, wtm);
-  EXPECT_NE(std::find(legal.begin(), legal.end(), pv[1].moves[1]), legal.end());
+  EXPECT_NE(std::find(legal.begin(), legal.end(), game_search.pv[1].moves[1]), legal.end());
   // The board is the one the search started from.
   EXPECT_EQ(position.hash_key, before.hash_key);
   EXPECT_EQ(std::memcmp(position.board, before.board, sizeof before.board), 0);
@@ -171,7 +171,7 @@ TEST_F(Search, ASearchClearsTheTablesOnAChangeOfSideOrPhase) {
   for (const Step& s : steps) {
     hash_clearing_suppressed = s.suppressed;
     CaptureStdout();
-    prepare_evaluation(position, evaluation, s.wtm);
+    prepare_evaluation(game_search, s.wtm);
     EXPECT_EQ(GetCapturedStdout(), s.expected) << s.wtm << s.suppressed;
   }
 }

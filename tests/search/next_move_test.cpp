@@ -27,11 +27,11 @@ class Selection : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     reset_move_selection();
-    std::memset(root_move_searched, 0, sizeof root_move_searched);
+    std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   }
   void TearDown() override {
     reset_move_selection();
-    std::memset(root_move_searched, 0, sizeof root_move_searched);
+    std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
     CleanState::TearDown();
   }
 };
@@ -49,23 +49,23 @@ std::ostream& operator<<(std::ostream& out, const Handed& h) {
 // Starts a fresh node at ply and collects what the selector hands out.
 template <typename Select>
 std::vector<Handed> drain(int ply, Select&& select) {
-  next_status[ply].phase = 1;
-  move_list_end[ply] = move_list_end[ply - 1];
+  game_search.next_status[ply].phase = 1;
+  game_search.move_list_end[ply] = game_search.move_list_end[ply - 1];
   std::vector<Handed> out;
   for (int i = 0; i <= MAX_MOVES_PER_POSITION; i++) {
     int phase = select();
     if (phase == 0) break;
-    out.push_back({phase, current_move[ply]});
+    out.push_back({phase, game_search.current_move[ply]});
   }
   return out;
 }
 
 std::vector<Handed> drain_next_move(int ply, int wtm) {
-  return drain(ply, [&] { return next_move(ply, wtm); });
+  return drain(ply, [&] { return next_move(game_search, ply, wtm); });
 }
 
 std::vector<Handed> drain_next_evasion(int ply, int wtm) {
-  return drain(ply, [&] { return next_evasion(ply, wtm); });
+  return drain(ply, [&] { return next_evasion(game_search, ply, wtm); });
 }
 
 std::vector<Move> noncaptures_at(int ply, int wtm) {
@@ -170,7 +170,7 @@ TEST_F(Selection, HashMoveIsHandedOutOnceInPhaseOne) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(kPositionA);
-    hash_move[1] = c.hash;
+    game_search.hash_move[1] = c.hash;
     std::vector<Handed> expected = concat({{1, c.hash}}, c.captures);
     expected = concat(expected, in_phase(10, without(noncaptures_at(1, wtm), {c.hash})));
     EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
@@ -180,7 +180,7 @@ TEST_F(Selection, HashMoveIsHandedOutOnceInPhaseOne) {
 TEST_F(Selection, HashMoveThatIsNotPlayableIsSkippedWithAMessage) {
   int wtm = setup_fen_at_ply_1(kPositionA);
   // A knight move from b1, where no piece stands.
-  hash_move[1] = make_move_word(B1, C3, KNIGHT);
+  game_search.hash_move[1] = make_move_word(B1, C3, KNIGHT);
   testing::internal::CaptureStdout();
   std::vector<Handed> out = drain_next_move(1, wtm);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad move from hash table, ply=1\n");
@@ -226,9 +226,9 @@ TEST_F(Selection, KillersFollowTheGoodCapturesWhenPlayable) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(kPositionA);
-    hash_move[1] = c.hash;
-    killer_move1[1] = c.killer1;
-    killer_move2[1] = c.killer2;
+    game_search.hash_move[1] = c.hash;
+    game_search.killer_move1[1] = c.killer1;
+    game_search.killer_move2[1] = c.killer2;
     std::vector<Handed> expected =
         concat(c.before_quiet, in_phase(10, without(noncaptures_at(1, wtm), c.tried)));
     EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
@@ -261,11 +261,11 @@ TEST_F(Selection, HistoryPicksAtMostFourQuietMoves) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(fen);
-    std::memset(history_white, 0, sizeof history_white);
-    std::memset(history_black, 0, sizeof history_black);
-    for (auto [m, v] : c.history) history_white[m & 0xfff] = v;
+    std::memset(game_search.history_white, 0, sizeof game_search.history_white);
+    std::memset(game_search.history_black, 0, sizeof game_search.history_black);
+    for (auto [m, v] : c.history) game_search.history_white[m & 0xfff] = v;
     // Black's table is not consulted with White to move.
-    history_black[R(D1) & 0xfff] = 100000;
+    game_search.history_black[R(D1) & 0xfff] = 100000;
     std::vector<Move> picked;
     for (const Handed& h : c.by_history) picked.push_back(h.move);
     std::vector<Handed> expected = concat(c.by_history, in_phase(10, without(order, picked)));
@@ -277,13 +277,13 @@ TEST_F(Selection, HashAndKillersAreNotPickedAgainByHistory) {
   int wtm = setup_fen_at_ply_1("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   const Move ra2 = make_move_word(A1, A2, ROOK), kf1 = make_move_word(E1, F1, KING);
   const Move kd2 = make_move_word(E1, D2, KING), rb1 = make_move_word(A1, B1, ROOK);
-  history_white[ra2 & 0xfff] = 5000;
-  history_white[kf1 & 0xfff] = 4000;
-  history_white[kd2 & 0xfff] = 3000;
-  history_white[rb1 & 0xfff] = 2000;
-  hash_move[1] = ra2;
-  killer_move1[1] = kf1;
-  killer_move2[1] = kd2;
+  game_search.history_white[ra2 & 0xfff] = 5000;
+  game_search.history_white[kf1 & 0xfff] = 4000;
+  game_search.history_white[kd2 & 0xfff] = 3000;
+  game_search.history_white[rb1 & 0xfff] = 2000;
+  game_search.hash_move[1] = ra2;
+  game_search.killer_move1[1] = kf1;
+  game_search.killer_move2[1] = kd2;
   std::vector<Handed> expected = {{1, ra2}, {4, kf1}, {5, kd2}, {8, rb1}};
   expected = concat(expected, in_phase(10, without(noncaptures_at(1, wtm), {ra2, kf1, kd2, rb1})));
   EXPECT_EQ(drain_next_move(1, wtm), expected);
@@ -291,16 +291,16 @@ TEST_F(Selection, HashAndKillersAreNotPickedAgainByHistory) {
 
 TEST_F(Selection, BadPhaseValuesEndTheNode) {
   setup_fen_at_ply_1(kPositionA);
-  move_list_end[1] = move_list_end[0];
-  next_status[1].phase = 7;  // an evasion phase
+  game_search.move_list_end[1] = game_search.move_list_end[0];
+  game_search.next_status[1].phase = 7;  // an evasion phase
   testing::internal::CaptureStdout();
-  EXPECT_EQ(next_move(1, 1), 0);
+  EXPECT_EQ(next_move(game_search, 1, 1), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "oops!  next_status.phase is bad! [normal 7]\n");
 
-  next_status[1].phase = 4;
+  game_search.next_status[1].phase = 4;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(next_evasion(1, 1), 0);
+  EXPECT_EQ(next_evasion(game_search, 1, 1), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "oops!  next_status.phase is bad! [evasion 4]\n");
 }
@@ -333,12 +333,12 @@ TEST_F(Selection, EvasionsSortedWithTheHashMoveFirst) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(fen);
-    hash_move[1] = c.hash;
+    game_search.hash_move[1] = c.hash;
     testing::internal::CaptureStdout();
     EXPECT_EQ(drain_next_evasion(1, wtm), c.expected) << c.label;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.label;
     // Every evasion is in the node's list once the first one is handed out.
-    EXPECT_EQ(move_list_end[1] - move_list_end[0], 3) << c.label;
+    EXPECT_EQ(game_search.move_list_end[1] - game_search.move_list_end[0], 3) << c.label;
   }
 }
 
@@ -354,7 +354,7 @@ TEST_F(Selection, EveryMoveExactlyOnceOverManyPositions) {
   for (const ReferencePosition& p : reference_positions()) {
     walk_fen(p.fen, 2, [&](int ply, int wtm) {
       nodes++;
-      move_list_end[ply - 1] = move_list;
+      game_search.move_list_end[ply - 1] = game_search.move_list;
       const bool check = king_in_check(position, wtm);
       std::vector<Move> moves = check ? evasions_at(ply, wtm) : pseudo_legal_at(ply, wtm);
       if (moves.empty()) return;
@@ -362,17 +362,18 @@ TEST_F(Selection, EveryMoveExactlyOnceOverManyPositions) {
       Move hash = 0;
       if (nodes % 3 == 1) hash = moves[nodes % moves.size()];
       if (nodes % 3 == 2 && !foreign.empty()) hash = foreign[nodes % foreign.size()];
-      hash_move[ply] = hash;
+      game_search.hash_move[ply] = hash;
       std::vector<Move> quiet;
       for (Move m : moves)
         if (!captured_piece(m) && !promoted_piece(m)) quiet.push_back(m);
-      killer_move1[ply] =
+      game_search.killer_move1[ply] =
           foreign_quiet.empty() ? 0 : foreign_quiet[(nodes * 7) % foreign_quiet.size()];
-      killer_move2[ply] = quiet.empty() ? 0 : quiet[(nodes * 5) % quiet.size()];
+      game_search.killer_move2[ply] = quiet.empty() ? 0 : quiet[(nodes * 5) % quiet.size()];
       // The two slots never hold the same move.
-      if (killer_move1[ply] == killer_move2[ply]) killer_move1[ply] = 0;
-      history_white[moves[0] & 0xfff] += 1;
-      history_black[moves[0] & 0xfff] += 1;
+      if (game_search.killer_move1[ply] == game_search.killer_move2[ply])
+        game_search.killer_move1[ply] = 0;
+      game_search.history_white[moves[0] & 0xfff] += 1;
+      game_search.history_black[moves[0] & 0xfff] += 1;
 
       std::vector<Handed> out = check ? drain_next_evasion(ply, wtm) : drain_next_move(ply, wtm);
       std::vector<Move> handed;
@@ -447,13 +448,13 @@ TEST_F(Selection, ValidMoveOnStoredMoves) {
   };
   for (const Case& c : cases) {
     setup_fen_at_ply_1(c.fen);
-    EXPECT_EQ(valid_move(1, c.wtm, c.move), c.expected) << c.label;
+    EXPECT_EQ(valid_move(game_search, 1, c.wtm, c.move), c.expected) << c.label;
   }
 
   // The target in the status of the ply decides, not the board alone.
   setup_fen_at_ply_1(p);
   position.position_status[1].enpassant_target = F6;
-  EXPECT_EQ(valid_move(1, 1, make_move_word(E5, D6, PAWN, PAWN)), 0);
+  EXPECT_EQ(valid_move(game_search, 1, 1, make_move_word(E5, D6, PAWN, PAWN)), 0);
 }
 
 TEST_F(Selection, ValidMoveOnCastling) {
@@ -480,8 +481,8 @@ TEST_F(Selection, ValidMoveOnCastling) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(c.fen);
-    EXPECT_EQ(valid_move(1, wtm, wtm ? oo : black_oo), c.king_side) << c.label;
-    EXPECT_EQ(valid_move(1, wtm, wtm ? ooo : black_ooo), c.queen_side) << c.label;
+    EXPECT_EQ(valid_move(game_search, 1, wtm, wtm ? oo : black_oo), c.king_side) << c.label;
+    EXPECT_EQ(valid_move(game_search, 1, wtm, wtm ? ooo : black_ooo), c.queen_side) << c.label;
   }
 }
 
@@ -500,10 +501,11 @@ TEST_F(Selection, ValidMoveAgreesWithTheGenerators) {
     walk_fen(p.fen, 2, [&](int ply, int wtm) {
       std::vector<Move> moves = pseudo_legal_at(ply, wtm);
       std::set<Move> own(moves.begin(), moves.end());
-      for (Move m : moves) ASSERT_EQ(valid_move(ply, wtm, m), 1) << p.fen << " " << move_text(m);
+      for (Move m : moves)
+        ASSERT_EQ(valid_move(game_search, ply, wtm, m), 1) << p.fen << " " << move_text(m);
       for (Move m : pool) {
         int expected = own.count(m) ? 1 : 0;
-        ASSERT_EQ(valid_move(ply, wtm, m), expected) << p.fen << " " << move_text(m);
+        ASSERT_EQ(valid_move(game_search, ply, wtm, m), expected) << p.fen << " " << move_text(m);
         accepted += expected;
       }
     });
@@ -532,25 +534,25 @@ TEST_F(Selection, RecordGoodMoveUpdatesHistoryAndKillers) {
   };
   int n = 0;
   for (const Step& s : steps) {
-    record_good_move(s.move, ply, 120, 0);
+    record_good_move(game_search, s.move, ply, 120, 0);
     n++;
-    EXPECT_EQ(killer_move1[ply], s.killer1) << "step " << n;
-    EXPECT_EQ(killer_count1[ply], s.count1) << "step " << n;
-    EXPECT_EQ(killer_move2[ply], s.killer2) << "step " << n;
-    EXPECT_EQ(killer_count2[ply], s.count2) << "step " << n;
+    EXPECT_EQ(game_search.killer_move1[ply], s.killer1) << "step " << n;
+    EXPECT_EQ(game_search.killer_count1[ply], s.count1) << "step " << n;
+    EXPECT_EQ(game_search.killer_move2[ply], s.killer2) << "step " << n;
+    EXPECT_EQ(game_search.killer_count2[ply], s.count2) << "step " << n;
   }
   // Depth 120 adds 120 * 120 = 14400 per call to Black's table: a twice,
   // b four times, c once.
-  EXPECT_EQ(history_black[a & 0xfff], 2 * 14400);
-  EXPECT_EQ(history_black[b & 0xfff], 4 * 14400);
-  EXPECT_EQ(history_black[c & 0xfff], 14400);
-  EXPECT_EQ(history_white[a & 0xfff], 0);
-  EXPECT_EQ(killer_move1[ply + 1], 0u);
-  EXPECT_EQ(killer_move2[ply - 1], 0u);
+  EXPECT_EQ(game_search.history_black[a & 0xfff], 2 * 14400);
+  EXPECT_EQ(game_search.history_black[b & 0xfff], 4 * 14400);
+  EXPECT_EQ(game_search.history_black[c & 0xfff], 14400);
+  EXPECT_EQ(game_search.history_white[a & 0xfff], 0);
+  EXPECT_EQ(game_search.killer_move1[ply + 1], 0u);
+  EXPECT_EQ(game_search.killer_move2[ply - 1], 0u);
 
   // One ply: 60 * 60 = 3600 to White's table.
-  record_good_move(a, 2, 60, 1);
-  EXPECT_EQ(history_white[a & 0xfff], 3600);
+  record_good_move(game_search, a, 2, 60, 1);
+  EXPECT_EQ(game_search.history_white[a & 0xfff], 3600);
 }
 
 TEST_F(Selection, CapturesAndPromotionsNeverEnterHistoryOrKillers) {
@@ -558,49 +560,49 @@ TEST_F(Selection, CapturesAndPromotionsNeverEnterHistoryOrKillers) {
                         make_move_word(B7, A8, PAWN, ROOK, KNIGHT),
                         make_move_word(E5, D6, PAWN, PAWN)};
   for (Move m : moves) {
-    for (int i = 0; i < 3; i++) record_good_move(m, 3, 600, 1);
-    EXPECT_EQ(history_white[m & 0xfff], 0) << move_text(m);
+    for (int i = 0; i < 3; i++) record_good_move(game_search, m, 3, 600, 1);
+    EXPECT_EQ(game_search.history_white[m & 0xfff], 0) << move_text(m);
   }
-  EXPECT_EQ(killer_move1[3], 0u);
-  EXPECT_EQ(killer_move2[3], 0u);
-  EXPECT_EQ(killer_count2[3], 0);
+  EXPECT_EQ(game_search.killer_move1[3], 0u);
+  EXPECT_EQ(game_search.killer_move2[3], 0u);
+  EXPECT_EQ(game_search.killer_count2[3], 0);
 }
 
 TEST_F(Selection, HistoryStopsAtTheLargestCounter) {
   const Move m = make_move_word(G1, F3, KNIGHT);
-  history_white[m & 0xfff] = INT_MAX - 100;
-  record_good_move(m, 2, 60, 1);
-  EXPECT_EQ(history_white[m & 0xfff], INT_MAX);
+  game_search.history_white[m & 0xfff] = INT_MAX - 100;
+  record_good_move(game_search, m, 2, 60, 1);
+  EXPECT_EQ(game_search.history_white[m & 0xfff], INT_MAX);
 }
 
 TEST_F(Selection, AgingDividesHistoryBy256AndClearsKillerCounts) {
   // 10800 / 256 = 42.2 -> 42; 255 -> 0; 256 -> 1; INT_MAX -> 8388607.
-  history_white[1] = 10800;
-  history_white[4095] = 255;
-  history_black[0] = 256;
-  history_black[77] = INT_MAX;
-  killer_move1[4] = make_move_word(G1, F3, KNIGHT);
-  killer_count1[4] = 9;
-  killer_count2[4] = 3;
-  killer_count1[63] = 1;
-  age_history();
-  EXPECT_EQ(history_white[1], 42);
-  EXPECT_EQ(history_white[4095], 0);
-  EXPECT_EQ(history_black[0], 1);
-  EXPECT_EQ(history_black[77], 8388607);
-  EXPECT_EQ(killer_count1[4], 0);
-  EXPECT_EQ(killer_count2[4], 0);
-  EXPECT_EQ(killer_count1[63], 0);
-  EXPECT_EQ(killer_move1[4], make_move_word(G1, F3, KNIGHT));
+  game_search.history_white[1] = 10800;
+  game_search.history_white[4095] = 255;
+  game_search.history_black[0] = 256;
+  game_search.history_black[77] = INT_MAX;
+  game_search.killer_move1[4] = make_move_word(G1, F3, KNIGHT);
+  game_search.killer_count1[4] = 9;
+  game_search.killer_count2[4] = 3;
+  game_search.killer_count1[63] = 1;
+  age_history(game_search);
+  EXPECT_EQ(game_search.history_white[1], 42);
+  EXPECT_EQ(game_search.history_white[4095], 0);
+  EXPECT_EQ(game_search.history_black[0], 1);
+  EXPECT_EQ(game_search.history_black[77], 8388607);
+  EXPECT_EQ(game_search.killer_count1[4], 0);
+  EXPECT_EQ(game_search.killer_count2[4], 0);
+  EXPECT_EQ(game_search.killer_count1[63], 0);
+  EXPECT_EQ(game_search.killer_move1[4], make_move_word(G1, F3, KNIGHT));
 }
 
 namespace {
 
 // A root list of the given moves at the start of move_list.
 void set_root_list(const std::vector<Move>& moves) {
-  move_list_end[0] = move_list;
-  std::copy(moves.begin(), moves.end(), move_list);
-  move_list_end[1] = move_list + moves.size();
+  game_search.move_list_end[0] = game_search.move_list;
+  std::copy(moves.begin(), moves.end(), game_search.move_list);
+  game_search.move_list_end[1] = game_search.move_list + moves.size();
 }
 
 struct RootPick {
@@ -619,9 +621,9 @@ std::ostream& operator<<(std::ostream& out, const RootPick& r) {
 std::vector<RootPick> drain_root(int wtm) {
   std::vector<RootPick> out;
   for (int i = 0; i < 300; i++) {
-    int code = next_root_move(wtm);
+    int code = next_root_move(game_search, wtm);
     if (code == 0) break;
-    out.push_back({code, current_move[1], root_move_index});
+    out.push_back({code, game_search.current_move[1], game_search.root_move_index});
   }
   return out;
 }
@@ -636,36 +638,38 @@ const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 TEST_F(Selection, RootMovesInListOrder) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4, kD4, kNf3});
-  root_alpha = 0;
-  root_value = 30;  // the first move raised alpha
+  game_search.root_alpha = 0;
+  game_search.root_value = 30;  // the first move raised alpha
   std::vector<RootPick> expected = {{11, kE4, 0}, {11, kD4, 1}, {11, kNf3, 2}};
   EXPECT_EQ(drain_root(wtm), expected);
-  EXPECT_EQ(abort_search, 0);
+  EXPECT_EQ(game_search.abort_search, 0);
 }
 
 TEST_F(Selection, RootFirstMoveFailingLowEndsThePass) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4, kD4, kNf3});
-  root_alpha = root_value = -50;
+  game_search.root_alpha = game_search.root_value = -50;
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
 
   // After a fail high the pass goes on.
-  std::memset(root_move_searched, 0, sizeof root_move_searched);
-  root_failed_high = 1;
+  std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
+  game_search.root_failed_high = 1;
   EXPECT_EQ(drain_root(wtm).size(), 3u);
 }
 
 TEST_F(Selection, RootSearchOnlyMove) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4, kD4, kNf3});
-  root_alpha = root_value = -50;  // would stop after a lone first move
+  game_search.root_alpha = game_search.root_value = -50;  // would stop after a lone first move
 
   search_only_move = int(kNf3);
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kNf3, 2}}));
-  EXPECT_EQ(root_move_searched[0] + root_move_searched[1] + root_move_searched[2], 3);
+  EXPECT_EQ(game_search.root_move_searched[0] + game_search.root_move_searched[1] +
+                game_search.root_move_searched[2],
+            3);
 
-  std::memset(root_move_searched, 0, sizeof root_move_searched);
-  root_value = 10;
+  std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
+  game_search.root_value = 10;
   search_only_move = -int(kD4);
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}, {11, kNf3, 2}}));
 }
@@ -673,44 +677,44 @@ TEST_F(Selection, RootSearchOnlyMove) {
 TEST_F(Selection, RootWithOneMoveIsSearchedOnlyWhilePonderingOrAnnotating) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4});
-  EXPECT_EQ(next_root_move(wtm), 0);
-  EXPECT_EQ(abort_search, 1);
+  EXPECT_EQ(next_root_move(game_search, wtm), 0);
+  EXPECT_EQ(game_search.abort_search, 1);
 
-  abort_search = 0;
+  game_search.abort_search = 0;
   annotate_mode = 1;
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
   annotate_mode = 0;
 
-  std::memset(root_move_searched, 0, sizeof root_move_searched);
+  std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   pondering = 1;
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
-  EXPECT_EQ(abort_search, 0);
+  EXPECT_EQ(game_search.abort_search, 0);
   pondering = 0;
 }
 
 TEST_F(Selection, RootStopsOnATimeAbort) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4, kD4});
-  time_abort = 1;
-  EXPECT_EQ(next_root_move(wtm), 0);
-  EXPECT_EQ(abort_search, 1);
-  EXPECT_EQ(root_move_searched[0], 0);
+  game_search.time_abort = 1;
+  EXPECT_EQ(next_root_move(game_search, wtm), 0);
+  EXPECT_EQ(game_search.abort_search, 1);
+  EXPECT_EQ(game_search.root_move_searched[0], 0);
 }
 
 TEST_F(Selection, RootProgressLine) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4, kD4, kNf3});
-  root_value = 30;
-  iteration_depth = 3;
+  game_search.root_value = 30;
+  game_search.iteration_depth = 3;
   search_depth = 10;  // a depth-limited search is never stopped by the clock
-  nodes_searched = uint64_t(noise_level) + 1;
+  game_search.nodes_searched = uint64_t(noise_level) + 1;
   // 6100 hundredths (up to 6199 on a slow machine) show as 1:01.
-  start_time = read_clock(use_elapsed_time) - 6100;
+  game_search.start_time = read_clock(use_elapsed_time) - 6100;
   testing::internal::CaptureStdout();
-  next_root_move(wtm);
+  next_root_move(game_search, wtm);
   testing::internal::GetCapturedStdout();
   testing::internal::CaptureStdout();
-  next_root_move(wtm);
+  next_root_move(game_search, wtm);
   // 15 blanks, "%2i" depth, 3 blanks, time, blank, "%7s" of 2/3, 3 blanks,
   // then " d4" and 6 blanks and a carriage return.
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -726,6 +730,6 @@ TEST_F(Selection, RootProgressLine) {
 
   verbosity = 8;
   testing::internal::CaptureStdout();
-  next_root_move(wtm);
+  next_root_move(game_search, wtm);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

@@ -108,7 +108,7 @@ std::vector<Move> line_moves(const std::vector<const char*>& texts, int wtm) {
 
 // Elapsed times of the search are measured from start_time: 12300 to 12399
 // hundredths show as 2 minutes 3 seconds in both time texts.
-void start_search_clock() { start_time = read_clock(use_elapsed_time) - 12300; }
+void start_search_clock() { game_search.start_time = read_clock(use_elapsed_time) - 12300; }
 
 // Sets up a root position with the given root list and the line in pv[2],
 // makes the root move (the first move of the line) as search_root does,
@@ -118,22 +118,22 @@ std::string call_show_pv(const char* fen, const std::vector<const char*>& root_l
                          const std::vector<const char*>& line, int source, int value, int beta) {
   const int wtm = test_position::setup_fen_at_ply_1(fen);
   evaluation.root_wtm = wtm;
-  move_list_end[0] = move_list;
-  Move* end = move_list;
+  game_search.move_list_end[0] = game_search.move_list;
+  Move* end = game_search.move_list;
   for (const char* text : root_list) *end++ = input_move(text, 1, wtm, 0, 0);
-  move_list_end[1] = end;
+  game_search.move_list_end[1] = end;
   const std::vector<Move> moves = line_moves(line, wtm);
-  pv[2] = PvLine{};
-  for (size_t i = 0; i < moves.size(); i++) pv[2].moves[i + 1] = moves[i];
-  pv[2].last_ply = static_cast<uint8_t>(moves.size());
-  pv[2].source = static_cast<uint8_t>(source);
-  current_move[1] = moves[0];
+  game_search.pv[2] = PvLine{};
+  for (size_t i = 0; i < moves.size(); i++) game_search.pv[2].moves[i + 1] = moves[i];
+  game_search.pv[2].last_ply = static_cast<uint8_t>(moves.size());
+  game_search.pv[2].source = static_cast<uint8_t>(source);
+  game_search.current_move[1] = moves[0];
   make_move(position, 1, moves[0], wtm);
   const Position before = position;
   const PositionStatus status = position.position_status[2];
   start_search_clock();
   CaptureStdout();
-  show_pv(value, beta);
+  show_pv(game_search, value, beta);
   const std::string output = GetCapturedStdout();
   EXPECT_EQ(memcmp(&position, &before, BOARD_BYTES), 0) << "board changed";
   EXPECT_EQ(memcmp(&position.position_status[2], &status, sizeof status), 0) << "status changed";
@@ -215,12 +215,12 @@ TEST_F(ReportTest, NewBestLineOnTheConsole) {
     SCOPED_TRACE(c.name);
     reset_linked_state();
     clear_hash_tables(transposition_table);
-    iteration_depth = c.depth;
-    nodes_searched = c.nodes;
+    game_search.iteration_depth = c.depth;
+    game_search.nodes_searched = c.nodes;
     EXPECT_EQ(call_show_pv(START, {"e4", "Nf3"}, c.line, c.source, c.value, 262145), c.output);
-    EXPECT_STREQ(pv_text, c.pv_text);
-    EXPECT_EQ(display_value, c.value);
-    EXPECT_EQ(last_displayed_depth, iteration_depth);
+    EXPECT_STREQ(game_search.pv_text, c.pv_text);
+    EXPECT_EQ(game_search.display_value, c.value);
+    EXPECT_EQ(game_search.last_displayed_depth, game_search.iteration_depth);
   }
 }
 
@@ -246,47 +246,47 @@ TEST_F(ReportTest, FailHighOnTheConsole) {
     SCOPED_TRACE(c.name);
     reset_linked_state();
     reset_report();
-    iteration_depth = 6;
-    nodes_searched = c.nodes;
+    game_search.iteration_depth = 6;
+    game_search.nodes_searched = c.nodes;
     EXPECT_EQ(call_show_pv(START, {"e4", "c4"}, {"c4", "e5"}, 0, c.value, 1000), c.output);
-    EXPECT_STREQ(pv_text, c.pv_text);
+    EXPECT_STREQ(game_search.pv_text, c.pv_text);
   }
 }
 
 TEST_F(ReportTest, FailHighMakesTheLineTheMoveAlone) {
-  iteration_depth = 6;
-  nodes_searched = 20000;
+  game_search.iteration_depth = 6;
+  game_search.nodes_searched = 20000;
   // pv[2] holds the line of another move: it becomes c4 alone at iteration 6.
   const int wtm = test_position::setup_fen_at_ply_1(START);
   const Move c4 = input_move("c4", 1, wtm, 0, 0);
   const Move e4 = input_move("e4", 1, wtm, 0, 0);
-  move_list[0] = e4;
-  move_list[1] = c4;
-  move_list_end[1] = move_list + 2;
+  game_search.move_list[0] = e4;
+  game_search.move_list[1] = c4;
+  game_search.move_list_end[1] = game_search.move_list + 2;
   evaluation.root_wtm = wtm;
-  pv[2].moves[1] = e4;
-  pv[2].last_ply = 3;
-  pv[2].source = 1;
-  pv[2].iteration = 4;
-  current_move[1] = c4;
+  game_search.pv[2].moves[1] = e4;
+  game_search.pv[2].last_ply = 3;
+  game_search.pv[2].source = 1;
+  game_search.pv[2].iteration = 4;
+  game_search.current_move[1] = c4;
   make_move(position, 1, c4, wtm);
   start_search_clock();
   CaptureStdout();
-  show_pv(1200, 1000);
-  EXPECT_EQ(pv[2].moves[1], c4);
-  EXPECT_EQ(pv[2].last_ply, 1);
-  EXPECT_EQ(pv[2].source, 0);
-  EXPECT_EQ(pv[2].iteration, 6);
+  show_pv(game_search, 1200, 1000);
+  EXPECT_EQ(game_search.pv[2].moves[1], c4);
+  EXPECT_EQ(game_search.pv[2].last_ply, 1);
+  EXPECT_EQ(game_search.pv[2].source, 0);
+  EXPECT_EQ(game_search.pv[2].iteration, 6);
 
   // The same move failing high again at iteration 7 leaves the line alone.
-  pv[2].last_ply = 3;
-  pv[2].source = 1;
-  iteration_depth = 7;
-  show_pv(1500, 1000);
+  game_search.pv[2].last_ply = 3;
+  game_search.pv[2].source = 1;
+  game_search.iteration_depth = 7;
+  show_pv(game_search, 1500, 1000);
   GetCapturedStdout();
-  EXPECT_EQ(pv[2].last_ply, 3);
-  EXPECT_EQ(pv[2].source, 1);
-  EXPECT_EQ(pv[2].iteration, 6);
+  EXPECT_EQ(game_search.pv[2].last_ply, 3);
+  EXPECT_EQ(game_search.pv[2].source, 1);
+  EXPECT_EQ(game_search.pv[2].iteration, 6);
   unmake_move(position, 1, c4, wtm);
 }
 
@@ -317,52 +317,52 @@ TEST_F(ReportTest, NewBestMoveGoesToTheFrontOfTheRootList) {
       Move original[4];
       for (int i = 0; i < 4; i++) {
         original[i] = input_move(texts[i], 1, wtm, 0, 0);
-        move_list[i] = original[i];
-        root_move_nodes[i] = 10 * (i + 1);
+        game_search.move_list[i] = original[i];
+        game_search.root_move_nodes[i] = 10 * (i + 1);
       }
-      move_list_end[1] = move_list + 4;
-      easy_move = 1;
-      current_move[1] = original[c.current];
-      pv[2] = PvLine{};
-      pv[2].moves[1] = original[c.current];
-      pv[2].last_ply = 1;
-      nodes_searched = 0;  // nothing printed
+      game_search.move_list_end[1] = game_search.move_list + 4;
+      game_search.easy_move = 1;
+      game_search.current_move[1] = original[c.current];
+      game_search.pv[2] = PvLine{};
+      game_search.pv[2].moves[1] = original[c.current];
+      game_search.pv[2].last_ply = 1;
+      game_search.nodes_searched = 0;  // nothing printed
       make_move(position, 1, original[c.current], wtm);
-      show_pv(100, fail_high ? 100 : 1000);
+      show_pv(game_search, 100, fail_high ? 100 : 1000);
       unmake_move(position, 1, original[c.current], wtm);
       for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(move_list[i], original[c.order_after[i]]) << i;
-        EXPECT_EQ(root_move_nodes[i], c.nodes_after[i]) << i;
+        EXPECT_EQ(game_search.move_list[i], original[c.order_after[i]]) << i;
+        EXPECT_EQ(game_search.root_move_nodes[i], c.nodes_after[i]) << i;
       }
-      EXPECT_EQ(easy_move, c.easy_move_after);
-      EXPECT_EQ(move_list_end[1], move_list + 4);
+      EXPECT_EQ(game_search.easy_move, c.easy_move_after);
+      EXPECT_EQ(game_search.move_list_end[1], game_search.move_list + 4);
     }
   }
 }
 
 TEST_F(ReportTest, AbortedSearchShowsNothing) {
-  iteration_depth = 5;
-  nodes_searched = 20000;
-  abort_search = 1;
+  game_search.iteration_depth = 5;
+  game_search.nodes_searched = 20000;
+  game_search.abort_search = 1;
   const std::string output = call_show_pv(START, {"e4", "d4"}, {"d4", "d5"}, 0, 300, 1000);
   EXPECT_EQ(output, "");
-  EXPECT_STREQ(pv_text, "");
-  EXPECT_EQ(last_displayed_depth, 0);
-  EXPECT_EQ(move_list[0], input_move("e4", 1, 1, 1, 0));
+  EXPECT_STREQ(game_search.pv_text, "");
+  EXPECT_EQ(game_search.last_displayed_depth, 0);
+  EXPECT_EQ(game_search.move_list[0], input_move("e4", 1, 1, 1, 0));
 }
 
 TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
   analyze_mode = 1;
   kibitz_level = 6;
   post = 1;
-  iteration_depth = 4;
-  nodes_searched = 20000;
+  game_search.iteration_depth = 4;
+  game_search.nodes_searched = 20000;
   // Black to move at the root, value +1500 for Black: the console keeps the
   // score text of 1500, the kibitz line shows -1.500, the post line -1500 / 10.
   const std::string output =
       call_show_pv("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", {"e5"},
                    {"e5", "Nf3"}, 0, 1500, 262145);
-  EXPECT_EQ(display_value, -1500);
+  EXPECT_EQ(game_search.display_value, -1500);
   const std::string console = best_line_header(" 4", "   1.500") + " e5 Nf3\n";
   const std::string kibitz = "kibitz d4+ 2:03 -1.500  e5 Nf3\n";
   // "\t%2d  %5d ": a tab, " 4", two blanks, " -150", a blank; then the time.
@@ -376,16 +376,16 @@ TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
 
 TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
   analyze_mode = 1;
-  iteration_depth = 4;
-  nodes_searched = 0;
+  game_search.iteration_depth = 4;
+  game_search.nodes_searched = 0;
   call_show_pv(START, {"e4"}, {"e4"}, 0, 1500, 262145);
-  EXPECT_EQ(display_value, 1500);
+  EXPECT_EQ(game_search.display_value, 1500);
 }
 
 TEST_F(ReportTest, FailHighWhisperedWithReSearchMark) {
   whisper_level = 6;
-  iteration_depth = 6;
-  nodes_searched = 20000;
+  game_search.iteration_depth = 6;
+  game_search.nodes_searched = 20000;
   const std::string output = call_show_pv(START, {"c4"}, {"c4"}, 0, 1200, 1000);
   // The console line, then "%s d%d+ %s >(%s) %s <re-searching>\n" with the
   // whisper prefix, the short time text and score text, and " c4!!".

@@ -35,13 +35,15 @@ int setup(const char* fen) {
   return wtm;
 }
 
-std::vector<Move> root_list() { return {move_list_end[0], move_list_end[1]}; }
+std::vector<Move> root_list() {
+  return {game_search.move_list_end[0], game_search.move_list_end[1]};
+}
 
 // The evaluation after move from the mover's side, the first term of a root
 // score; the tests add the hand-computed terms.
 int evaluation_after(Move m, int wtm) {
   make_move(position, 1, m, wtm);
-  current_move[1] = m;
+  game_search.current_move[1] = m;
   int v = -evaluate(position, evaluation, 2, 1 - wtm, -99999, 99999);
   unmake_move(position, 1, m, wtm);
   return v;
@@ -64,10 +66,11 @@ TEST_F(RootList, HoldsExactlyTheLegalMovesSortedByScore) {
   fens.push_back("k3r3/8/8/8/7b/8/5N2/4K3 w - - 0 1");     // pinned knight
   for (const std::string& fen : fens) {
     int wtm = setup(fen.c_str());
-    generate_root_moves(wtm);
+    generate_root_moves(game_search, wtm);
     std::vector<Move> list = root_list();
     EXPECT_EQ(sorted(list), sorted(legal_moves(1, wtm))) << fen;
-    for (size_t i = 1; i < list.size(); i++) EXPECT_GE(sort_value[i - 1], sort_value[i]) << fen;
+    for (size_t i = 1; i < list.size(); i++)
+      EXPECT_GE(game_search.sort_value[i - 1], game_search.sort_value[i]) << fen;
   }
 }
 
@@ -76,22 +79,22 @@ TEST_F(RootList, SinglePseudoLegalMoveIsKeptWithoutATest) {
   // blocked, so Kb2 is the only move generated, though both black pawns
   // cover b2.
   int wtm = setup("7k/8/8/8/8/p1p5/P1P5/KB6 w - - 0 1");
-  easy_move = 1;
-  generate_root_moves(wtm);
+  game_search.easy_move = 1;
+  generate_root_moves(game_search, wtm);
   EXPECT_EQ(root_list(), std::vector<Move>{make_move_word(A1, B2, KING)});
-  EXPECT_EQ(easy_move, 0);
+  EXPECT_EQ(game_search.easy_move, 0);
 }
 
 TEST_F(RootList, IllegalMovesAreRemoved) {
   // Ka1 against Rb2: Ka2 and Kb1 stay on the rook's lines, Kxb2 is legal.
   int wtm = setup("7k/8/8/8/8/8/1r6/K7 w - - 0 1");
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   EXPECT_EQ(root_list(), std::vector<Move>{make_move_word(A1, B2, KING, ROOK)});
-  EXPECT_EQ(easy_move, 0);  // no second move to compare with
+  EXPECT_EQ(game_search.easy_move, 0);  // no second move to compare with
 
   // Checkmate: nothing is left.
   wtm = setup("k7/8/8/8/8/8/5PPP/3r2K1 w - - 0 1");
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   EXPECT_TRUE(root_list().empty());
 }
 
@@ -103,13 +106,13 @@ TEST_F(RootList, PiecesLeftEnPriseAndThePreviousBestMove) {
   const Move nd4 = make_move_word(F3, D4, KNIGHT);
   for (int previous_best : {0, 1}) {
     int wtm = setup(fen);
-    last_pv.moves[1] = previous_best ? nd4 : 0;
-    generate_root_moves(wtm);
+    game_search.last_pv.moves[1] = previous_best ? nd4 : 0;
+    generate_root_moves(game_search, wtm);
     std::vector<Move> list = root_list();
     ASSERT_EQ(list.size(), 14u);  // 7 knight moves (one capture), 5 king moves, 2 pawn moves
     for (size_t i = 0; i < list.size(); i++) {
       int expected = evaluation_after(list[i], wtm) - (list[i] == nd4 ? 3300 : 0);
-      EXPECT_EQ(sort_value[i], expected) << move_text(list[i]);
+      EXPECT_EQ(game_search.sort_value[i], expected) << move_text(list[i]);
     }
     int worst_other = 1 << 30;
     for (Move m : list)
@@ -124,13 +127,13 @@ TEST_F(RootList, PiecesLeftEnPriseAndThePreviousBestMove) {
 TEST_F(RootList, UnderPromotionsCostHalfAPawn) {
   // White Ka1 Pa7 Ph2, Black Kh8 Ph7: no piece can be taken after any move.
   int wtm = setup("7k/P6p/8/8/8/8/7P/K7 w - - 0 1");
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   std::vector<Move> list = root_list();
   ASSERT_EQ(list.size(), 9u);  // four promotions, two pawn and three king moves
   for (size_t i = 0; i < list.size(); i++) {
     int promote = promoted_piece(list[i]);
     int expected = evaluation_after(list[i], wtm) - (promote && promote != QUEEN ? 500 : 0);
-    EXPECT_EQ(sort_value[i], expected) << move_text(list[i]);
+    EXPECT_EQ(game_search.sort_value[i], expected) << move_text(list[i]);
   }
 }
 
@@ -160,9 +163,9 @@ TEST_F(RootList, EasyMoveForAClearRecapture) {
     ASSERT_GE(best, 1000);           // not easy by the score alone
     ASSERT_GT(best, others + 2000);  // more than two pawns better
     opponent_last_move = c.opponent_last;
-    generate_root_moves(wtm);
+    generate_root_moves(game_search, wtm);
     EXPECT_EQ(root_list()[0], gxf3) << c.label;
-    EXPECT_EQ(easy_move, c.easy) << c.label;
+    EXPECT_EQ(game_search.easy_move, c.easy) << c.label;
   }
 }
 
@@ -180,12 +183,12 @@ TEST_F(RootList, EasyMoveForAClearQuietMoveBelowAPawn) {
   for (Move m : others) second = std::max(second, evaluation_after(m, wtm) - 3300);
   ASSERT_LT(best, 1000);
   ASSERT_GT(best, second + 2000);
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   ASSERT_EQ(root_list().size(), 4u);
   EXPECT_EQ(root_list()[0], kd2);
-  EXPECT_EQ(sort_value[0], best);
-  EXPECT_EQ(sort_value[1], second);
-  EXPECT_EQ(easy_move, 1);
+  EXPECT_EQ(game_search.sort_value[0], best);
+  EXPECT_EQ(game_search.sort_value[1], second);
+  EXPECT_EQ(game_search.easy_move, 1);
 }
 
 TEST_F(RootList, HangingValueOfSmallExchanges) {
@@ -219,7 +222,7 @@ TEST_F(RootList, HangingValueOfSmallExchanges) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    EXPECT_EQ(hanging_value(c.square, c.side), c.expected) << c.label;
+    EXPECT_EQ(hanging_value(game_search, c.square, c.side), c.expected) << c.label;
   }
 }
 
@@ -243,14 +246,14 @@ TEST_F(RootList, RestrictedToTheListedLegalMoves) {
       {"nothing listed", {}, {}},
   };
   int wtm = setup(fen);
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   const std::vector<Move> all = root_list();
-  const std::vector<int> scores(sort_value, sort_value + all.size());
+  const std::vector<int> scores(game_search.sort_value, game_search.sort_value + all.size());
   ASSERT_EQ(sorted(all), sorted(legal_moves(1, wtm)));
   for (const Case& c : cases) {
     wtm = setup(fen);
     restrict_root_moves(c.listed.data(), int(c.listed.size()));
-    generate_root_moves(wtm);
+    generate_root_moves(game_search, wtm);
     const std::vector<Move> list = root_list();
     if (c.kept.empty()) {
       EXPECT_EQ(list, all) << c.label;
@@ -262,13 +265,13 @@ TEST_F(RootList, RestrictedToTheListedLegalMoves) {
     for (size_t i = 0; i < list.size(); i++) {
       while (at < all.size() && all[at] != list[i]) at++;
       ASSERT_LT(at, all.size()) << c.label << ": " << move_text(list[i]) << " out of order";
-      EXPECT_EQ(sort_value[i], scores[at]) << c.label;
+      EXPECT_EQ(game_search.sort_value[i], scores[at]) << c.label;
     }
   }
   // The reset lifts the restriction.
   restrict_root_moves(&kd1, 1);
   reset_root_moves();
   wtm = setup(fen);
-  generate_root_moves(wtm);
+  generate_root_moves(game_search, wtm);
   EXPECT_EQ(root_list(), all);
 }

@@ -51,11 +51,11 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     const int wtm = test_position::setup_fen_at_ply_1(p.fen);
     reset_evaluation_for_new_position(evaluation);
     clear_hash_tables(transposition_table);
-    clear_search_memory();
+    clear_search_memory(game_search);
     search_depth = 6;
-    iterate(wtm, SEARCH_MOVE);
-    ASSERT_GE(pv[1].last_ply, 1) << id;
-    std::string played = output_move(pv[1].moves[1], 0, wtm);
+    iterate(game_search, wtm, SEARCH_MOVE);
+    ASSERT_GE(game_search.pv[1].last_ply, 1) << id;
+    std::string played = output_move(game_search.pv[1].moves[1], 0, wtm);
     std::string best = p.best;
     // Check marks aside, the texts are the same short algebraic move.
     while (!played.empty() && (played.back() == '+' || played.back() == '#')) played.pop_back();

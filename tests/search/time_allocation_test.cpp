@@ -526,9 +526,9 @@ TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
     tournament_mode = c.tournament;
     search_time_limit = c.fixed_time;
     booking = c.booking;
-    easy_move = c.easy;
+    game_search.easy_move = c.easy;
     testing::internal::CaptureStdout();
-    set_time_limit(static_cast<SearchType>(c.type));
+    set_time_limit(game_search, static_cast<SearchType>(c.type));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
     EXPECT_EQ(time_limit, c.limit) << c.what;
     EXPECT_EQ(absolute_time_limit, c.absolute) << c.what;
@@ -542,7 +542,7 @@ TEST_F(TimeAllocation, ALimitOfOneClearsTheUsageAdjustment) {
   opponent_clock = 1000;
   time_usage_adjust = 10;
   testing::internal::CaptureStdout();
-  set_time_limit(SEARCH_MOVE);
+  set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "              time limit   0.01/(10)\n");
   EXPECT_EQ(time_limit, 1);
   EXPECT_EQ(time_usage_adjust, 0);
@@ -556,7 +556,7 @@ TEST_F(TimeAllocation, ALimitDividedToZeroBecomesOne) {
   opponent_clock = 40000;
   time_usage_adjust = 10;
   testing::internal::CaptureStdout();
-  set_time_limit(SEARCH_MOVE);
+  set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "vorlan is behind 32.0 on time, reducing by 1/96.\n"
             "              time limit   0.00/(10)\n");
@@ -570,7 +570,7 @@ TEST_F(TimeAllocation, TheLinesFollowTheVerbosity) {
   engine_clock = 6000;
   opponent_clock = 18000;
   testing::internal::CaptureStdout();
-  set_time_limit(SEARCH_MOVE);
+  set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(time_limit, 16);
 }
@@ -586,23 +586,23 @@ class TimeCheck : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     set_clock_for_testing(fake_clock);
-    move_list_end[1] = move_list_end[0] + 3;
-    iteration_depth = 3;
-    start_time = 500;
+    game_search.move_list_end[1] = game_search.move_list_end[0] + 3;
+    game_search.iteration_depth = 3;
+    game_search.start_time = 500;
     time_limit = 1000;
     absolute_time_limit = 10000;
-    last_search_value = 100;
-    root_alpha = -200;
-    root_value = 100;
+    game_search.last_search_value = 100;
+    game_search.root_alpha = -200;
+    game_search.root_value = 100;
   }
   void TearDown() override {
-    std::memset(root_move_searched, 0, sizeof root_move_searched);
+    std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
     CleanState::TearDown();
   }
   static void mark_searched(int count) {
-    for (int i = 0; i < 3; i++) root_move_searched[i] = i < count;
+    for (int i = 0; i < 3; i++) game_search.root_move_searched[i] = i < count;
   }
-  static void at_elapsed(int elapsed) { fake_now = start_time + elapsed; }
+  static void at_elapsed(int elapsed) { fake_now = game_search.start_time + elapsed; }
 };
 
 struct Check {
@@ -868,16 +868,16 @@ const Check kChecks[] = {
 TEST_F(TimeCheck, StopsOrGoesOnByTimeAndScore) {
   for (const Check& c : kChecks) {
     mark_searched(c.searched);
-    root_value = c.value;
-    last_search_value = c.last;
-    root_alpha = c.alpha;
-    root_failed_low = c.failed_low;
-    easy_move = c.easy;
+    game_search.root_value = c.value;
+    game_search.last_search_value = c.last;
+    game_search.root_alpha = c.alpha;
+    game_search.root_failed_low = c.failed_low;
+    game_search.easy_move = c.easy;
     time_limit = c.limit;
     engine_clock = c.clock;
     at_elapsed(c.elapsed);
-    EXPECT_EQ(time_check(0), c.in_tree) << c.what;
-    EXPECT_EQ(time_check(1), c.at_root) << c.what;
+    EXPECT_EQ(time_check(game_search, 0), c.in_tree) << c.what;
+    EXPECT_EQ(time_check(game_search, 1), c.at_root) << c.what;
   }
 }
 
@@ -885,57 +885,57 @@ TEST_F(TimeCheck, TheFirstTwoIterationsAlwaysFinish) {
   mark_searched(1);
   at_elapsed(20000);
   for (int depth : {1, 2}) {
-    iteration_depth = depth;
-    EXPECT_EQ(time_check(0), 0) << depth;
-    EXPECT_EQ(time_check(1), 0) << depth;
+    game_search.iteration_depth = depth;
+    EXPECT_EQ(time_check(game_search, 0), 0) << depth;
+    EXPECT_EQ(time_check(game_search, 1), 0) << depth;
   }
-  iteration_depth = 3;
-  EXPECT_EQ(time_check(0), 1);
+  game_search.iteration_depth = 3;
+  EXPECT_EQ(time_check(game_search, 0), 1);
 }
 
 TEST_F(TimeCheck, DepthLimitPonderingAndAnalysisNeverStopOnTime) {
   mark_searched(1);
   at_elapsed(20000);
   search_depth = 5;
-  EXPECT_EQ(time_check(1), 0);
+  EXPECT_EQ(time_check(game_search, 1), 0);
   search_depth = 0;
   pondering = 1;
-  EXPECT_EQ(time_check(1), 0);
+  EXPECT_EQ(time_check(game_search, 1), 0);
   pondering = 0;
   analyze_mode = 1;
-  EXPECT_EQ(time_check(1), 0);
+  EXPECT_EQ(time_check(game_search, 1), 0);
   analyze_mode = 0;
-  EXPECT_EQ(time_check(1), 1);
+  EXPECT_EQ(time_check(game_search, 1), 1);
 }
 
 TEST_F(TimeCheck, AFixedSearchTimeStopsAtItsEnd) {
   // The score holds and two moves are searched: without a fixed time the tree
   // would go on at the target.
   search_time_limit = 1000;
-  easy_move = 1;  // no early stop for an easy move with a fixed time
+  game_search.easy_move = 1;  // no early stop for an easy move with a fixed time
   mark_searched(2);
   at_elapsed(999);
-  EXPECT_EQ(time_check(0), 0);
-  EXPECT_EQ(time_check(1), 0);
+  EXPECT_EQ(time_check(game_search, 0), 0);
+  EXPECT_EQ(time_check(game_search, 1), 0);
   at_elapsed(1000);
-  EXPECT_EQ(time_check(0), 1);
-  EXPECT_EQ(time_check(1), 1);
+  EXPECT_EQ(time_check(game_search, 0), 1);
+  EXPECT_EQ(time_check(game_search, 1), 1);
 }
 
 TEST_F(TimeCheck, StaleMarksBeyondTheRootListDoNotCount) {
   // Marks left from a longer list of an earlier search: only the three listed
   // moves count, and one of them is marked.
-  root_move_searched[0] = 1;
-  root_move_searched[5] = 1;
+  game_search.root_move_searched[0] = 1;
+  game_search.root_move_searched[5] = 1;
   at_elapsed(1000);
-  EXPECT_EQ(time_check(0), 1);
+  EXPECT_EQ(time_check(game_search, 0), 1);
 }
 
 TEST_F(TimeCheck, ProgressLineEveryFifteenSeconds) {
-  nodes_searched = 10001;  // above the noise level of 10000
+  game_search.nodes_searched = 10001;  // above the noise level of 10000
   mark_searched(2);
   search_depth = 8;  // keeps the search going whatever the time
-  iteration_depth = 7;
+  game_search.iteration_depth = 7;
   struct Step {
     int elapsed;
     const char* printed;
@@ -952,7 +952,7 @@ TEST_F(TimeCheck, ProgressLineEveryFifteenSeconds) {
   for (const Step& s : steps) {
     at_elapsed(s.elapsed);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(time_check(0), 0);
+    EXPECT_EQ(time_check(game_search, 0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), s.printed) << s.elapsed;
     EXPECT_EQ(progress_print_time, s.next_print) << s.elapsed;
   }
@@ -962,19 +962,19 @@ TEST_F(TimeCheck, NoProgressLineForSmallOrQuietSearches) {
   mark_searched(2);
   search_depth = 8;
   at_elapsed(4000);
-  nodes_searched = 10000;  // not above the noise level
+  game_search.nodes_searched = 10000;  // not above the noise level
   testing::internal::CaptureStdout();
-  time_check(0);
+  time_check(game_search, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  nodes_searched = 10001;
+  game_search.nodes_searched = 10001;
   verbosity = 8;
   testing::internal::CaptureStdout();
-  time_check(0);
+  time_check(game_search, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   verbosity = 9;
-  iteration_depth = 2;
+  game_search.iteration_depth = 2;
   testing::internal::CaptureStdout();
-  time_check(0);
+  time_check(game_search, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(progress_print_time, 1500);
 }

@@ -66,7 +66,6 @@ void reset_linked_state() {
 #endif
 #ifdef VORLAN_LINKS_MOVES
   reset_notation();
-  reset_moves();
 #endif
   reset_console();
   reset_printer_port();

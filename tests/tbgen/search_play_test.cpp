@@ -54,18 +54,18 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     ASSERT_GE(n, 5) << fen;
     reset_evaluation_for_new_position(evaluation);
     clear_hash_tables(transposition_table);
-    clear_search_memory();
+    clear_search_memory(game_search);
     search_depth = 3;
-    last_mate_score = 0;
-    EXPECT_EQ(iterate(wtm, SEARCH_MOVE), MATE - 2 * n) << fen;
+    game_search.last_mate_score = 0;
+    EXPECT_EQ(iterate(game_search, wtm, SEARCH_MOVE), MATE - 2 * n) << fen;
 
     int moves_played = 0;
     for (;;) {
       ASSERT_LE(moves_played, n) << fen;
       clear_hash_tables(transposition_table);
       search_depth = 3;
-      iterate(wtm, SEARCH_MOVE);
-      const Move best = pv[1].moves[1];
+      iterate(game_search, wtm, SEARCH_MOVE);
+      const Move best = game_search.pv[1].moves[1];
       make_move_root(position, best, wtm);
       moves_played++;
       wtm = 1 - wtm;

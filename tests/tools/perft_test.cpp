@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "search/search_state.h"
 #include "support/test_position.h"
 
 using namespace test_position;
@@ -67,8 +68,8 @@ TEST(Perf, PrintsFourLinesAndChangesNothing) {
   int wtm = setup_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   Position before;
   std::memcpy(&before, &position, sizeof position);
-  std::vector<Move> list_before(move_list, move_list + MOVE_LIST_SIZE);
-  Move* end_before = move_list_end[1];
+  std::vector<Move> list_before(game_search.move_list, game_search.move_list + MOVE_LIST_SIZE);
+  Move* end_before = game_search.move_list_end[1];
 
   testing::internal::CaptureStdout();
   perf_timing(wtm);
@@ -106,6 +107,6 @@ TEST(Perf, PrintsFourLinesAndChangesNothing) {
   std::snprintf(again, sizeof again, "generated/made/unmade %lld moves per second", rate);
   EXPECT_EQ(line[3], again);
   EXPECT_EQ(std::memcmp(&before, &position, BOARD_BYTES), 0);
-  EXPECT_TRUE(std::equal(list_before.begin(), list_before.end(), move_list));
-  EXPECT_EQ(move_list_end[1], end_before);
+  EXPECT_TRUE(std::equal(list_before.begin(), list_before.end(), game_search.move_list));
+  EXPECT_EQ(game_search.move_list_end[1], end_before);
 }
