@@ -27,9 +27,9 @@ struct Evaluation {
   int root_wtm = 1;           // the side the program searches for (1 = White)
   int computer_opponent = 0;  // the opponent is a program: no blocked-pawn term
   int default_draw_score = 0;
-  int plain_draw_score = 0;  // 1: the draw value has no contempt
-  DrawClock clock = {};      // for the contempt against an opponent short of time
-  int move_number = 1;       // of the game, for the end of the opening phase
+  int plain_draw_score = 0;             // 1: the draw value has no contempt
+  DrawClock clock = {};                 // for the contempt against an opponent short of time
+  int move_number = 1;                  // of the game, for the end of the opening phase
   PawnHashTable* pawn_table = nullptr;  // nullptr: no pawn hashing
 
   // Game phase: at most one flag is set after set_game_phase has run.

@@ -38,8 +38,12 @@ int rightmost_file(uint8_t files) { return files ? last_one_8[files] : -9; }
 
 // Most advanced pawn of a side on a file, 64 when there is none (a passed-file
 // mask left from a pawn structure whose key collided with this one).
-int most_advanced_white(const Position& pos, int file) { return last_one(pos.w_pawn & file_mask[file]); }
-int most_advanced_black(const Position& pos, int file) { return first_one(pos.b_pawn & file_mask[file]); }
+int most_advanced_white(const Position& pos, int file) {
+  return last_one(pos.w_pawn & file_mask[file]);
+}
+int most_advanced_black(const Position& pos, int file) {
+  return first_one(pos.b_pawn & file_mask[file]);
+}
 
 bool holds_white(const Position& pos, int square) { return pos.board[square] > 0; }
 bool holds_black(const Position& pos, int square) { return pos.board[square] < 0; }
@@ -62,9 +66,8 @@ int connected_black(const Position& pos, Evaluation& e) {
     v -= 1000;
     if (pos.white_pieces < 9 && !holds_white(pos, a - 8) && !holds_white(pos, b - 8)) {
       v -= 1000;
-      if (pos.white_pieces <= 5 &&
-          (!on_square(b_pawn_square_no_tempo[a], pos.white_king) ||
-           !on_square(b_pawn_square_no_tempo[b], pos.white_king)))
+      if (pos.white_pieces <= 5 && (!on_square(b_pawn_square_no_tempo[a], pos.white_king) ||
+                                    !on_square(b_pawn_square_no_tempo[b], pos.white_king)))
         v -= 3000;
     }
   }
@@ -81,9 +84,8 @@ int connected_white(const Position& pos, Evaluation& e) {
     v += 1000;
     if (pos.black_pieces < 9 && !holds_black(pos, a + 8) && !holds_black(pos, b + 8)) {
       v += 1000;
-      if (pos.black_pieces <= 5 &&
-          (!on_square(w_pawn_square_no_tempo[a], pos.black_king) ||
-           !on_square(w_pawn_square_no_tempo[b], pos.black_king)))
+      if (pos.black_pieces <= 5 && (!on_square(w_pawn_square_no_tempo[a], pos.black_king) ||
+                                    !on_square(w_pawn_square_no_tempo[b], pos.black_king)))
         v += 3000;
     }
   }

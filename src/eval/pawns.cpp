@@ -34,8 +34,12 @@ inline bool has(Bitboard set, int square) { return (set & set_mask[square]) != 0
 // White pawns that attack s (from s - 7 and s - 9) and Black pawns that
 // attack s (from s + 7 and s + 9). For a White pawn they are Wdef and Batt,
 // for a Black pawn Watt and Bdef.
-inline int white_attackers(const Position& pos, int s) { return pop_cnt(b_pawn_attacks[s] & pos.w_pawn); }
-inline int black_attackers(const Position& pos, int s) { return pop_cnt(w_pawn_attacks[s] & pos.b_pawn); }
+inline int white_attackers(const Position& pos, int s) {
+  return pop_cnt(b_pawn_attacks[s] & pos.w_pawn);
+}
+inline int black_attackers(const Position& pos, int s) {
+  return pop_cnt(w_pawn_attacks[s] & pos.b_pawn);
+}
 
 int white_backward(const Position& pos, int sq) {
   const Bitboard w_pawn = pos.w_pawn;
@@ -58,7 +62,8 @@ int white_backward(const Position& pos, int sq) {
     }
   }
   for (int s = sq; s < 48; s += 8)
-    if (black_attackers(pos, s) > white_attackers(pos, s)) return black_attackers(pos, s) - white_attackers(pos, s);
+    if (black_attackers(pos, s) > white_attackers(pos, s))
+      return black_attackers(pos, s) - white_attackers(pos, s);
   return 0;
 }
 
@@ -83,7 +88,8 @@ int black_backward(const Position& pos, int sq) {
     }
   }
   for (int s = sq; s > 15; s -= 8)
-    if (white_attackers(pos, s) > black_attackers(pos, s)) return white_attackers(pos, s) - black_attackers(pos, s);
+    if (white_attackers(pos, s) > black_attackers(pos, s))
+      return white_attackers(pos, s) - black_attackers(pos, s);
   return 0;
 }
 

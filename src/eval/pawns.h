@@ -4,11 +4,10 @@
 // hash table.
 #pragma once
 
-#include "core/position.h"
-#include "eval/eval_state.h"
-
 #include <cstdint>
 
+#include "core/position.h"
+#include "eval/eval_state.h"
 #include "eval/pawn_hash.h"
 
 // The White-relative pawn score; sets every pawn result and stores or

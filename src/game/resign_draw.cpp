@@ -41,7 +41,8 @@ void resign_or_draw(int value, int wtm) {
   refresh_draw_clock(evaluation);
   const bool time_allows = tc_increment > 2 || opponent_clock >= 3000;
 
-  if (draw_check(position, wtm ^ 1) != 0 || draw_is_likely(position, evaluation, value)) decision = draw_at_hand;
+  if (draw_check(position, wtm ^ 1) != 0 || draw_is_likely(position, evaluation, value))
+    decision = draw_at_hand;
 
   if (time_allows && resign_threshold != 0) {
     if (value < SOON_MATED || (value < -(resign_threshold * 1000) && value > -MATE_BOUND)) {

@@ -24,6 +24,5 @@ extern int8_t draw_counter;
 // draw at hand or offers a draw, as the value and the counters say.
 void resign_or_draw(int value, int wtm);
 
-
 // Back to the start-up settings and counters.
 void reset_resign_draw();

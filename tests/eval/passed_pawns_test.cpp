@@ -77,7 +77,8 @@ void set_pawn_inputs() {
       if (position.board[t] == -colour * PAWN && ahead && std::abs(file_of(t) - file_of(s)) <= 1)
         passed = false;
     }
-    if (passed) (colour > 0 ? evaluation.w_passed_files : evaluation.b_passed_files) |= file_bit(file_of(s));
+    if (passed)
+      (colour > 0 ? evaluation.w_passed_files : evaluation.b_passed_files) |= file_bit(file_of(s));
   }
 }
 
@@ -387,7 +388,7 @@ TEST_F(PassedPawns, PassedFileWithoutPawnIsSkipped) {
   evaluation.w_passed_files |= file_bit(0) | file_bit(7);
   evaluation.b_passed_files |= file_bit(3);
   EXPECT_EQ(evaluate_passed_pawns(position, evaluation), 1100);  // e6 alone: 500 + 600
-  EXPECT_EQ(race(1), 6200 + 200);            // e6: m = 2, a1 is 7 from e8
+  EXPECT_EQ(race(1), 6200 + 200);                                // e6: m = 2, a1 is 7 from e8
 }
 
 // Turning the board over and swapping colours and the side to move negates

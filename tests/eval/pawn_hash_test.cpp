@@ -30,9 +30,11 @@ struct Results {
 };
 
 Results current() {
-  return {evaluation.pawn_score,         evaluation.w_passed_files,      evaluation.b_passed_files,     evaluation.w_weak_files,
-          evaluation.b_weak_files,       evaluation.w_queenside_defects, evaluation.w_kingside_defects, evaluation.b_queenside_defects,
-          evaluation.b_kingside_defects, evaluation.w_weak_count,        evaluation.b_weak_count};
+  return {
+      evaluation.pawn_score,         evaluation.w_passed_files,      evaluation.b_passed_files,
+      evaluation.w_weak_files,       evaluation.b_weak_files,        evaluation.w_queenside_defects,
+      evaluation.w_kingside_defects, evaluation.b_queenside_defects, evaluation.b_kingside_defects,
+      evaluation.w_weak_count,       evaluation.b_weak_count};
 }
 
 void set_results(const Results& r) {

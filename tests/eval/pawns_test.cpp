@@ -365,6 +365,10 @@ TEST_F(PawnStructure, StartingPosition) {
   // passed, shelters intact on both wings.
   fill_pawn_tables(kOpeningWeights);
   EXPECT_EQ(evaluate_fresh("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 0);
-  EXPECT_EQ(evaluation.w_passed_files | evaluation.b_passed_files | evaluation.w_weak_files | evaluation.b_weak_files, 0);
-  EXPECT_EQ(evaluation.w_queenside_defects + evaluation.w_kingside_defects + evaluation.b_queenside_defects + evaluation.b_kingside_defects, 0);
+  EXPECT_EQ(evaluation.w_passed_files | evaluation.b_passed_files | evaluation.w_weak_files |
+                evaluation.b_weak_files,
+            0);
+  EXPECT_EQ(evaluation.w_queenside_defects + evaluation.w_kingside_defects +
+                evaluation.b_queenside_defects + evaluation.b_kingside_defects,
+            0);
 }

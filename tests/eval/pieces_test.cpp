@@ -389,7 +389,8 @@ TEST_F(Pieces, KingSafety) {
       in.root = root;
       const int expected = root ? c.program_white : c.program_black;
       set_up(c.fen, in);
-      EXPECT_EQ(evaluate_king_safety(position, evaluation), expected) << c.what << " root_wtm " << root;
+      EXPECT_EQ(evaluate_king_safety(position, evaluation), expected)
+          << c.what << " root_wtm " << root;
       EXPECT_EQ(evaluation.king_danger_w, c.danger_w) << c.what;
       EXPECT_EQ(evaluation.king_danger_b, c.danger_b) << c.what;
       // The mirror: colours and the program's side swapped.
