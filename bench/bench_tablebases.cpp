@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     for (const Position& p : positions) {
       position = p;
       int value;
-      found += probe_tablebase(1, int(probes & 1), &value);
+      found += probe_tablebase(position, int(probes & 1), &value);
       probes++;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

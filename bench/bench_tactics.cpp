@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     iterate(game_search, wtm, SEARCH_MOVE);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string played =
-        game_search.pv[1].last_ply ? output_move(game_search.pv[1].moves[1], 0, wtm) : "none";
+    const std::string played = game_search.pv[1].last_ply
+                                   ? output_move(position, game_search.pv[1].moves[1], 0, wtm)
+                                   : "none";
     const bool right = without_marks(played) == without_marks(m[2]);
     count++;
     solved += right;

@@ -214,7 +214,7 @@ struct Parser {
         continue;
       }
       if (strchr(word, '$') || strchr(word, '*')) continue;
-      const int m = parse_game_move(word, 2, side);
+      const int m = parse_game_move(position, word, 2, side);
       if (m > 0) {
         const Move move = Move(m);
         ply++;

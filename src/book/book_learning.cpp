@@ -224,7 +224,7 @@ void learn_book(int side, int value, int depth, int given, int final) {
   int mover = 1;
   for (int k = 0; k < plies; k++, mover ^= 1) {
     const std::string text = read_record(k);
-    const Move m = text.empty() ? 0 : input_move(text.c_str(), 0, mover, 1, 0);
+    const Move m = text.empty() ? 0 : input_move(position, text.c_str(), 0, mover, 1, 0);
     if (!m) continue;
     int64_t share = int64_t(learned) * (k + 1) / plies;
     if (mover != side) share = -share;
@@ -305,7 +305,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
         break;
       }
       if (wtm) move_number++;
-      const Move m = input_move(word.c_str(), 0, wtm, 1, 0);
+      const Move m = input_move(position, word.c_str(), 0, wtm, 1, 0);
       if (!m) break;
       if (hooks.write_record) hooks.write_record(plies, word.c_str());
       plies++;

@@ -117,7 +117,7 @@ void set_answer(Move move) {
 void print_move_set(const char* title, const std::vector<Candidate>& moves, int count, int wtm) {
   console_print(1, "%s", title);
   for (int i = 0; i < count; i++)
-    console_print(1, "%s%s", i ? ", " : "", output_move(moves[size_t(i)].move, 1, wtm));
+    console_print(1, "%s%s", i ? ", " : "", output_move(position, moves[size_t(i)].move, 1, wtm));
   console_print(1, "}\n");
 }
 
@@ -340,7 +340,7 @@ int probe_book(int wtm) {
     console_print(
         1, "  move      wins   draws  losses %%play  w/l ratio    score     learn   sortv\n");
     for (const Candidate& c : moves) {
-      console_print(1, "%6s", output_move(c.move, 1, wtm));
+      console_print(1, "%6s", output_move(position, c.move, 1, wtm));
       console_print(1, "%s", statistics_marks(c.flags & book_accept_mask).c_str());
       console_print(1, "  %6d  %6d  %6d", c.wins, c.draws, c.losses);
       console_print(1, "  %3d%% ", percent(c.wins + c.draws + c.losses, total));
@@ -358,8 +358,8 @@ int probe_book(int wtm) {
     for (size_t i = 0; i < moves.size(); i++) {
       const int share = percent(moves[i].wins + moves[i].draws, total);
       char item[64];
-      snprintf(item, sizeof item, "%s%s %d%%", i ? ", " : "", output_move(moves[i].move, 1, wtm),
-               share);
+      snprintf(item, sizeof item, "%s%s %d%%", i ? ", " : "",
+               output_move(position, moves[i].move, 1, wtm), share);
       text += item;
       if (book_random == 2 && share == 0) break;
     }
@@ -474,7 +474,7 @@ int probe_book(int wtm) {
   unmake_move(position, 1, c.move, wtm);
   set_answer(c.move);
   console_print(2, "               book   0.0s    %3d%%   ", percent(c.wins + c.draws, total));
-  console_print(2, " %s", output_move(c.move, 1, wtm));
+  console_print(2, " %s", output_move(position, c.move, 1, wtm));
   console_print(2, "%s\n", choice_marks(c.flags & book_accept_mask).c_str());
   return 1;
 }

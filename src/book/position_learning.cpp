@@ -133,7 +133,8 @@ void learn_position(int wtm, int previous_value, int value) {
 }
 
 void load_learned_positions() {
-  if (!position_file || time_limit < 100 || moves_out_of_book >= LEARNING_WINDOW) return;
+  if (!position_file || game_search.time_limit < 100 || moves_out_of_book >= LEARNING_WINDOW)
+    return;
   if (transposition_table.hash_entries <= 0) return;
   int32_t count = 0, last = 0;
   if (!read_learned_header(position_file, &count, &last)) return;

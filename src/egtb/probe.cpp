@@ -3,6 +3,7 @@
 #include "egtb/probe.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "core/position.h"
@@ -20,6 +21,7 @@ struct CacheSlot {
   FileHandle file;
 };
 CacheSlot cache[TABLEBASE_CACHE_SLOTS];
+std::mutex cache_mutex;
 
 // What is known of each file: not yet checked, good, or damaged (then it
 // is treated as missing). A damaged file is reported once.
@@ -100,11 +102,13 @@ bool tablebase_raw_lookup(const int board[64], int side, int* raw) {
   return true;
 }
 
-int probe_tablebase(int, int wtm, int* value) {
+int probe_tablebase(const Position& p, int wtm, int* value) {
   *value = 0;
   int board[64];
-  for (int s = 0; s < 64; s++) board[s] = tb_code_of_piece[position.board[s] + 7];
+  for (int s = 0; s < 64; s++) board[s] = tb_code_of_piece[p.board[s] + 7];
   int raw;
+  // The file cache is shared by every search.
+  const std::lock_guard<std::mutex> lock(cache_mutex);
   if (!tablebase_raw_lookup(board, wtm ? 0 : 1, &raw)) return 0;
   *value = tablebase_search_score(raw);
   return 1;

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "core/position.h"
+
 // 1 when the position (at most three men) is found, with its value for the
 // side to move in *value (a mate score counted from the probed position);
 // 0 when no tablebase holds it.
-int probe_tablebase(int ply, int wtm, int* value);
+int probe_tablebase(const Position& p, int wtm, int* value);
 
 // The raw score (0 draw, 32768 - 2n for a mate in n moves, 2n - 32767 for
 // being mated in n) of the position board[64] (tablebase man codes) with

@@ -24,7 +24,7 @@ void write_game_record(Move move, int side, int move_num) {
   if (!history_file) return;
   const long offset = GAME_RECORD_SIZE * (2L * move_num - side) - GAME_RECORD_SIZE;
   if (offset < 0) return;
-  const char* text = output_move(move, 0, side);
+  const char* text = output_move(position, move, 0, side);
   if (fseek(history_file, offset, SEEK_SET) == 0) {
     fprintf(history_file, "%9.9s\n", text);
     fflush(history_file);

@@ -64,7 +64,7 @@ void read_opponent_line() {
 
 // The engine's move as the console, a chess server or a front end expects it.
 void print_engine_move(Move m, int side) {
-  const std::string text = output_move(m, 0, side);
+  const std::string text = output_move(position, m, 0, side);
   if (xboard_mode) {
     if (log_file) {
       fprintf(log_file, "%s(%d): %s\n", side_name(side), move_number, text.c_str());
@@ -231,7 +231,7 @@ void main_loop() {
       if (r == CMD_NOT_COMMAND) {
         tokenize(command_line, DELIM_MOVE);
         // A front end is told in its own words what was refused.
-        move = input_move(args[0], 0, game::wtm, xboard_mode ? 1 : 0, 0);
+        move = input_move(position, args[0], 0, game::wtm, xboard_mode ? 1 : 0, 0);
         if (!move && xboard_mode) reject_front_end_word(args[0]);
         if (move) {
           opponent_last_move = move;

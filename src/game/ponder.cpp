@@ -165,7 +165,7 @@ void process_search_input(int ply) {
         continue;
       }
       tokenize(command_line, DELIM_MOVE);
-      const Move move = input_move(args[0], 0, evaluation.root_wtm ^ 1, 1, 1);
+      const Move move = input_move(position, args[0], 0, evaluation.root_wtm ^ 1, 1, 1);
       if (move) {
         if (take_opponent_move(move)) continue;
         return;
@@ -206,7 +206,7 @@ int ponder(int wtm) {
   if (!ponder_move) {
     // A short search of the position from the opponent's side.
     set_time_limit(game_search, SEARCH_PONDER_MOVE);
-    if (time_limit < 3) return 0;
+    if (game_search.time_limit < 3) return 0;
     position.position_status[1] = position.position_status[0];
     puzzling = 1;
     console_print(2, "              puzzling over a move to ponder.\n");
@@ -228,7 +228,7 @@ int ponder(int wtm) {
     }
   }
 
-  const char* text = output_move(ponder_move, 0, wtm);
+  const char* text = output_move(position, ponder_move, 0, wtm);
   console_print(2, "%s(%d): %s [pondering]\n", side_name(wtm), move_number, text);
   std::snprintf(hint_text, sizeof hint_text, "%s", text);
   if (post) {
@@ -238,7 +238,7 @@ int ponder(int wtm) {
   // The opponent's legal moves, for reading the reply while the board holds
   // the ponder position. A move to ponder on that is not among them (a
   // stale hash move) is dropped rather than made.
-  prepare_ponder_moves(wtm);
+  prepare_ponder_moves(position, wtm);
   bool legal = false;
   for (int i = 0; i < num_ponder_moves; i++) legal |= ponder_moves[i] == ponder_move;
   if (!legal) {

@@ -296,7 +296,7 @@ void position_command(const std::vector<std::string>& words) {
     position_moves.clear();
   }
   for (size_t i = first_new; i < moves.size(); i++) {
-    const Move move = input_move(moves[i].c_str(), 0, game::wtm, 1, 0);
+    const Move move = input_move(position, moves[i].c_str(), 0, game::wtm, 1, 0);
     if (!move) {
       send("info string illegal move %s: the position stays before it", moves[i].c_str());
       return;
@@ -355,7 +355,7 @@ void go_command(const std::vector<std::string>& words, bool search) {
       ponder_search = true;
     else if (w == "searchmoves")
       for (; i + 1 < words.size() && !go_keyword(words[i + 1]); i++)
-        if (const Move move = input_move(words[i + 1].c_str(), 0, wtm, 1, 0))
+        if (const Move move = input_move(position, words[i + 1].c_str(), 0, wtm, 1, 0))
           search_moves.push_back(move);
   }
 

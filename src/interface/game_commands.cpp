@@ -101,13 +101,13 @@ int cmd_force() {
   char line[LINE_SIZE];
   snprintf(line, sizeof line, "reset %d", n);
   execute_command_text(line);
-  const Move move = input_move(text, 0, game::wtm, 0, 0);
+  const Move move = input_move(position, text, 0, game::wtm, 0, 0);
   if (!move) {
     if (!input_from_file()) printf("illegal move.\n");
     restore_game(before);
     return CMD_DONE;
   }
-  if (input_from_file()) printf("%s\n", output_move(move, 0, game::wtm));
+  if (input_from_file()) printf("%s\n", output_move(position, move, 0, game::wtm));
   write_game_record(move, game::wtm, move_number);
   make_move_root(position, move, game::wtm);
   move_number = saved_move_number;

@@ -130,7 +130,7 @@ int cmd_reset() {
       game::wtm = 0;
       continue;
     }
-    const Move move = input_move(text.c_str(), 0, game::wtm, 0, 0);
+    const Move move = input_move(position, text.c_str(), 0, game::wtm, 0, 0);
     if (!move) {
       printf("ERROR!  move %s is illegal\n", text.c_str());
       break;
@@ -461,12 +461,12 @@ int cmd_read() {
       // Annotation marks after the move: Nc6!?, e4!, Qxf7?? and the like.
       const size_t marks = token.find_first_of("!?");
       if (marks != std::string::npos && marks > 0) token.erase(marks);
-      const int move = parse_game_move(token.c_str(), 0, game::wtm);
+      const int move = parse_game_move(position, token.c_str(), 0, game::wtm);
       if (move < 0) {
         done = true;
       } else if (move > 0) {
         if (file) {
-          printf("%s ", output_move(Move(move), 0, game::wtm));
+          printf("%s ", output_move(position, Move(move), 0, game::wtm));
           if (!game::wtm && move_number % 8 == 0) printf("\n");
         }
         write_game_record(Move(move), game::wtm, move_number);

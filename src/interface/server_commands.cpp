@@ -402,7 +402,7 @@ int cmd_bk() {
   const std::vector<BookMoveShare> moves = book_moves_of_position(game::wtm);
   if (moves.empty()) printf("\tno book moves\n");
   for (const BookMoveShare& m : moves)
-    printf("\t%s %d%%\n", output_move(m.move, 0, game::wtm), m.percent);
+    printf("\t%s %d%%\n", output_move(position, m.move, 0, game::wtm), m.percent);
   printf("\n");
   fflush(stdout);
   return CMD_DONE;

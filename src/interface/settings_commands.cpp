@@ -371,7 +371,7 @@ int cmd_ponder() {
     ponder_on = 0;
     console_print(0, "pondering disabled.\n");
   } else {
-    ponder_move = input_move(args[1], 0, game::wtm, 0, 0);
+    ponder_move = input_move(position, args[1], 0, game::wtm, 0, 0);
   }
   return CMD_DONE;
 }
@@ -396,8 +396,8 @@ int cmd_resign() {
 // the other side.
 int cmd_search() {
   if (nargs < 2) return print_usage("usage:  search <move>\n");
-  Move move = input_move(args[1], 0, game::wtm, 0, 0);
-  if (!move) move = input_move(args[1], 0, game::wtm ^ 1, 0, 0);
+  Move move = input_move(position, args[1], 0, game::wtm, 0, 0);
+  if (!move) move = input_move(position, args[1], 0, game::wtm ^ 1, 0, 0);
   if (!move) printf("illegal move\n");
   search_only_move = static_cast<int>(move);
   fflush(stdout);

@@ -188,15 +188,15 @@ bool matches(const MoveText& t, Move m) {
 
 // Plays m at the scratch ply: legal when it leaves the mover's king safe
 // and, if check was demanded, attacks the opponent's king.
-bool passes_trial(Move m, int wtm, bool must_check) {
-  make_move(position, SCRATCH_PLY, m, wtm);
-  const bool ok = !king_in_check(position, wtm) && (!must_check || king_in_check(position, !wtm));
-  unmake_move(position, SCRATCH_PLY, m, wtm);
+bool passes_trial(Position& pos, Move m, int wtm, bool must_check) {
+  make_move(pos, SCRATCH_PLY, m, wtm);
+  const bool ok = !king_in_check(pos, wtm) && (!must_check || king_in_check(pos, !wtm));
+  unmake_move(pos, SCRATCH_PLY, m, wtm);
   return ok;
 }
 
-Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
-  position.position_status[SCRATCH_PLY] = position.position_status[ply];
+Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent, int prepared) {
+  pos.position_status[SCRATCH_PLY] = pos.position_status[ply];
   Move generated[kGenerateRoom];
   const Move* begin = generated;
   const Move* end;
@@ -206,8 +206,8 @@ Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
                           : num_ponder_moves > PONDER_LIST_SIZE ? PONDER_LIST_SIZE
                                                                 : num_ponder_moves);
   } else {
-    end = generate_noncaptures(position, SCRATCH_PLY, wtm,
-                               generate_captures(position, SCRATCH_PLY, wtm, generated));
+    end = generate_noncaptures(pos, SCRATCH_PLY, wtm,
+                               generate_captures(pos, SCRATCH_PLY, wtm, generated));
   }
 
   int survivors = 0, pawn_survivors = 0;
@@ -215,7 +215,7 @@ Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
   for (const Move* m = begin; m < end; m++) {
     // Capturing a king is never a legal move.
     if (captured_piece(*m) == KING || !matches(t, *m)) continue;
-    if (!prepared && !passes_trial(*m, wtm, t.check)) continue;
+    if (!prepared && !passes_trial(pos, *m, wtm, t.check)) continue;
     if (!survivors++) survivor = *m;
     if (moving_piece(*m) == PAWN && !pawn_survivors++) pawn_survivor = *m;
   }
@@ -239,33 +239,33 @@ Move resolve(const MoveText& t, int ply, int wtm, int silent, int prepared) {
 // positions that no game can reach), so each evasion is tried until one
 // leaves the king safe. The trials also run at the scratch ply; the caller
 // restores the position by copy.
-bool has_legal_evasion(int side) {
+bool has_legal_evasion(Position& pos, int side) {
   Move evasions[kGenerateRoom];
-  const Move* end = generate_evasions(position, SCRATCH_PLY + 1, side, evasions);
-  const Position after = position;
-  const PositionStatus status_before = position.position_status[SCRATCH_PLY];
-  const PositionStatus status_after = position.position_status[SCRATCH_PLY + 1];
+  const Move* end = generate_evasions(pos, SCRATCH_PLY + 1, side, evasions);
+  const Position after = pos;
+  const PositionStatus status_before = pos.position_status[SCRATCH_PLY];
+  const PositionStatus status_after = pos.position_status[SCRATCH_PLY + 1];
   bool found = false;
   for (const Move* m = evasions; m < end && !found; m++) {
-    position.position_status[SCRATCH_PLY] = status_after;
-    make_move(position, SCRATCH_PLY, *m, side);
-    found = !king_in_check(position, side);
-    position = after;
+    pos.position_status[SCRATCH_PLY] = status_after;
+    make_move(pos, SCRATCH_PLY, *m, side);
+    found = !king_in_check(pos, side);
+    pos = after;
   }
-  position.position_status[SCRATCH_PLY] = status_before;
-  position.position_status[SCRATCH_PLY + 1] = status_after;
+  pos.position_status[SCRATCH_PLY] = status_before;
+  pos.position_status[SCRATCH_PLY + 1] = status_after;
   return found;
 }
 
 // "+" when move attacks the opponent's king, "#" when it also leaves the
 // opponent no legal move, "" otherwise.
-const char* check_mark(Move move, int ply, int wtm) {
-  const Position before = position;
-  position.position_status[SCRATCH_PLY] = position.position_status[ply];
-  make_move(position, SCRATCH_PLY, move, wtm);
+const char* check_mark(Position& pos, Move move, int ply, int wtm) {
+  const Position before = pos;
+  pos.position_status[SCRATCH_PLY] = pos.position_status[ply];
+  make_move(pos, SCRATCH_PLY, move, wtm);
   const char* mark = "";
-  if (king_in_check(position, !wtm)) mark = has_legal_evasion(!wtm) ? "+" : "#";
-  position = before;
+  if (king_in_check(pos, !wtm)) mark = has_legal_evasion(pos, !wtm) ? "+" : "#";
+  pos = before;
   return mark;
 }
 
@@ -305,27 +305,27 @@ Token read_token(FILE* file, char* buffer, size_t size) {
 
 }  // namespace
 
-void prepare_ponder_moves(int wtm) {
-  position.position_status[SCRATCH_PLY] = position.position_status[0];
+void prepare_ponder_moves(Position& pos, int wtm) {
+  pos.position_status[SCRATCH_PLY] = pos.position_status[0];
   Move generated[kGenerateRoom];
-  const Move* end = generate_noncaptures(position, SCRATCH_PLY, wtm,
-                                         generate_captures(position, SCRATCH_PLY, wtm, generated));
+  const Move* end = generate_noncaptures(pos, SCRATCH_PLY, wtm,
+                                         generate_captures(pos, SCRATCH_PLY, wtm, generated));
   num_ponder_moves = 0;
   for (const Move* m = generated; m < end && num_ponder_moves < PONDER_LIST_SIZE; m++)
-    if (captured_piece(*m) != KING && passes_trial(*m, wtm, false))
+    if (captured_piece(*m) != KING && passes_trial(pos, *m, wtm, false))
       ponder_moves[num_ponder_moves++] = *m;
 }
 
-Move input_move(const char* text, int ply, int wtm, int silent, int prepared) {
+Move input_move(Position& pos, const char* text, int ply, int wtm, int silent, int prepared) {
   if (!text) text = "";
   const bool coordinates =
       is_file(text[0]) && is_rank(text[1]) && is_file(text[2]) && is_rank(text[3]);
   const MoveText t = coordinates ? read_coordinates(text) : read_algebraic(text, wtm);
-  return resolve(t, ply, wtm, silent, prepared);
+  return resolve(pos, t, ply, wtm, silent, prepared);
 }
 
-const char* output_move(Move move, int ply, int wtm) {
-  static char text[16];
+const char* output_move(Position& pos, Move move, int ply, int wtm) {
+  static thread_local char text[16];
   if (!move) {
     strcpy(text, "null");
     return text;
@@ -347,13 +347,15 @@ const char* output_move(Move move, int ply, int wtm) {
   char destination[8];
   snprintf(destination, sizeof destination, "%s%c%c%s", captured_piece(move) ? "x" : "",
            'a' + file_of(to), '1' + rank_of(to), promotion);
-  const char* mark = check_mark(move, ply, wtm);
+  const char* mark = check_mark(pos, move, ply, wtm);
   const char from_file = char('a' + file_of(from));
   const char from_rank = char('1' + rank_of(from));
   const char letter = kPrintLetters[piece];
 
   const Move identity = move_identity(move);
-  auto resolves = [&]() { return move_identity(input_move(text, ply, wtm, 1, 0)) == identity; };
+  auto resolves = [&]() {
+    return move_identity(input_move(pos, text, ply, wtm, 1, 0)) == identity;
+  };
   auto with_mark = [&]() {
     strncat(text, mark, sizeof text - strlen(text) - 1);
     return text;
@@ -403,7 +405,7 @@ void auto232_echo(Move move, int wtm) {
   printer_port_write(text);
 }
 
-int read_game_move(FILE* file, int wtm, int once) {
+int read_game_move(Position& pos, FILE* file, int wtm, int once) {
   char token[NOTATION_TEXT_SIZE];
   for (;;) {
     const Token read = read_token(file, token, sizeof token);
@@ -412,19 +414,19 @@ int read_game_move(FILE* file, int wtm, int once) {
     if (read == Token::kRead) {
       if (const char* text = game_text_move(token, "0123456789.")) {
         if (!strcmp(text, "exit")) return -1;
-        result = int(input_move(text, 0, wtm, 1, 0));
+        result = int(input_move(pos, text, 0, wtm, 1, 0));
       }
     }
     if (result || once) return result;
   }
 }
 
-int parse_game_move(const char* token, int ply, int wtm) {
+int parse_game_move(Position& pos, const char* token, int ply, int wtm) {
   if (!token) return 0;
   const char* text = game_text_move(token, "0123456789./-");
   if (!text) return 0;
   if (!strcmp(text, "exit")) return -1;
-  return int(input_move(text, ply, wtm, 1, 0));
+  return int(input_move(pos, text, ply, wtm, 1, 0));
 }
 
 void reset_notation() { startup_values.restore(); }

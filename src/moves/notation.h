@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/position.h"
 #include "core/types.h"
 
 // Set while the auto232 printer-port link is open: coordinate moves then
@@ -17,7 +18,7 @@ constexpr int PONDER_LIST_SIZE = 220;
 extern Move ponder_moves[PONDER_LIST_SIZE];
 extern int num_ponder_moves;
 // Fills the list with the legal moves of side wtm in the game position.
-void prepare_ponder_moves(int wtm);
+void prepare_ponder_moves(Position& pos, int wtm);
 
 // Writes move of side wtm to the open auto232 link as " e2-e4" (with a tab
 // first for Black, "/Q" after a promotion); nothing while the link is shut.
@@ -36,11 +37,11 @@ constexpr int NOTATION_TEXT_SIZE = 128;
 // silent, a refused text prints "illegal move.", "unrecognizable move." or
 // "move is ambiguous." at level 0. With prepared set the candidates come
 // from the ponder list and are not tested for legality.
-Move input_move(const char* text, int ply, int wtm, int silent, int prepared);
+Move input_move(Position& pos, const char* text, int ply, int wtm, int silent, int prepared);
 
 // Shortest algebraic text of move for side wtm in the position at ply, with
 // "+" or "#" for check and mate; "null" for 0. Static buffer.
-const char* output_move(Move move, int ply, int wtm);
+const char* output_move(Position& pos, Move move, int ply, int wtm);
 
 // From- and to-square and, for a promotion, the upper-case letter of the
 // promotion piece (e7e8Q); castling is the king's move. Static buffer.
@@ -50,8 +51,8 @@ const char* output_move_coordinate(Move move);
 // first that is a legal move for wtm in the game position, or -1 at end of
 // file or at "exit". With once set it returns after one token, 0 if that
 // token was no move.
-int read_game_move(FILE* file, int wtm, int once);
+int read_game_move(Position& pos, FILE* file, int wtm, int once);
 
 // One token of game text at ply for wtm: the move, 0 if it is none, -1 for
 // "exit".
-int parse_game_move(const char* token, int ply, int wtm);
+int parse_game_move(Position& pos, const char* token, int ply, int wtm);

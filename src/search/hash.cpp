@@ -273,7 +273,7 @@ void store_pv(SearchContext& c, Move move, int ply, int wtm) {
   TranspositionTable& t = c.transposition_table;
   if (!valid_move(c, ply, wtm, move)) {
     console_print(0, "\ninstalling bogus move...ply=%d\n", ply);
-    console_print(0, "installing %s\n", output_move(move, ply, wtm));
+    console_print(0, "installing %s\n", output_move(c.position, move, ply, wtm));
     return;
   }
   if (t.hash_entries <= 0) return;
@@ -301,37 +301,41 @@ void report_hash_size(TranspositionTable& t) {
     console_print(0, "hash table memory = %dM bytes.\n", int(bytes / 1048576));
 }
 
+bool resize_transposition_table(TranspositionTable& t, long long bytes) {
+  release_tables(t);
+  const long long n = bytes / 96;
+  int log = 0;
+  while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
+  const long long entries = 1LL << log;
+  // Zero-filled: the entries read as cleared without being written, and the
+  // memory is taken from the system only as the search reaches it.
+  const size_t bytes_needed = size_t(6 * entries) * sizeof(HashEntry);
+  t.allocated = static_cast<HashEntry*>(allocate_table_memory(bytes_needed));
+  if (!t.allocated) return false;
+  t.allocated_bytes = bytes_needed;
+  for (int side = 0; side < 2; side++) {
+    t.hash_table_depth[side] = t.allocated + side * entries;
+    t.hash_table_always[side] = t.allocated + 2 * entries + 2 * side * entries;
+  }
+  // Depth-preferred entries read as age 7, always-replace ones as all zero.
+  first_generation(t, 0);
+  t.hash_entries = entries;
+  t.log_hash_entries = log;
+  t.mask_depth = uint32_t(entries - 1);
+  t.mask_always = uint32_t(2 * entries - 1);
+  return true;
+}
+
+void release_transposition_table(TranspositionTable& t) { release_tables(t); }
+
 void set_hash_size(TranspositionTable& t, long long bytes) {
   if (bytes < 65536) {
     printf("ERROR.  Minimum hash table size is 64K bytes.\n");
     fflush(stdout);
     if (bytes <= 0) console_print(0, "ERROR:  hash table size must be > 0\n");
-  } else {
-    release_tables(t);
-    const long long n = bytes / 96;
-    int log = 0;
-    while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
-    const long long entries = 1LL << log;
-    // Zero-filled: the entries read as cleared without being written, and
-    // the memory is taken from the system only as the search reaches it.
-    const size_t bytes_needed = size_t(6 * entries) * sizeof(HashEntry);
-    t.allocated = static_cast<HashEntry*>(allocate_table_memory(bytes_needed));
-    if (!t.allocated) {
-      printf("malloc() failed, not enough memory.\n");
-      fflush(stdout);
-    } else {
-      t.allocated_bytes = bytes_needed;
-      for (int side = 0; side < 2; side++) {
-        t.hash_table_depth[side] = t.allocated + side * entries;
-        t.hash_table_always[side] = t.allocated + 2 * entries + 2 * side * entries;
-      }
-      // Depth-preferred entries read as age 7, always-replace ones as all zero.
-      first_generation(t, 0);
-      t.hash_entries = entries;
-      t.log_hash_entries = log;
-      t.mask_depth = uint32_t(entries - 1);
-      t.mask_always = uint32_t(2 * entries - 1);
-    }
+  } else if (!resize_transposition_table(t, bytes)) {
+    printf("malloc() failed, not enough memory.\n");
+    fflush(stdout);
   }
   report_hash_size(t);
 }

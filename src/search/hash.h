@@ -99,6 +99,12 @@ void clear_hash_tables(TranspositionTable& t);
 void forget_hash_values(TranspositionTable& t);
 // The "hash" sizing rule with its messages, ending with report_hash_size.
 void set_hash_size(TranspositionTable& t, long long bytes);
+
+// The sizing of set_hash_size without its messages, for the tables of other
+// searches: false (and no entries) when memory runs out. A table so sized
+// is freed by release_transposition_table.
+bool resize_transposition_table(TranspositionTable& t, long long bytes);
+void release_transposition_table(TranspositionTable& t);
 // Prints at level 0 "hash table memory = ..." for 96 * hash_entries bytes.
 void report_hash_size(TranspositionTable& t);
 // The system supplies the memory of tables set_hash_size allocated as the

@@ -85,7 +85,7 @@ void prepare_evaluation(SearchContext& c, int wtm) {
 }
 
 int iterate(SearchContext& c, int wtm, SearchType type) {
-  progress_print_time = 1500;
+  c.progress_print_time = 1500;
   advance_age(c.transposition_table);
   c.time_abort = 0;
   c.abort_search = 0;
@@ -128,7 +128,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     const int level = analyze_mode && xboard_mode ? 0 : 2;
     print_header(2);
     console_print(level, "                       (only move)   ");
-    console_print(level, " %s\n", output_move(only, 0, wtm));
+    console_print(level, " %s\n", output_move(c.position, only, 0, wtm));
     if (c.last_search_value > MATE - 200)
       c.last_search_value += 2;
     else if (c.last_search_value < -(MATE - 200))
@@ -138,12 +138,13 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
 
   set_time_limit(c, type);
   c.iteration_depth = c.last_pv.iteration > 1 ? c.last_pv.iteration + 1 : 1;
-  console_print(2, "              depth   time   score    variation (%d)\n", c.iteration_depth);
-  book_move_played = 0;
+  if (c.main_search)
+    console_print(2, "              depth   time   score    variation (%d)\n", c.iteration_depth);
+  if (c.main_search) book_move_played = 0;
 
   int material_seen = 0;
   bool finished_by_book = false;
-  if (!book_search && book_probe && book_probe(wtm)) {
+  if (c.main_search && !book_search && book_probe && book_probe(wtm)) {
     c.root_value = c.last_search_value = 0;
     book_move_played = 1;
     finished_by_book = true;
@@ -152,7 +153,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   if (!finished_by_book) {
     c.search_begin_time = c.start_time = read_clock(1);
     cpu_start = cpu_centiseconds();
-    if (learned_positions_loader) learned_positions_loader();
+    if (c.main_search && learned_positions_loader) learned_positions_loader();
 
     if (c.iteration_depth < 2) {
       c.root_beta = ROOT_INFINITY;
@@ -194,9 +195,9 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         int interval = c.nps < 200000 ? c.nps : 200000;
         if (analyze_mode) {
           interval = 4000;
-        } else if (time_limit < 301 || auto232_link) {
-          if (time_limit < 101 && !auto232_link)
-            interval /= time_limit >= 51 ? 20 : 100;
+        } else if (c.time_limit < 301 || auto232_link) {
+          if (c.time_limit < 101 && !auto232_link)
+            interval /= c.time_limit >= 51 ? 20 : 100;
           else
             interval /= 10;
         }
@@ -215,10 +216,10 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
             c.root_failed_low = 1;
             if (c.nodes_searched > uint64_t(noise_level)) {
               if (c.time_abort) break;
-              if (!c.abort_search) {
+              if (!c.abort_search && c.main_search) {
                 console_print(2, "               %2i   %s      --   ", c.iteration_depth,
                               time_text(read_clock(1) - c.start_time));
-                console_print(2, " %s\n", output_move(c.move_list_end[0][0], 1, wtm));
+                console_print(2, " %s\n", output_move(c.position, c.move_list_end[0][0], 1, wtm));
               }
             }
           } else {
@@ -252,7 +253,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
           if (!aborted && (c.nodes_searched > uint64_t(noise_level) || v > MATE_BOUND ||
                            v < -MATE_BOUND || solved_iterations >= test_exit_count)) {
             text += " ";
-            text += output_move(m, ply, side);
+            text += output_move(c.position, m, ply, side);
           }
           if (!aborted) store_pv(c, m, ply, side);
           make_move(c.position, ply, m, side);
@@ -266,7 +267,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       }
       if (line.source == 1) text += " <HT>";
       if (line.source == 2) text += " <EGTB>";
-      if (!aborted &&
+      if (!aborted && c.main_search &&
           (c.nodes_searched > uint64_t(noise_level) || solved_iterations >= test_exit_count ||
            v > MATE_BOUND || line.source == 2)) {
         report_search(5, c.iteration_depth, now - c.start_time, c.display_value, c.nodes_searched,
@@ -282,7 +283,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       if (c.iteration_depth > 1 && v > MATE_BOUND && v > c.last_mate_score) break;
       if (search_depth && c.iteration_depth >= search_depth) break;
       if (c.time_abort || c.abort_search) break;
-      if (thinking && read_clock(1) - c.start_time >= time_limit) break;
+      if (thinking && read_clock(1) - c.start_time >= c.time_limit) break;
       if (solved_iterations >= test_exit_count) break;
       reorder_root_moves(c);
     }
@@ -296,7 +297,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     c.cpu_percent = elapsed > 0 ? (cpu * 100 / elapsed > 100 ? 100 : cpu * 100 / elapsed) : 100;
     if (elapsed > 100) c.nps = int(c.nodes_searched * 100 / uint64_t(cpu));
     if (c.evaluation.evaluations == 0) c.evaluation.evaluations = 1;
-    if ((!c.abort_search || c.time_abort) && !puzzling) {
+    if ((!c.abort_search || c.time_abort) && !puzzling && c.main_search) {
       const int mat = wtm ? material_seen : -material_seen;
       console_print(4, "              time:%s  cpu:%d%%  mat:%d", time_text(elapsed), c.cpu_percent,
                     mat);

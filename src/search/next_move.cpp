@@ -278,12 +278,12 @@ int next_root_move(SearchContext& c, int wtm) {
 
     c.current_move[1] = move;
     c.root_move_index = i;
-    if (c.nodes_searched > uint64_t(noise_level) && verbosity >= 9) {
+    if (c.main_search && c.nodes_searched > uint64_t(noise_level) && verbosity >= 9) {
       char progress[24];
       std::snprintf(progress, sizeof progress, "%d/%d", i + 1, count);
       std::printf("               %2i   %s %7s   ", c.iteration_depth,
                   time_text_short(unsigned(read_clock(use_elapsed_time) - c.start_time)), progress);
-      std::printf(" %s      \r", output_move(move, 1, wtm));
+      std::printf(" %s      \r", output_move(c.position, move, 1, wtm));
       std::fflush(stdout);
     }
     return kRootMove;

@@ -80,7 +80,7 @@ void append_piece(SearchContext& c, LineText& line, const char* piece, size_t re
 void append_move(SearchContext& c, LineText& line, Move move, int ply, int wtm) {
   if (line.cut) return;
   char piece[24];
-  snprintf(piece, sizeof piece, " %s", output_move(move, ply, wtm));
+  snprintf(piece, sizeof piece, " %s", output_move(c.position, move, ply, wtm));
   append_piece(c, line, piece, END_MARKER_ROOM);
 }
 
@@ -137,7 +137,7 @@ void show_fail_high(SearchContext& c, Move root_move, int elapsed, bool shown) {
     console_print(2, "               %2i   %s      ++   ", c.iteration_depth,
                   time_text(static_cast<unsigned>(elapsed)));
     unmake_move(c.position, 1, root_move, c.evaluation.root_wtm);
-    const char* text = output_move(root_move, 1, c.evaluation.root_wtm);
+    const char* text = output_move(c.position, root_move, 1, c.evaluation.root_wtm);
     console_print(2, " %s!!\n", text);
     snprintf(c.pv_text, sizeof c.pv_text, " %s!!", text);
     make_move(c.position, 1, root_move, c.evaluation.root_wtm);
@@ -207,6 +207,7 @@ void show_pv(SearchContext& c, int value, int beta) {
   c.last_displayed_depth = c.iteration_depth;
   const Move root_move = c.current_move[1];
   move_to_front(c, root_move);
+  if (!c.main_search) return;
 
   const int elapsed = read_clock(use_elapsed_time) - c.start_time;
   const bool shown = static_cast<long long>(c.nodes_searched) > noise_level || value > MATE_BOUND;

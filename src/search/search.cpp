@@ -86,7 +86,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.nodes_searched++;
   if (--c.next_time_check <= 0) {
     c.next_time_check = c.nodes_between_time_checks;
-    if (input_waiting_check && input_waiting_check() && input_process) input_process(ply);
+    if (c.main_search && input_waiting_check && input_waiting_check() && input_process)
+      input_process(ply);
     c.time_abort += time_check(c, 0);
     if (c.time_abort) {
       c.abort_search = 1;
@@ -118,7 +119,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   if (c.position.TotalPieces < 4) {
     c.tb_probes++;
     int v;
-    if (probe_tablebase(ply, wtm, &v)) {
+    if (probe_tablebase(c.position, wtm, &v)) {
       c.tb_hits++;
       if (v > MATE_BOUND)
         v = v - ply + 1;

@@ -99,6 +99,11 @@ struct SearchState {
   int search_begin_time = 0, search_end_time = 0, start_time = 0;
   int nps = 10000;
   int cpu_percent = 0;
+  // The target time of the search and the limit it never passes
+  // (hundredths of a second), and when a long search next prints progress.
+  int time_limit = 3000;
+  int absolute_time_limit = 3000;
+  int progress_print_time = 1500;
 
   // What the reports leave for game control's end-of-search report: the
   // text of the last line shown, the value shown with it and the iteration

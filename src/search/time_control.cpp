@@ -30,9 +30,6 @@ int search_time_limit = 0;
 int tournament_mode = 0;
 int move_overhead = 5;
 // The default control (60 moves in 30 minutes) gives 30 seconds a move.
-int time_limit = 3000;
-int absolute_time_limit = 3000;
-int progress_print_time = 1500;
 
 namespace {
 
@@ -42,8 +39,7 @@ const StartupValues startup_values(tc_moves, tc_time, tc_secondary_moves, tc_sec
                                    tc_increment, tc_sudden_death, tc_moves_to_go, engine_clock,
                                    opponent_clock, use_elapsed_time, operator_time,
                                    time_usage_adjust, search_time_limit, tournament_mode,
-                                   move_overhead, time_limit, absolute_time_limit,
-                                   progress_print_time, test_clock);
+                                   move_overhead, test_clock);
 
 // When the engine's clock is this many times below the opponent's, the
 // target is divided by the divisor; the first row that applies is taken.
@@ -88,7 +84,7 @@ int moves_divisor(int moves) { return std::max(moves, 1); }
 
 void reset_time_control() { startup_values.restore(); }
 
-bool log_copy_allowed() { return time_limit >= 100; }
+bool log_copy_allowed() { return game_search.time_limit >= 100; }
 
 void set_clock_for_testing(int (*clock)()) { test_clock = clock; }
 
@@ -118,7 +114,7 @@ namespace {
 // while less than 30 seconds are left), moves in time the clock over the
 // moves to go within one and a half times the average, cut when the engine
 // is behind the opponent on time.
-void set_classic_budget(int64_t* surplus) {
+void set_classic_budget(SearchContext& c, int64_t* surplus) {
   const int clock = engine_clock;
   const int inc = tc_increment;
   const int op = operator_time;
@@ -147,26 +143,26 @@ void set_classic_budget(int64_t* surplus) {
   // The first moves out of book usually need more thought.
   if (inc > 2 && moves_out_of_book < 2) t = static_cast<int64_t>(t * 1.2);
 
-  time_limit = static_cast<int>(std::clamp<int64_t>(t, 1, INT32_MAX));
-  absolute_time_limit =
-      static_cast<int>(std::min<int64_t>(int64_t{time_limit} + clock / 4, 6 * int64_t{time_limit}));
+  c.time_limit = static_cast<int>(std::clamp<int64_t>(t, 1, INT32_MAX));
+  c.absolute_time_limit = static_cast<int>(
+      std::min<int64_t>(int64_t{c.time_limit} + clock / 4, 6 * int64_t{c.time_limit}));
 
   if (time_usage_adjust != 0)
-    time_limit = static_cast<int>(time_limit * (1 + time_usage_adjust * 0.01));
+    c.time_limit = static_cast<int>(c.time_limit * (1 + time_usage_adjust * 0.01));
 
   if (!tournament_mode) {
     for (const BehindOnTime& row : behind_on_time) {
       if (row.ratio * engine_clock < opponent_clock) {
-        time_limit /= row.divisor;
+        c.time_limit /= row.divisor;
         console_print(1, "vorlan is behind %4.1f on time, reducing by 1/%d.\n", row.ratio,
                       row.divisor);
         break;
       }
     }
     if (inc == 0 && engine_clock < opponent_clock) {
-      if (engine_clock < 3000) time_limit /= 2;
-      if (engine_clock < 2000) time_limit /= 2;
-      if (engine_clock < 1000) time_limit = 1;
+      if (engine_clock < 3000) c.time_limit /= 2;
+      if (engine_clock < 2000) c.time_limit /= 2;
+      if (engine_clock < 1000) c.time_limit = 1;
     }
   }
 
@@ -177,7 +173,7 @@ void set_classic_budget(int64_t* surplus) {
 // estimate in sudden death) plus most of the increment, and a hard limit
 // the search never passes; the time check spends more of the gap when the
 // score drops.
-void set_modern_budget(int64_t* surplus) {
+void set_modern_budget(SearchContext& c, int64_t* surplus) {
   const int64_t usable = std::max<int64_t>(int64_t{engine_clock} - move_overhead, 1);
   const int64_t to_go =
       tc_sudden_death == 1 ? MODERN_MOVES_TO_GO : std::clamp<int64_t>(tc_moves_to_go, 1, 60);
@@ -191,8 +187,8 @@ void set_modern_budget(int64_t* surplus) {
     target = std::min(target, usable / 4);
     hard = std::min(hard, usable / 4);
   }
-  time_limit = static_cast<int>(std::clamp<int64_t>(target, 1, INT32_MAX));
-  absolute_time_limit = static_cast<int>(std::clamp<int64_t>(hard, time_limit, INT32_MAX));
+  c.time_limit = static_cast<int>(std::clamp<int64_t>(target, 1, INT32_MAX));
+  c.absolute_time_limit = static_cast<int>(std::clamp<int64_t>(hard, c.time_limit, INT32_MAX));
   *surplus = tc_sudden_death == 1 ? 0 : engine_clock - usable / to_go * tc_moves_to_go;
 }
 
@@ -201,20 +197,20 @@ void set_modern_budget(int64_t* surplus) {
 void set_time_limit(SearchContext& c, SearchType type) {
   int64_t time_surplus = 0;
   if (search_style == Style::classic)
-    set_classic_budget(&time_surplus);
+    set_classic_budget(c, &time_surplus);
   else
-    set_modern_budget(&time_surplus);
+    set_modern_budget(c, &time_surplus);
 
-  if (search_time_limit != 0) time_limit = absolute_time_limit = search_time_limit;
+  if (search_time_limit != 0) c.time_limit = c.absolute_time_limit = search_time_limit;
 
   if (type == SEARCH_PONDER_MOVE || (booking && type == SEARCH_MOVE)) {
-    time_limit /= 30;
-    absolute_time_limit = 3 * time_limit;
+    c.time_limit /= 30;
+    c.absolute_time_limit = 3 * c.time_limit;
   }
 
   if (tc_sudden_death == 0 && search_time_limit == 0)
-    time_limit = static_cast<int>(
-        std::min<int64_t>(time_limit, 3 * int64_t{tc_time} / moves_divisor(tc_moves)));
+    c.time_limit = static_cast<int>(
+        std::min<int64_t>(c.time_limit, 3 * int64_t{tc_time} / moves_divisor(tc_moves)));
 
   // Whatever the control, a move leaves a fifth of the clock and half a
   // second on it: the last move of a control would otherwise budget the whole
@@ -222,8 +218,8 @@ void set_time_limit(SearchContext& c, SearchType type) {
   if (search_time_limit == 0) {
     const int clock = engine_clock;
     const int ceiling = std::max(clock - clock / 5 - CLOCK_RESERVE, 1);
-    time_limit = std::min(time_limit, ceiling);
-    absolute_time_limit = std::min(absolute_time_limit, ceiling);
+    c.time_limit = std::min(c.time_limit, ceiling);
+    c.absolute_time_limit = std::min(c.absolute_time_limit, ceiling);
   }
 
   if (type != SEARCH_SILENT) {
@@ -233,14 +229,14 @@ void set_time_limit(SearchContext& c, SearchType type) {
           time_text_of(static_cast<int>(std::clamp<int64_t>(time_surplus, INT32_MIN, INT32_MAX))));
     else
       console_print(1, "              ");
-    console_print(1, "time limit %s", time_text_of(time_limit));
+    console_print(1, "time limit %s", time_text_of(c.time_limit));
     if (time_usage_adjust != 0) console_print(1, "/(%d)", time_usage_adjust);
     if (c.easy_move) console_print(1, " [easy move]");
     console_print(1, "\n");
   }
 
-  if (time_limit <= 1) {
-    time_limit = 1;
+  if (c.time_limit <= 1) {
+    c.time_limit = 1;
     time_usage_adjust = 0;
   }
 }
@@ -249,17 +245,17 @@ int time_check(SearchContext& c, int from_root_selector) {
   if (c.iteration_depth <= 2) return 0;
 
   const int64_t e = int64_t{read_clock(use_elapsed_time)} - c.start_time;
-  const int64_t limit = time_limit;
+  const int64_t limit = c.time_limit;
   const int v = c.root_value;
   const int last = c.last_search_value;
   const int searched = root_moves_searched(c);
   const int done_with_move = searched == 1 ? 1 : from_root_selector;
 
   if (static_cast<int64_t>(c.nodes_searched) > noise_level && verbosity >= 9 &&
-      e > progress_print_time) {
+      e > c.progress_print_time) {
     printf("               %2i   %s\r", c.iteration_depth,
            time_text_of(static_cast<int>(std::min<int64_t>(e, INT32_MAX))));
-    progress_print_time = static_cast<int>(std::min<int64_t>((e / 1500 + 1) * 1500, INT32_MAX));
+    c.progress_print_time = static_cast<int>(std::min<int64_t>((e / 1500 + 1) * 1500, INT32_MAX));
     fflush(stdout);
   }
 
@@ -273,7 +269,7 @@ int time_check(SearchContext& c, int from_root_selector) {
   }
 
   if (search_time_limit != 0) return 1;
-  if (e > absolute_time_limit) return 1;
+  if (e > c.absolute_time_limit) return 1;
   // Only the first move has been searched and it has not raised the window.
   if (v == c.root_alpha && !c.root_failed_low && searched == 1) return 1;
 

@@ -23,9 +23,8 @@ extern int tournament_mode;
 // Kept in reserve on every move for a slow link (modern style).
 extern int move_overhead;
 
-// Target time for the current move; console output is copied to the log only
-// while it is at least one second (log_copy_allowed).
-extern int time_limit;
+// Console output is copied to the log only while the game search's target
+// time is at least one second.
 bool log_copy_allowed();
 
 // kind 0 = processor time, 1 = elapsed time; both read the elapsed clock,
@@ -43,9 +42,8 @@ void update_clocks(int used, int opponent);
 // Puts the time-control settings and the clocks back to their start-up values.
 void reset_time_control();
 
-// Time allocation (the search types of iterate; type 11 prints nothing).
-extern int absolute_time_limit;
-extern int progress_print_time;
+// Time allocation into c's time_limit and absolute_time_limit (the search
+// types of iterate; type 11 prints nothing).
 void set_time_limit(SearchContext& c, SearchType type);
 
 // 1 when the search should stop now; from_root_selector is 1 between root

@@ -88,11 +88,11 @@ void analyze() {
     const std::string& first = words[0];
     if (first == "exit") break;
 
-    const Move move = input_move(first.c_str(), 0, wtm, 1, 0);
+    const Move move = input_move(position, first.c_str(), 0, wtm, 1, 0);
     if (move) {
       hooks.record_move(move, wtm, move_number);
       console_print(xboard_mode ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
-                    output_move(move, 0, wtm));
+                    output_move(position, move, 0, wtm));
       make_move_root(position, move, wtm);
       display_position = position;
       game_search.last_mate_score = 0;

@@ -63,7 +63,7 @@ std::string line_text(const PvLine& line, int wtm) {
   int side = wtm;
   for (int i = 1; i <= line.last_ply; i++) {
     text += " ";
-    text += output_move(line.moves[i], i, side);
+    text += output_move(position, line.moves[i], i, side);
     make_move(position, i, line.moves[i], side);
     side ^= 1;
   }
@@ -161,10 +161,10 @@ void annotate(int count, const char* const* words) {
   Output output{out};
   for (;;) {
     fflush(out);
-    const int read = read_game_move(game.get(), wtm, 0);
+    const int read = read_game_move(position, game.get(), wtm, 0);
     if (read <= 0 || move_number > last_move) break;
     const Move played = static_cast<Move>(read);
-    const std::string played_text = output_move(played, 0, wtm);
+    const std::string played_text = output_move(position, played, 0, wtm);
     hooks.record_move(played, wtm, move_number);
     console_print(0, "%s(%d): %s\n", wtm ? "White" : "Black", move_number, played_text.c_str());
     if (wtm) {
@@ -246,7 +246,7 @@ void annotate(int count, const char* const* words) {
         const std::string token =
             group.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end;
-        const int suggested = parse_game_move(token.c_str(), 0, wtm);
+        const int suggested = parse_game_move(position, token.c_str(), 0, wtm);
         if (suggested <= 0) continue;
         console_print(0, "\n              Searching only the move suggested.");
         console_print(0, "--------------------\n");

@@ -121,7 +121,7 @@ uint64_t run_bench(int depth) {
     verbosity = saved.shown;
     console_print(0, "%2d %12llu nodes  %-7s %s\n", number,
                   static_cast<unsigned long long>(game_search.nodes_searched),
-                  best ? output_move(best, 0, wtm) : "-", score_text(value));
+                  best ? output_move(position, best, 0, wtm) : "-", score_text(value));
   }
   const unsigned long long rate =
       elapsed > 0 ? total * 100 / static_cast<unsigned long long>(elapsed) : total;

@@ -78,14 +78,14 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
       test_avoid = move.back() == '?';
       move.pop_back();
     }
-    const Move m = input_move(move.c_str(), 0, wtm, 0, 0);
+    const Move m = input_move(position, move.c_str(), 0, wtm, 0, 0);
     if (!m) {
       display_board(stdout, position);
       continue;
     }
     if (test_solution_count >= TEST_SOLUTIONS) continue;
     test_solutions[test_solution_count++] = m;
-    console_print(0, "%d. %s%s", test_solution_count, output_move(m, 0, wtm),
+    console_print(0, "%d. %s%s", test_solution_count, output_move(position, m, 0, wtm),
                   test_avoid ? "? " : "  ");
   }
   console_print(0, "\n");

@@ -50,7 +50,7 @@ void add_game(Expected& e, const ModelGame& g) {
   int wtm = 1;
   int n = 0;
   for (const ModelMove& mm : g.moves) {
-    const Move m = input_move(mm.text, 0, wtm, 1, 0);
+    const Move m = input_move(position, mm.text, 0, wtm, 1, 0);
     ASSERT_NE(m, 0u) << mm.text;
     position.position_status[1] = position.position_status[0];
     const uint64_t key = key_of(m, wtm);
@@ -294,7 +294,7 @@ std::string random_games(int games, int plies, Expected& e) {
       const std::vector<Move> legal = test_position::legal_moves(1, wtm);
       if (legal.empty()) break;
       const Move m = legal[random.next() % legal.size()];
-      moves.push_back(output_move(m, 1, wtm));
+      moves.push_back(output_move(position, m, 1, wtm));
       text += moves.back() + " ";
       make_move_root(position, m, wtm);
       wtm = 1 - wtm;

@@ -60,7 +60,9 @@ class BookProbe : public CleanState {
     set_initial_position(position.position_status[0]);
     position.position_status[1] = position.position_status[0];
   }
-  static Move move(const char* text, int wtm = 1) { return input_move(text, 0, wtm, 1, 0); }
+  static Move move(const char* text, int wtm = 1) {
+    return input_move(position, text, 0, wtm, 1, 0);
+  }
   // Writes name with the moves of the current position for wtm.
   static void write_book(const char* name, const std::vector<BookMove>& moves, int wtm = 1) {
     std::vector<Entry> entries;

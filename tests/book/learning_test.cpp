@@ -56,7 +56,7 @@ std::vector<uint64_t> keys_of_line(const std::vector<const char*>& line) {
   std::vector<uint64_t> keys;
   int side = 1;
   for (const char* text : line) {
-    const Move m = input_move(text, 0, side, 1, 0);
+    const Move m = input_move(position, text, 0, side, 1, 0);
     EXPECT_NE(m, 0u) << text;
     position.position_status[1] = position.position_status[0];
     keys.push_back(key_of(m, side));
@@ -215,7 +215,7 @@ TEST_F(Learning, ALargeLossCountsAtLeastOneSixth) {
   const std::vector<uint64_t> keys = keys_of_line({"e4"});
   write_raw_book("lbook/book.bin", {{keys[0], 10, 0, 0, 0, 0}});
   open_files();
-  const Move e4 = input_move("e4", 0, 1, 1, 0);
+  const Move e4 = input_move(position, "e4", 0, 1, 1, 0);
   for (int i = 0; i < 200; i++) update_book_learning(1, e4, 0);
   EXPECT_EQ(read_raw_book("lbook/book.bin").records[keys[0]].learn, 200u << 24 | 8388607u);
   update_book_learning(1, e4, -5000);
@@ -235,9 +235,9 @@ TEST_F(Learning, AMoveMissingFromTheBookOrAClosedBookIsNotUpdated) {
   const std::vector<uint64_t> keys = keys_of_line({"e4"});
   write_raw_book("lbook/book.bin", {{keys[0], 10, 0, 0, 0, 0}});
   const std::vector<unsigned char> before = read_bytes("lbook/book.bin");
-  update_book_learning(1, input_move("e4", 0, 1, 1, 0), -3000);  // not open
+  update_book_learning(1, input_move(position, "e4", 0, 1, 1, 0), -3000);  // not open
   open_files();
-  update_book_learning(1, input_move("d4", 0, 1, 1, 0), -3000);  // not in the book
+  update_book_learning(1, input_move(position, "d4", 0, 1, 1, 0), -3000);  // not in the book
   EXPECT_EQ(read_bytes("lbook/book.bin"), before);
 }
 
@@ -369,7 +369,7 @@ TEST_F(Learning, WhenAPositionIsLearned) {
 
 TEST_F(Learning, TheDataWordAndTextRecordOfALearnedPosition) {
   test_position::setup_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  const Move m = input_move("Bb5", 0, 1, 1, 0);
+  const Move m = input_move(position, "Bb5", 0, 1, 1, 0);
   ASSERT_NE(m, 0u);
   open_files();
   game_search.pv[1].moves[1] = m;
@@ -448,7 +448,7 @@ TEST_F(Learning, DamagedPositionFilesAreNotUsed) {
     EXPECT_EQ(position_file, nullptr) << c.what;
     moves_out_of_book = 0;
     quietly([] { learn_position(1, 0, -5000); });
-    time_limit = 1000;
+    game_search.time_limit = 1000;
     load_learned_positions();
     close_book_files();
     EXPECT_EQ(read_bytes("lbook/position.bin"), before) << c.what;
@@ -461,13 +461,13 @@ TEST_F(Learning, DamagedPositionFilesAreNotUsed) {
 TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   test_position::setup_fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
   open_files();
-  game_search.pv[1].moves[1] = input_move("e4", 0, 1, 1, 0);
+  game_search.pv[1].moves[1] = input_move(position, "e4", 0, 1, 1, 0);
   game_search.pv[1].iteration = 6;
   quietly([] { learn_position(1, 500, -700); });
   clear_hash_tables(transposition_table);
   ASSERT_GT(transposition_table.hash_entries, 0);
   moves_out_of_book = 3;
-  time_limit = 100;
+  game_search.time_limit = 100;
   load_learned_positions();
   int alpha = -10000, beta = 10000;
   // The entry holds depth 300 (five plies): a search of that depth takes its value.
@@ -485,7 +485,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   for (const Window w : {Window{10, 100}, Window{3, 99}}) {
     clear_hash_tables(transposition_table);
     moves_out_of_book = w.out_of_book;
-    time_limit = w.limit;
+    game_search.time_limit = w.limit;
     load_learned_positions();
     alpha = -10000, beta = 10000;
     EXPECT_EQ(probe_hash(game_search, 1, 300, 1, &alpha, &beta), 0)

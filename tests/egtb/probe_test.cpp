@@ -56,7 +56,7 @@ class TablebaseProbe : public CleanState {
 
   static int probe(const std::string& fen, int* value) {
     const int wtm = test_position::setup_fen_at_ply_1(fen);
-    return probe_tablebase(1, wtm, value);
+    return probe_tablebase(position, wtm, value);
   }
 
   std::string dir_;

@@ -19,8 +19,8 @@ constexpr int kOpeningWeights[8] = {-10, -10, 5, 10, 10, -10, -50, -50};
 constexpr int kMiddleGameWeights[8] = {-10, -10, 5, 10, 10, -5, -10, -15};
 constexpr int kEndGameWeights[8] = {10, 10, 10, 10, 10, 10, 10, 10};
 
-// Steps 3 and 5 of pre_evaluate, without pawn storms: a pawn on its home rank
-// scores 0 and every further rank adds one weight of its file.
+// The tables as pre_evaluate builds them, without pawn storms: a pawn on its
+// home rank scores 0 and every further rank adds one weight of its file.
 inline void fill_pawn_tables(const int weights[8]) {
   for (int r = 0; r < 8; r++) {
     for (int f = 0; f < 8; f++) {

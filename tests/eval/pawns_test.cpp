@@ -290,6 +290,24 @@ TEST_F(PawnStructure, BlockedPawns) {
   }
 }
 
+// A term from a position and an evaluation record built for it alone, with
+// its inputs (the root side, the opponent kind) and no pawn table: the
+// blocked-pawn case "gap filled by White" above.
+TEST_F(PawnStructure, ATermOfAPositionAndARecordOfItsOwn) {
+  const Position p = test_position::position_of("4k3/8/8/2p1p3/2P1P3/3P4/8/4K3 w - - 0 1");
+  struct Case {
+    int root_wtm, computer_opponent, score;
+  } cases[] = {{1, 0, -525}, {0, 0, 350}, {1, 1, 0}};
+  for (const Case& c : cases) {
+    Evaluation e;
+    e.root_wtm = c.root_wtm;
+    e.computer_opponent = c.computer_opponent;
+    EXPECT_EQ(evaluate_pawns(p, e), c.score) << c.root_wtm << c.computer_opponent;
+    EXPECT_EQ(e.pawn_score, c.score);
+    EXPECT_EQ(e.pawn_results_valid, 1);
+  }
+}
+
 TEST_F(PawnStructure, BlockedPawnCountBeyondTheTable) {
   // A fully interlocked chain: eight blocked Black pawns and six pairs on
   // ranks 5 and 6 with the gaps filled by either side: count 14.

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       position.position_status[1] = position.position_status[0];
       generate_root_moves(game_search, wtm);
       probe_book(wtm);
-      const Move move = input_move(text, 0, wtm, 1, 0);
+      const Move move = input_move(position, text, 0, wtm, 1, 0);
       make_move_root(position, move, wtm);
       wtm ^= 1;
     }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (execute_command_text(line.c_str()) != CMD_NOT_COMMAND) continue;
     tokenize(line.c_str(), DELIM_MOVE);
-    const Move move = input_move(args[0], 0, game::wtm, 1, 0);
+    const Move move = input_move(position, args[0], 0, game::wtm, 1, 0);
     if (!move) continue;
     make_move_root(position, move, game::wtm);
     game::wtm ^= 1;

@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int wtm = fuzz_set_up(fen);
     position.position_status[1] = position.position_status[0];
     for (int silent = 0; silent <= 1; silent++) {
-      const Move move = input_move(text.c_str(), 0, wtm, silent, 0);
+      const Move move = input_move(position, text.c_str(), 0, wtm, silent, 0);
       if (!move) continue;
-      output_move(move, 0, wtm);
+      output_move(position, move, 0, wtm);
       output_move_coordinate(move);
       make_move(position, 0, move, wtm);
       unmake_move(position, 0, move, wtm);
     }
-    parse_game_move(text.c_str(), 0, wtm);
+    parse_game_move(position, text.c_str(), 0, wtm);
   }
   return 0;
 }

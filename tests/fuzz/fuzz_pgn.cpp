@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text) {
     int wtm = 1;
     for (int ply = 0; ply < 600; ply++) {
-      const int move = read_game_move(text, wtm, 0);
+      const int move = read_game_move(position, text, wtm, 0);
       if (move <= 0) break;
       make_move_root(position, static_cast<Move>(move), wtm);
       wtm ^= 1;

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int wtm = fuzz_set_up(fen);
     position.position_status[1] = position.position_status[0];
     int value = 0;
-    probe_tablebase(1, wtm, &value);
+    probe_tablebase(position, wtm, &value);
   }
   close_tablebases();
   return 0;

@@ -33,7 +33,7 @@ class ResignDraw : public CleanState {
   static void play(const std::vector<const char*>& moves) {
     int side = 1;
     for (const char* text : moves) {
-      const Move m = input_move(text, 0, side, 1, 0);
+      const Move m = input_move(position, text, 0, side, 1, 0);
       ASSERT_NE(m, 0u) << text;
       make_move_root(position, m, side);
       side ^= 1;

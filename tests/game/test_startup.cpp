@@ -58,7 +58,7 @@ TEST_F(NewGame, LogCopyFollowsTheTimeLimit) {
     FILE* log = tmpfile();
     ASSERT_NE(log, nullptr);
     log_file = log;
-    time_limit = c.time_limit;
+    game_search.time_limit = c.time_limit;
     testing::internal::CaptureStdout();
     console_print(9, "seen\n");
     testing::internal::GetCapturedStdout();

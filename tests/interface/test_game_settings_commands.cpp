@@ -39,7 +39,7 @@ TEST_F(GameSettings, Pondering) {
   EXPECT_EQ(run("ponder"), "usage:  ponder off|on|<move>\n");
   // Any other word is the move expected of the side to move.
   EXPECT_EQ(run("ponder e4"), "");
-  EXPECT_EQ(ponder_move, input_move("e2e4", 0, 1, 1, 0));
+  EXPECT_EQ(ponder_move, input_move(position, "e2e4", 0, 1, 1, 0));
   EXPECT_EQ(run("ponder e5"), "illegal move.\n");
   EXPECT_EQ(ponder_move, 0u);
 }

@@ -26,7 +26,7 @@ class TakeBacks : public CleanState {
   // Plays the moves as the main loop does: record, make, next side.
   static void play(std::initializer_list<const char*> moves) {
     for (const char* text : moves) {
-      const Move m = input_move(text, 0, game::wtm, 1, 0);
+      const Move m = input_move(position, text, 0, game::wtm, 1, 0);
       ASSERT_NE(m, 0u) << text;
       write_game_record(m, game::wtm, move_number);
       make_move_root(position, m, game::wtm);

@@ -41,7 +41,7 @@ class NotationTest : public CleanState {
   // input_move at the game position, with what it printed.
   static Move parse(const char* text, std::string* printed, int silent = 0, int prepared = 0) {
     CaptureStdout();
-    const Move move = input_move(text, 0, setboard_wtm, silent, prepared);
+    const Move move = input_move(position, text, 0, setboard_wtm, silent, prepared);
     *printed = GetCapturedStdout();
     return move;
   }
@@ -213,13 +213,13 @@ TEST_F(NotationInput, SilentFlagPrintsNothing) {
 TEST_F(NotationInput, KingCaptureIsIllegal) {
   setup_fen("4k3/8/8/8/8/8/8/4R1K1 b");
   std::string printed;
-  EXPECT_EQ(input_move("Rxe8", 0, WHITE, 1, 0), 0u);
+  EXPECT_EQ(input_move(position, "Rxe8", 0, WHITE, 1, 0), 0u);
   CaptureStdout();
-  EXPECT_EQ(input_move("e1e8", 0, WHITE, 0, 0), 0u);
+  EXPECT_EQ(input_move(position, "e1e8", 0, WHITE, 0, 0), 0u);
   printed = GetCapturedStdout();
   EXPECT_EQ(printed, "illegal move.\n");
   // The moves that do not take the king stay legal.
-  EXPECT_NE(input_move("Re7", 0, WHITE, 1, 0), 0u);
+  EXPECT_NE(input_move(position, "Re7", 0, WHITE, 1, 0), 0u);
 }
 
 // The status of the named ply, not of the game position, decides: an
@@ -228,10 +228,10 @@ TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
   setup_fen("4k3/3p4/8/4P3/8/8/8/4K3 b");
   make_move(position, 0, make_move_word(D7, D5, PAWN), BLACK);
   const Move ep = make_move_word(E5, D6, PAWN, PAWN);
-  EXPECT_EQ(move_identity(input_move("exd6", 1, WHITE, 1, 0)), ep);
-  EXPECT_EQ(parse_game_move("exd6", 1, WHITE), int(ep));
-  EXPECT_STREQ(output_move(ep, 1, WHITE), "exd6");
-  EXPECT_EQ(input_move("exd6", 0, WHITE, 1, 0), 0u);
+  EXPECT_EQ(move_identity(input_move(position, "exd6", 1, WHITE, 1, 0)), ep);
+  EXPECT_EQ(parse_game_move(position, "exd6", 1, WHITE), int(ep));
+  EXPECT_STREQ(output_move(position, ep, 1, WHITE), "exd6");
+  EXPECT_EQ(input_move(position, "exd6", 0, WHITE, 1, 0), 0u);
   unmake_move(position, 0, make_move_word(D7, D5, PAWN), BLACK);
 }
 
@@ -314,7 +314,7 @@ TEST_F(NotationOutput, Forms) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.text);
     setup_fen(c.fen);
     const Position before = position;
-    EXPECT_STREQ(output_move(c.move, 0, setboard_wtm), c.text);
+    EXPECT_STREQ(output_move(position, c.move, 0, setboard_wtm), c.text);
     EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
   }
 }
@@ -356,7 +356,7 @@ TEST_F(NotationOutput, MarkDoesNotDisambiguate) {
     std::string printed;
     const Move move = parse(c.play, &printed, 1);
     ASSERT_NE(move, 0u);
-    const std::string text = output_move(move, 0, setboard_wtm);
+    const std::string text = output_move(position, move, 0, setboard_wtm);
     EXPECT_EQ(text, c.printed);
     const std::string unmarked = text.substr(0, text.find_first_of("+#"));
     EXPECT_EQ(move_identity(parse(unmarked.c_str(), &printed, 1)), move_identity(move));
@@ -396,12 +396,12 @@ TEST_F(NotationGameText, ReadsMovesPastNumbers) {
   const Move expected[] = {kE2E4, make_move_word(E7, E5, PAWN), kG1F3};
   int side = WHITE;
   for (Move move : expected) {
-    const int read = read_game_move(text.file, side, 0);
+    const int read = read_game_move(position, text.file, side, 0);
     ASSERT_EQ(read, int(move));
     make_move_root(position, Move(read), side);
     side = !side;
   }
-  EXPECT_EQ(read_game_move(text.file, side, 0), -1);
+  EXPECT_EQ(read_game_move(position, text.file, side, 0), -1);
 }
 
 TEST_F(NotationGameText, SkipsResultsCommentsAndLongTokens) {
@@ -409,36 +409,36 @@ TEST_F(NotationGameText, SkipsResultsCommentsAndLongTokens) {
   const Move nc6 = make_move_word(B8, C6, KNIGHT);
   {
     TextFile text("12...Nc6");
-    EXPECT_EQ(read_game_move(text.file, BLACK, 0), int(nc6));
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 0), int(nc6));
   }
   {
     TextFile text("1-0 * {good} 1/2-1/2 Nf3 " + std::string(500, 'N') + "\t\r\n13... Nc6 ");
     CaptureStdout();
-    EXPECT_EQ(read_game_move(text.file, BLACK, 0), int(nc6));
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 0), int(nc6));
     EXPECT_EQ(GetCapturedStdout(), "");
-    EXPECT_EQ(read_game_move(text.file, BLACK, 0), -1);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 0), -1);
   }
   {
     TextFile text("1-0 " + std::string(500, 'N') + " Nf3 Nc6 exit Nc6");
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), 0);
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), 0);
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), 0);
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), int(nc6));
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), -1);
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), int(nc6));
-    EXPECT_EQ(read_game_move(text.file, BLACK, 1), -1);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), 0);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), 0);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), 0);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), int(nc6));
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), -1);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), int(nc6));
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 1), -1);
   }
   {
     TextFile text("  exit e5");
-    EXPECT_EQ(read_game_move(text.file, BLACK, 0), -1);
+    EXPECT_EQ(read_game_move(position, text.file, BLACK, 0), -1);
   }
 }
 
 TEST_F(NotationGameText, CastlingWithZeros) {
   setup_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
   TextFile text("14. 0-0 0-0-0");
-  EXPECT_EQ(read_game_move(text.file, WHITE, 0), int(make_move_word(E1, G1, KING)));
-  EXPECT_EQ(read_game_move(text.file, WHITE, 0), int(make_move_word(E1, C1, KING)));
+  EXPECT_EQ(read_game_move(position, text.file, WHITE, 0), int(make_move_word(E1, G1, KING)));
+  EXPECT_EQ(read_game_move(position, text.file, WHITE, 0), int(make_move_word(E1, C1, KING)));
 }
 
 TEST_F(NotationGameText, ParseGameMove) {
@@ -466,7 +466,7 @@ TEST_F(NotationGameText, ParseGameMove) {
   for (const Case& c : cases) {
     setup_fen(c.fen);
     CaptureStdout();
-    EXPECT_EQ(parse_game_move(c.token, 0, setboard_wtm), c.expected) << c.token;
+    EXPECT_EQ(parse_game_move(position, c.token, 0, setboard_wtm), c.expected) << c.token;
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
   }
 }
@@ -554,12 +554,13 @@ void sweep(int ply, int side, int depth, SweepCounts* counts) {
   for (const LegalMove& m : moves) {
     const Position before = position;
     const PositionStatus status = position.position_status[ply];
-    const std::string text = output_move(m.move, ply, side);
+    const std::string text = output_move(position, m.move, ply, side);
     Form form;
     const std::string expected = expected_text(moves, m, &form);
     ASSERT_EQ(text, expected) << output_move_coordinate(m.move) << " ply " << ply;
     ASSERT_EQ(memcmp(&before, &position, BOARD_BYTES), 0) << text;
-    ASSERT_EQ(move_identity(input_move(text.c_str(), ply, side, 1, 0)), move_identity(m.move))
+    ASSERT_EQ(move_identity(input_move(position, text.c_str(), ply, side, 1, 0)),
+              move_identity(m.move))
         << text;
     ASSERT_EQ(memcmp(&before, &position, BOARD_BYTES), 0) << text;
     ASSERT_EQ(memcmp(&status, &position.position_status[ply], sizeof status), 0) << text;
@@ -628,7 +629,7 @@ TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
       for (int i = 0; i < length; i++) {
         text += trial % 4 == 0 ? char(1 + random() % 255) : alphabet[random() % alphabet.size()];
       }
-      const Move move = input_move(text.c_str(), 0, side, 1, 0);
+      const Move move = input_move(position, text.c_str(), 0, side, 1, 0);
       if (move) {
         EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << text;
       }

@@ -131,7 +131,7 @@ TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
   // its first root move is searched deeper than the quiescence search and
   // the first poll comes before any root move is done.
   game_search.last_pv = PvLine{};
-  game_search.last_pv.moves[1] = input_move("Nf3", 1, wtm, 1, 0);
+  game_search.last_pv.moves[1] = input_move(position, "Nf3", 1, wtm, 1, 0);
   game_search.last_pv.last_ply = 1;
   game_search.last_pv.iteration = 4;
   game_search.previous_search_value = 0;

@@ -93,7 +93,7 @@ std::vector<Move> line_moves(const std::vector<const char*>& texts, int wtm) {
   int side = wtm;
   for (size_t i = 0; i < texts.size(); i++) {
     const int ply = static_cast<int>(i) + 1;
-    const Move m = input_move(texts[i], ply, side, 0, 0);
+    const Move m = input_move(position, texts[i], ply, side, 0, 0);
     EXPECT_NE(m, 0u) << texts[i];
     moves.push_back(m);
     make_move(position, ply, m, side);
@@ -120,7 +120,7 @@ std::string call_show_pv(const char* fen, const std::vector<const char*>& root_l
   evaluation.root_wtm = wtm;
   game_search.move_list_end[0] = game_search.move_list;
   Move* end = game_search.move_list;
-  for (const char* text : root_list) *end++ = input_move(text, 1, wtm, 0, 0);
+  for (const char* text : root_list) *end++ = input_move(position, text, 1, wtm, 0, 0);
   game_search.move_list_end[1] = end;
   const std::vector<Move> moves = line_moves(line, wtm);
   game_search.pv[2] = PvLine{};
@@ -258,8 +258,8 @@ TEST_F(ReportTest, FailHighMakesTheLineTheMoveAlone) {
   game_search.nodes_searched = 20000;
   // pv[2] holds the line of another move: it becomes c4 alone at iteration 6.
   const int wtm = test_position::setup_fen_at_ply_1(START);
-  const Move c4 = input_move("c4", 1, wtm, 0, 0);
-  const Move e4 = input_move("e4", 1, wtm, 0, 0);
+  const Move c4 = input_move(position, "c4", 1, wtm, 0, 0);
+  const Move e4 = input_move(position, "e4", 1, wtm, 0, 0);
   game_search.move_list[0] = e4;
   game_search.move_list[1] = c4;
   game_search.move_list_end[1] = game_search.move_list + 2;
@@ -316,7 +316,7 @@ TEST_F(ReportTest, NewBestMoveGoesToTheFrontOfTheRootList) {
       evaluation.root_wtm = wtm;
       Move original[4];
       for (int i = 0; i < 4; i++) {
-        original[i] = input_move(texts[i], 1, wtm, 0, 0);
+        original[i] = input_move(position, texts[i], 1, wtm, 0, 0);
         game_search.move_list[i] = original[i];
         game_search.root_move_nodes[i] = 10 * (i + 1);
       }
@@ -348,7 +348,7 @@ TEST_F(ReportTest, AbortedSearchShowsNothing) {
   EXPECT_EQ(output, "");
   EXPECT_STREQ(game_search.pv_text, "");
   EXPECT_EQ(game_search.last_displayed_depth, 0);
-  EXPECT_EQ(game_search.move_list[0], input_move("e4", 1, 1, 1, 0));
+  EXPECT_EQ(game_search.move_list[0], input_move(position, "e4", 1, 1, 1, 0));
 }
 
 TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {

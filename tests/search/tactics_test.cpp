@@ -55,7 +55,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     search_depth = 6;
     iterate(game_search, wtm, SEARCH_MOVE);
     ASSERT_GE(game_search.pv[1].last_ply, 1) << id;
-    std::string played = output_move(game_search.pv[1].moves[1], 0, wtm);
+    std::string played = output_move(position, game_search.pv[1].moves[1], 0, wtm);
     std::string best = p.best;
     // Check marks aside, the texts are the same short algebraic move.
     while (!played.empty() && (played.back() == '+' || played.back() == '#')) played.pop_back();

@@ -530,8 +530,8 @@ TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
     testing::internal::CaptureStdout();
     set_time_limit(game_search, static_cast<SearchType>(c.type));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
-    EXPECT_EQ(time_limit, c.limit) << c.what;
-    EXPECT_EQ(absolute_time_limit, c.absolute) << c.what;
+    EXPECT_EQ(game_search.time_limit, c.limit) << c.what;
+    EXPECT_EQ(game_search.absolute_time_limit, c.absolute) << c.what;
   }
 }
 
@@ -544,7 +544,7 @@ TEST_F(TimeAllocation, ALimitOfOneClearsTheUsageAdjustment) {
   testing::internal::CaptureStdout();
   set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "              time limit   0.01/(10)\n");
-  EXPECT_EQ(time_limit, 1);
+  EXPECT_EQ(game_search.time_limit, 1);
   EXPECT_EQ(time_usage_adjust, 0);
 }
 
@@ -560,8 +560,8 @@ TEST_F(TimeAllocation, ALimitDividedToZeroBecomesOne) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "vorlan is behind 32.0 on time, reducing by 1/96.\n"
             "              time limit   0.00/(10)\n");
-  EXPECT_EQ(time_limit, 1);
-  EXPECT_EQ(absolute_time_limit, 162);
+  EXPECT_EQ(game_search.time_limit, 1);
+  EXPECT_EQ(game_search.absolute_time_limit, 162);
   EXPECT_EQ(time_usage_adjust, 0);
 }
 
@@ -572,7 +572,7 @@ TEST_F(TimeAllocation, TheLinesFollowTheVerbosity) {
   testing::internal::CaptureStdout();
   set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(time_limit, 16);
+  EXPECT_EQ(game_search.time_limit, 16);
 }
 
 // The time check, with a clock the test sets. Three root moves are listed;
@@ -589,8 +589,8 @@ class TimeCheck : public CleanState {
     game_search.move_list_end[1] = game_search.move_list_end[0] + 3;
     game_search.iteration_depth = 3;
     game_search.start_time = 500;
-    time_limit = 1000;
-    absolute_time_limit = 10000;
+    game_search.time_limit = 1000;
+    game_search.absolute_time_limit = 10000;
     game_search.last_search_value = 100;
     game_search.root_alpha = -200;
     game_search.root_value = 100;
@@ -873,7 +873,7 @@ TEST_F(TimeCheck, StopsOrGoesOnByTimeAndScore) {
     game_search.root_alpha = c.alpha;
     game_search.root_failed_low = c.failed_low;
     game_search.easy_move = c.easy;
-    time_limit = c.limit;
+    game_search.time_limit = c.limit;
     engine_clock = c.clock;
     at_elapsed(c.elapsed);
     EXPECT_EQ(time_check(game_search, 0), c.in_tree) << c.what;
@@ -954,7 +954,7 @@ TEST_F(TimeCheck, ProgressLineEveryFifteenSeconds) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(time_check(game_search, 0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), s.printed) << s.elapsed;
-    EXPECT_EQ(progress_print_time, s.next_print) << s.elapsed;
+    EXPECT_EQ(game_search.progress_print_time, s.next_print) << s.elapsed;
   }
 }
 
@@ -976,7 +976,7 @@ TEST_F(TimeCheck, NoProgressLineForSmallOrQuietSearches) {
   testing::internal::CaptureStdout();
   time_check(game_search, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(progress_print_time, 1500);
+  EXPECT_EQ(game_search.progress_print_time, 1500);
 }
 
 }  // namespace

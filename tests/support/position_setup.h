@@ -39,6 +39,14 @@ inline int setup_fen_at_ply_1(const std::string& fen) {
   return wtm;
 }
 
+// A position of its own, read through setboard and ready for a search from
+// ply 1; *wtm (when given) receives the side to move.
+inline Position position_of(const std::string& fen, int* wtm = nullptr) {
+  const int side = setup_fen_at_ply_1(fen);
+  if (wtm) *wtm = side;
+  return position;
+}
+
 // The legal moves of the position at ply: the pseudo-legal moves of both
 // generators whose maker's king is safe afterwards.
 inline std::vector<Move> legal_moves(int ply, int wtm) {
