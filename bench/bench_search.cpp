@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   if (depths.empty()) depths = {8, 10, 12};
   initialize_tables();
   verbosity = 0;
-  search_time_limit = 1000000;
+  time_control.search_time_limit = 1000000;
   std::printf("command: %s\n", command.c_str());
   for (int depth : depths) {
     double total_seconds = 0;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       clear_hash_tables(transposition_table);
       clear_search_memory(game_search);
       game_search.last_mate_score = 0;
-      search_depth = depth;
+      search_settings.search_depth = depth;
       const auto start = std::chrono::steady_clock::now();
       iterate(game_search, wtm, SEARCH_MOVE);
       const double seconds = seconds_since(start);

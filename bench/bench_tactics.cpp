@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   initialize_tables();
   verbosity = 0;
-  search_time_limit = 1000000;
+  time_control.search_time_limit = 1000000;
   std::printf("command: %s\n", command.c_str());
   std::ifstream in(file);
   if (!in) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     clear_hash_tables(transposition_table);
     clear_search_memory(game_search);
     game_search.last_mate_score = 0;
-    search_depth = depth;
+    search_settings.search_depth = depth;
     const auto start = std::chrono::steady_clock::now();
     iterate(game_search, wtm, SEARCH_MOVE);
     const double seconds =

@@ -167,16 +167,16 @@ void update_book_learning(int side, Move move, int value) {
 }
 
 void learn_book(int side, int value, int depth, int given, int final) {
-  if (moves_out_of_book < 11 && !final) {
-    if (moves_out_of_book > 0) {
-      learn_values[moves_out_of_book] = value;
-      learn_depths[moves_out_of_book] = depth;
+  if (game_search.moves_out_of_book < 11 && !final) {
+    if (game_search.moves_out_of_book > 0) {
+      learn_values[game_search.moves_out_of_book] = value;
+      learn_depths[game_search.moves_out_of_book] = depth;
     }
     return;
   }
-  if (moves_out_of_book != 11 && !final) return;
+  if (game_search.moves_out_of_book != 11 && !final) return;
   learning &= ~1;
-  const int n = std::min(moves_out_of_book, 10);
+  const int n = std::min(game_search.moves_out_of_book, 10);
   if (n < 2) return;
 
   int best_at = 1, worst_at = 1;
@@ -214,7 +214,7 @@ void learn_book(int side, int value, int depth, int given, int final) {
 
   // The plies of the book line; a count that game control cannot have meant
   // (before the first move, or beyond the game's records) is cut.
-  int plies = 2 * (move_number - moves_out_of_book) - (side ? 0 : 1);
+  int plies = 2 * (move_number - game_search.moves_out_of_book) - (side ? 0 : 1);
   plies = std::clamp(plies, 0, 2 * std::max(move_number, 0));
 
   GamePosition game;
@@ -309,7 +309,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
       if (!m) break;
       if (hooks.write_record) hooks.write_record(plies, word.c_str());
       plies++;
-      moves_out_of_book = 0;
+      game_search.moves_out_of_book = 0;
       make_move_root(position, m, wtm);
       wtm ^= 1;
     }
@@ -334,7 +334,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
     const int side = engine_side >= 0 ? engine_side : wtm;
     const int value = int(std::clamp<long>(numbers[0], LEARNED_MIN, LEARNED_MAX));
     const int depth = int(std::clamp<long>(numbers[1], 0, 65535));
-    moves_out_of_book = 11;
+    game_search.moves_out_of_book = 11;
     // The move number at which learning counts exactly the plies read as
     // the book line.
     move_number = (plies + (side ? 0 : 1)) / 2 + 11;
@@ -357,7 +357,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
   set_initial_position(position.position_status[0]);
   if (hooks.game_wtm) *hooks.game_wtm = 1;
   move_number = 1;
-  moves_out_of_book = 0;
+  game_search.moves_out_of_book = 0;
   console_print(0, "added %d learned book lines to book.bin\n", learned_lines);
 }
 

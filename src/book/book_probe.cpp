@@ -123,9 +123,9 @@ void print_move_set(const char* title, const std::vector<Candidate>& moves, int 
 
 // Runs a search over the root list set up by the caller.
 int search_book_moves(int wtm) {
-  booking = 1;
+  modes.booking = 1;
   const int value = iterate(game_search, wtm, SEARCH_MOVE);
-  booking = 0;
+  modes.booking = 0;
   return value;
 }
 
@@ -172,7 +172,7 @@ std::vector<BookMoveShare> book_moves_of_position(int wtm) {
 }
 
 int probe_book(int wtm) {
-  if (moves_out_of_book > 3) return 0;
+  if (game_search.moves_out_of_book > 3) return 0;
   Move* const root = game_search.move_list_end[0];
   const int root_count = int(game_search.move_list_end[1] - root);
   const uint64_t key = position.hash_key;
@@ -238,7 +238,7 @@ int probe_book(int wtm) {
         Candidate c{};
         c.move = m;
         c.flags = flags;
-        c.wins = mover_wins + (puzzling ? 1 : 0);
+        c.wins = mover_wins + (modes.puzzling ? 1 : 0);
         c.draws = draws(*r);
         c.losses = wtm ? black_wins(*r) : white_wins(*r);
         c.learned_value = learned_value(*r);
@@ -353,7 +353,7 @@ int probe_book(int wtm) {
     }
   }
 
-  if (!puzzling) {
+  if (!modes.puzzling) {
     std::string text = "book moves (";
     for (size_t i = 0; i < moves.size(); i++) {
       const int share = percent(moves[i].wins + moves[i].draws, total);
@@ -369,7 +369,7 @@ int probe_book(int wtm) {
 
   // Preferred moves: the best annotation the accept mask allows.
   bool forced = false;
-  if (!puzzling) {
+  if (!modes.puzzling) {
     struct Step {
       int mask_bit;
       bool forces;
@@ -400,7 +400,7 @@ int probe_book(int wtm) {
   const int n = std::max(0, std::min(book_width, int(moves.size())));
   if (show_book_statistics) print_move_set("               moves considered {", moves, n, wtm);
 
-  if (book_random == 0 && !puzzling) {
+  if (book_random == 0 && !modes.puzzling) {
     if (n >= 1 && !forced) {
       for (int i = 0; i < n; i++) game_search.move_list_end[0][i] = moves[size_t(i)].move;
       game_search.move_list_end[1] = game_search.move_list_end[0] + n;
@@ -413,7 +413,7 @@ int probe_book(int wtm) {
     return 1;
   }
 
-  if (tournament_mode && puzzling && !auto232_link) {
+  if (time_control.tournament_mode && modes.puzzling && !auto232_link) {
     generate_root_moves(game_search, wtm);
     Move* const list = game_search.move_list_end[0];
     int count = int(game_search.move_list_end[1] - list), kept = 0;

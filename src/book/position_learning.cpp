@@ -120,7 +120,7 @@ bool append_learned_position(FILE* file, const LearnedPosition& entry) {
 void learn_position(int wtm, int previous_value, int value) {
   if (!position_file || !position_lrn_file) return;
   if (previous_value < LEARNING_FLOOR || value > previous_value - DROP_NEEDED) return;
-  if (moves_out_of_book > LEARNING_WINDOW) return;
+  if (game_search.moves_out_of_book > LEARNING_WINDOW) return;
   console_print(0, "learning position, wtm=%d  value=%d\n", wtm, value);
   const Move move = game_search.pv[1].moves[1];
   // A line from no iteration at all gives depth 0, never a negative depth.
@@ -133,7 +133,8 @@ void learn_position(int wtm, int previous_value, int value) {
 }
 
 void load_learned_positions() {
-  if (!position_file || game_search.time_limit < 100 || moves_out_of_book >= LEARNING_WINDOW)
+  if (!position_file || game_search.time_limit < 100 ||
+      game_search.moves_out_of_book >= LEARNING_WINDOW)
     return;
   if (transposition_table.hash_entries <= 0) return;
   int32_t count = 0, last = 0;

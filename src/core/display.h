@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "core/position.h"
+
+// What the display commands show (the editor's board before it is set up).
+extern Position display_position;
 #include "core/types.h"
 
 // The board diagram of p, rank 8 first.

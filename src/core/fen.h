@@ -6,6 +6,9 @@
 
 #include "core/position.h"
 
+// A configured start position (FEN text); empty means the standard one.
+extern std::string initial_position_fen;
+
 // words[0..nargs-1]: placement, side to move, castling or en-passant square,
 // en-passant square. from_stored = 1 when the stored start position is set up:
 // the game state is then not reset. False when the placement is refused (its

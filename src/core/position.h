@@ -66,8 +66,6 @@ inline constexpr size_t BOARD_BYTES = offsetof(Position, position_status);
 extern Position position;
 // Number of the current full move of the game.
 extern int move_number;
-// What the display commands show (the editor's board before it is set up).
-extern Position display_position;
 
 void reset_repetition_lists(Position& p);
 // Appends key to the game part of the list of the side to move in that
@@ -75,9 +73,6 @@ void reset_repetition_lists(Position& p);
 // part already holds REP_LIST_GAME entries the oldest one is dropped, so the
 // search always has its 32 slots beyond the end pointer.
 void append_repetition_key(Position& p, int wtm, uint64_t key);
-
-// A configured start position (FEN text); empty means the standard one.
-extern std::string initial_position_fen;
 
 void set_initial_position(PositionStatus& status);
 int derive_position(const PositionStatus& status);

@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
     } else if (starts_with_digit(word) && i + 1 < argc) {
       // Moves and minutes of the primary (and secondary) time control; the
       // numbers are kept in the range the clock arithmetic can hold.
-      tc_moves = tc_secondary_moves = std::clamp(atoi(word), 1, 1000);
-      tc_time = tc_secondary_time = engine_clock =
+      time_control.tc_moves = time_control.tc_secondary_moves = std::clamp(atoi(word), 1, 1000);
+      time_control.tc_time = time_control.tc_secondary_time = time_control.engine_clock =
           std::clamp(atoi(argv[i + 1]), 0, INT_MAX / 6000) * 6000;
-      tc_increment = 0;
+      time_control.tc_increment = 0;
       i++;
     } else if (strstr(word, "path")) {
       run_command_line_word(word);
@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
 
   read_startup_file();
 
-  if (xboard_mode) serve_interrupt_signal();
+  if (modes.xboard_mode) serve_interrupt_signal();
   // A script piped in is read between moves only; a server or a front end
   // is polled during the search.
-  poll_non_terminal_input = xboard_mode || ics_mode;
+  poll_non_terminal_input = modes.xboard_mode || modes.ics_mode;
   greet_front_end();
   new_game(1);
   if (uci_requested) uci_loop();

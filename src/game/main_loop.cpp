@@ -38,7 +38,7 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
   const int draw = draw_check(position, side_to_move);
   if (draw == 1) {
     console_print(0, "%sgame is a draw by repetition.%s\n", highlight_on(), highlight_off());
-    if (tell_front_end && xboard_mode) console_print(0, "Draw\n");
+    if (tell_front_end && modes.xboard_mode) console_print(0, "Draw\n");
   } else if (draw == 2) {
     console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(), highlight_off());
   }
@@ -48,7 +48,7 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
 // Reads the next line into command_line; the end of standard input ends the
 // program.
 void read_opponent_line() {
-  prompt_shown = !ics_mode && !xboard_mode;
+  prompt_shown = !modes.ics_mode && !modes.xboard_mode;
   if (prompt_shown) {
     printf("%s(%d): ", side_name(game::wtm), move_number);
     fflush(stdout);
@@ -65,14 +65,14 @@ void read_opponent_line() {
 // The engine's move as the console, a chess server or a front end expects it.
 void print_engine_move(Move m, int side) {
   const std::string text = output_move(position, m, 0, side);
-  if (xboard_mode) {
+  if (modes.xboard_mode) {
     if (log_file) {
       fprintf(log_file, "%s(%d): %s\n", side_name(side), move_number, text.c_str());
       fflush(log_file);
     }
     printf("%d. ... %s\n", move_number, output_move_coordinate(m));
     fflush(stdout);
-  } else if (ics_mode) {
+  } else if (modes.ics_mode) {
     console_print(0, "*%s\n", text.c_str());
   } else {
     console_print(0, "\n");
@@ -108,7 +108,7 @@ void prepare_ponder_move(int side_to_move) {
 void engine_turn(int p) {
   const int side = game::wtm;
   learning_wtm = side;
-  thinking = 1;
+  modes.thinking = 1;
   int value;
   if (p == 1) {
     value = game_search.last_search_value;
@@ -121,15 +121,15 @@ void engine_turn(int p) {
     // A search ended by "new", by "force" or "result" from a front end, or
     // by "pause" plays nothing: its move belongs to a game that is no longer
     // being played, or is searched again at "resume".
-    if (new_game_pending || (xboard_mode && force_mode) || engine_paused) {
-      thinking = 0;
+    if (new_game_pending || (modes.xboard_mode && force_mode) || engine_paused) {
+      modes.thinking = 0;
       return;
     }
   }
   game_search.last_pv = game_search.pv[1];
   game_search.previous_search_value = value;
   if (value > MATE_BOUND || value < -MATE_BOUND) game_search.last_mate_score = value;
-  thinking = 0;
+  modes.thinking = 0;
 
   // No legal move: the game is over and nothing is played, so the side to
   // move stays as it is.
@@ -140,7 +140,7 @@ void engine_turn(int p) {
       console_print(0, "%s", highlight_on());
       console_print(0, "checkmate\n");
       console_print(0, "%s", highlight_off());
-      if (xboard_mode > 1) console_print(0, side ? "Black mates\n" : "White mates\n");
+      if (modes.xboard_mode > 1) console_print(0, side ? "Black mates\n" : "White mates\n");
     }
   } else {
     if (value > MATE_BOUND && value < MATE - 2) {
@@ -155,7 +155,7 @@ void engine_turn(int p) {
     print_engine_move(m, side);
     if (value == MATE - 2) {
       console_print(0, "checkmate\n");
-      if (xboard_mode > 1) console_print(0, side ? "White mates\n" : "Black mates\n");
+      if (modes.xboard_mode > 1) console_print(0, side ? "White mates\n" : "Black mates\n");
     }
     const int used = game_search.search_end_time - game_search.search_begin_time;
     console_print(1, "              time used: %s\n", time_text(used));
@@ -169,11 +169,11 @@ void engine_turn(int p) {
     prepare_ponder_move(side ^ 1);
   }
 
-  if (book_move_played) {
-    moves_out_of_book = 0;
-    predicted++;
+  if (game_search.book_move_played) {
+    game_search.moves_out_of_book = 0;
+    game_search.predicted++;
   } else {
-    moves_out_of_book++;
+    game_search.moves_out_of_book++;
   }
   if (played) {
     game::wtm ^= 1;
@@ -181,13 +181,13 @@ void engine_turn(int p) {
   }
   validate_position(0, 0, "Main(2)", game_search.nodes_searched);
 
-  if ((kibitz_level || whisper_level) && game_search.nodes_searched)
+  if ((reports.kibitz_level || reports.whisper_level) && game_search.nodes_searched)
     report_search(2, game_search.last_displayed_depth,
                   game_search.search_end_time - game_search.search_begin_time,
                   game_search.display_value, game_search.nodes_searched, game_search.cpu_percent,
                   game_search.pv_text);
 
-  if ((learning & 1) && moves_out_of_book)
+  if ((learning & 1) && game_search.moves_out_of_book)
     learn_book(side, game_search.previous_search_value, game_search.last_pv.iteration + 2, 0, 0);
 
   // The history fades between moves; the killer counts start afresh.
@@ -196,7 +196,7 @@ void engine_turn(int p) {
   for (int& c : game_search.killer_count1) c = 0;
   for (int& c : game_search.killer_count2) c = 0;
 
-  if (tournament_mode) {
+  if (time_control.tournament_mode) {
     execute_command_text("clock");
     console_print(0, "if clocks are wrong, use 'clock' command to adjust them\n");
   }
@@ -231,10 +231,10 @@ void main_loop() {
       if (r == CMD_NOT_COMMAND) {
         tokenize(command_line, DELIM_MOVE);
         // A front end is told in its own words what was refused.
-        move = input_move(position, args[0], 0, game::wtm, xboard_mode ? 1 : 0, 0);
-        if (!move && xboard_mode) reject_front_end_word(args[0]);
+        move = input_move(position, args[0], 0, game::wtm, modes.xboard_mode ? 1 : 0, 0);
+        if (!move && modes.xboard_mode) reject_front_end_word(args[0]);
         if (move) {
-          opponent_last_move = move;
+          game_search.opponent_last_move = move;
           // A move typed while pondering reached the link already.
           if (p != 3) auto232_echo(move, game::wtm);
         }
@@ -263,7 +263,7 @@ void main_loop() {
     if (p == 2) {
       if (((move ^ ponder_move) & 0x1fffff) == 0) {
         p = 1;
-        if (!book_move_played) predicted++;
+        if (!game_search.book_move_played) game_search.predicted++;
         // The finished ponder search is the answer: the engine replies at
         // once, so its clock is charged nothing.
         game_search.search_begin_time = game_search.search_end_time;

@@ -52,7 +52,7 @@ void print_search_status(int ply) {
   int root_left = 0;
   for (int i = 0; i < root_total && i < ROOT_MOVES; i++)
     if (!game_search.root_move_searched[i]) root_left++;
-  if (xboard_mode) {
+  if (modes.xboard_mode) {
     printf("stat01: %d ", elapsed);
     printf("%llu ", static_cast<unsigned long long>(game_search.nodes_searched));
     printf("%d ", game_search.iteration_depth);
@@ -85,10 +85,10 @@ bool take_opponent_move(Move move) {
     game_search.abort_search = 1;
     return false;
   }
-  predicted++;
-  pondering = 0;
+  game_search.predicted++;
+  modes.pondering = 0;
   predicted_move_made = 1;
-  thinking = 1;
+  modes.thinking = 1;
   input_time = read_clock(1);
   game_search.search_begin_time = read_clock(1);
   console_print(1, "predicted move made.\n");
@@ -97,7 +97,7 @@ bool take_opponent_move(Move move) {
 
 void end_search_for_pending_command() {
   game_search.abort_search = 1;
-  input_pending = 1;
+  modes.input_pending = 1;
 }
 
 // Standard input has ended while a search runs: the search ends, so that the
@@ -105,7 +105,7 @@ void end_search_for_pending_command() {
 void end_search_at_end_of_input() {
   game_search.abort_search = 1;
   command_line[0] = 0;
-  if (thinking) game_search.time_abort = 1;
+  if (modes.thinking) game_search.time_abort = 1;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool input_can_be_polled() { return poll_non_terminal_input || is_terminal(0); }
 int search_input_waiting() { return check_input(); }
 
 void process_search_input(int ply) {
-  if (puzzling) {
+  if (modes.puzzling) {
     game_search.abort_search = 1;
     if (log_file) fflush(log_file);
     return;
@@ -137,28 +137,28 @@ void process_search_input(int ply) {
     console_print(1, "%s(%d): %s\n", side_name(game::wtm), move_number, command_line);
     if (std::strcmp(args[0], ".") == 0) {
       print_search_status(ply);
-      if (xboard_mode) return;
+      if (modes.xboard_mode) return;
       continue;
     }
     if (std::strcmp(args[0], "?") == 0) {
-      if (thinking) game_search.time_abort = game_search.abort_search = 1;
+      if (modes.thinking) game_search.time_abort = game_search.abort_search = 1;
       continue;
     }
     const int result = execute_command();
-    if (analyze_mode && (result == CMD_NOT_COMMAND || result == CMD_THINK)) {
+    if (modes.analyze_mode && (result == CMD_NOT_COMMAND || result == CMD_THINK)) {
       end_search_for_pending_command();
       return;
     }
     // "go" while pondering: the engine is to play the side to move, so the
     // ponder search ends and the caller carries out the line.
-    if (result == CMD_THINK && pondering) {
+    if (result == CMD_THINK && modes.pondering) {
       end_search_for_pending_command();
       return;
     }
     if (result == CMD_DONE || result == CMD_THINK) continue;
     if (result == CMD_NOT_COMMAND) {
-      if (!pondering) {
-        if (xboard_mode)
+      if (!modes.pondering) {
+        if (modes.xboard_mode)
           reject_front_end_word(args[0]);
         else
           console_print(0, "unrecognized/illegal command.\n");
@@ -175,13 +175,13 @@ void process_search_input(int ply) {
         game_search.abort_search = 1;
         return;
       }
-      if (xboard_mode)
+      if (modes.xboard_mode)
         reject_front_end_word(args[0]);
       else
         console_print(0, "illegal move.\n");
       continue;
     }
-    if (thinking && result == CMD_BUSY) {
+    if (modes.thinking && result == CMD_BUSY) {
       console_print(0, "command not legal now.\n");
       continue;
     }
@@ -208,13 +208,13 @@ int ponder(int wtm) {
     set_time_limit(game_search, SEARCH_PONDER_MOVE);
     if (game_search.time_limit < 3) return 0;
     position.position_status[1] = position.position_status[0];
-    puzzling = 1;
+    modes.puzzling = 1;
     console_print(2, "              puzzling over a move to ponder.\n");
     clear_ponder_variation(game_search);
     clear_killers();
     iterate(game_search, wtm, SEARCH_PONDER_MOVE);
     clear_killers();
-    puzzling = 0;
+    modes.puzzling = 0;
     if (game_search.pv[1].last_ply != 0) ponder_move = game_search.pv[1].moves[1];
     if (!ponder_move) return 0;
     const int length = game_search.pv[1].last_ply;
@@ -231,7 +231,7 @@ int ponder(int wtm) {
   const char* text = output_move(position, ponder_move, 0, wtm);
   console_print(2, "%s(%d): %s [pondering]\n", side_name(wtm), move_number, text);
   std::snprintf(hint_text, sizeof hint_text, "%s", text);
-  if (post) {
+  if (reports.post) {
     printf("Hint: %s\n", hint_text);
     fflush(stdout);
   }
@@ -251,7 +251,7 @@ int ponder(int wtm) {
   if (position.position_status[1].rule_50_moves == 90 ||
       position.position_status[1].rule_50_moves == 91)
     forget_hash_values(transposition_table);
-  opponent_last_move = ponder_move;
+  game_search.opponent_last_move = ponder_move;
   // The ponder position joins the repetition list of its side to move for
   // the search; the list is put back as it was afterwards.
   uint64_t* list = wtm ? position.rep_list_btm : position.rep_list_wtm;
@@ -262,18 +262,18 @@ int ponder(int wtm) {
   // A repetition reached by the predicted move is no draw on the board yet,
   // so nothing is announced: a front end would read it as a false claim.
   append_repetition_key(position, wtm ^ 1, position.hash_key);
-  if (whisper_level) std::snprintf(game_search.pv_text, sizeof game_search.pv_text, "n/a");
+  if (reports.whisper_level) std::snprintf(game_search.pv_text, sizeof game_search.pv_text, "n/a");
 
-  thinking = 0;
-  pondering = 1;
-  input_pending = 0;
+  modes.thinking = 0;
+  modes.pondering = 1;
+  modes.input_pending = 0;
   iterate(game_search, wtm ^ 1, SEARCH_MOVE);
-  pondering = 0;
-  thinking = 0;
+  modes.pondering = 0;
+  modes.thinking = 0;
 
   std::memcpy(list, saved_list, sizeof saved_list);
   end = saved_end;
-  opponent_last_move = 0;
+  game_search.opponent_last_move = 0;
   unmake_move(position, 0, ponder_move, wtm);
   num_ponder_moves = 0;
   if (predicted_move_made) return 1;
@@ -285,7 +285,7 @@ namespace {
 // In xboard mode the front end may interrupt a search of the engine's own
 // move with the interrupt signal; at any other time the signal does nothing.
 void interrupt_handler(int) {
-  if (xboard_mode && thinking) game_search.time_abort = game_search.abort_search = 1;
+  if (modes.xboard_mode && modes.thinking) game_search.time_abort = game_search.abort_search = 1;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr int SOON_MATED = -262129;
 // the winner.
 void tell_front_end_resignation(int wtm) {
   console_print(0, "resign\n");
-  if (xboard_mode > 1)
+  if (modes.xboard_mode > 1)
     console_print(0, wtm ? "Black wins - Vorlan resigns.\n" : "White wins - Vorlan resigns.\n");
 }
 
@@ -39,7 +39,7 @@ void tell_front_end_resignation(int wtm) {
 void resign_or_draw(int value, int wtm) {
   Decision decision = nothing;
   refresh_draw_clock(evaluation);
-  const bool time_allows = tc_increment > 2 || opponent_clock >= 3000;
+  const bool time_allows = time_control.tc_increment > 2 || time_control.opponent_clock >= 3000;
 
   if (draw_check(position, wtm ^ 1) != 0 || draw_is_likely(position, evaluation, value))
     decision = draw_at_hand;
@@ -54,7 +54,7 @@ void resign_or_draw(int value, int wtm) {
   }
 
   if (time_allows) {
-    if (value == draw_score(evaluation) && moves_out_of_book > 3) {
+    if (value == draw_score(evaluation) && game_search.moves_out_of_book > 3) {
       draw_counter++;
       if (draw_counter >= draw_count) {
         draw_counter = 0;
@@ -67,21 +67,21 @@ void resign_or_draw(int value, int wtm) {
 
   if (decision == nothing) return;
   // The game is decided: learn from it now.
-  if ((learning & 1) && moves_out_of_book) learn_book(wtm, 0, 0, 0, 1);
+  if ((learning & 1) && game_search.moves_out_of_book) learn_book(wtm, 0, 0, 0, 1);
   if (decision == resign) {
-    if (xboard_mode)
+    if (modes.xboard_mode)
       tell_front_end_resignation(wtm);
-    else if (ics_mode)
+    else if (modes.ics_mode)
       console_print(0, "\n*resign\n");
     else
       console_print(0, "\nVorlan resigns.\n\n");
     return;
   }
-  if (xboard_mode) {
+  if (modes.xboard_mode) {
     // A front end takes a draw offer only in this form.
     console_print(0, "offer draw\n");
-    if (xboard_mode > 1 && decision == draw_at_hand) console_print(0, "Draw\n");
-  } else if (ics_mode) {
+    if (modes.xboard_mode > 1 && decision == draw_at_hand) console_print(0, "Draw\n");
+  } else if (modes.ics_mode) {
     console_print(0, "\n*draw\n");
   } else {
     console_print(0, "\nVorlan offers a draw.\n\n");

@@ -83,7 +83,7 @@ const StartupValues startup_values(snapshot);
 
 // What a new position set up by setboard resets in game control and search.
 void reset_game_for_new_position() {
-  moves_out_of_book = 0;
+  game_search.moves_out_of_book = 0;
   first_search_pending = 1;
   game::wtm = setboard_wtm;
   clear_search_memory(game_search);
@@ -129,8 +129,8 @@ void connect_subsystems() {
 }  // namespace
 
 void greet_front_end() {
-  if (ics_mode) printf("*whisper Hello from Vorlan v%s !\n", version);
-  if (xboard_mode) printf("kibitz Hello from Vorlan v%s !\n", version);
+  if (modes.ics_mode) printf("*whisper Hello from Vorlan v%s !\n", version);
+  if (modes.xboard_mode) printf("kibitz Hello from Vorlan v%s !\n", version);
   fflush(stdout);
 }
 
@@ -182,8 +182,9 @@ void initialize(int continue_game) {
 
 void new_game(int first) {
   if (first) {
-    snapshot = {book_width, book_random,  learning,      resign_threshold, resign_count,
-                draw_count, kibitz_level, whisper_level, channel};
+    snapshot = {book_width,           book_random,           learning,
+                resign_threshold,     resign_count,          draw_count,
+                reports.kibitz_level, reports.whisper_level, reports.channel};
     return;
   }
   new_game_pending = 0;
@@ -192,7 +193,7 @@ void new_game(int first) {
 
   first_search_pending = 1;
   game_over = 0;
-  moves_out_of_book = 0;
+  game_search.moves_out_of_book = 0;
   ponder_move = 0;
   position_learning_value = 0;
   clear_ponder_variation(game_search);
@@ -201,8 +202,8 @@ void new_game(int first) {
   clear_hash_tables(transposition_table);
   force_mode = 0;
   engine_paused = resume_with_search = 0;
-  engine_clock = opponent_clock = tc_time;
-  tc_moves_to_go = tc_moves;
+  time_control.engine_clock = time_control.opponent_clock = time_control.tc_time;
+  time_control.tc_moves_to_go = time_control.tc_moves;
   game::wtm = 1;
   move_number = 1;
 
@@ -224,12 +225,12 @@ void new_game(int first) {
   resign_threshold = snapshot.resign_threshold;
   resign_count = snapshot.resign_count;
   draw_count = snapshot.draw_count;
-  kibitz_level = snapshot.kibitz_level;
-  whisper_level = snapshot.whisper_level;
-  channel = snapshot.channel;
+  reports.kibitz_level = snapshot.kibitz_level;
+  reports.whisper_level = snapshot.whisper_level;
+  reports.channel = snapshot.channel;
   resign_counter = draw_counter = 0;
-  time_usage_adjust = 0;
-  predicted = 0;
+  time_control.time_usage_adjust = 0;
+  game_search.predicted = 0;
 }
 
 void keep_resign_threshold_for_new_games(int threshold) {
@@ -243,7 +244,7 @@ void close_all_files() {
 }
 
 void end_of_game_learning() {
-  if ((learning & 1) && moves_out_of_book)
+  if ((learning & 1) && game_search.moves_out_of_book)
     learn_book(learning_wtm, game_search.last_search_value, 0, 0, 1);
 }
 

@@ -199,10 +199,10 @@ void handle_during_search(const std::string& line) {
     game_search.time_abort = game_search.abort_search = 1;
   } else if (word == "ponderhit") {
     ponderhit_arrived = true;
-    if (pondering) {
+    if (modes.pondering) {
       // The search goes on as the engine's own, now under the clock.
-      pondering = 0;
-      thinking = 1;
+      modes.pondering = 0;
+      modes.thinking = 1;
       game_search.search_begin_time = read_clock(1);
     }
   } else if (word == "quit") {
@@ -363,20 +363,22 @@ void go_command(const std::vector<std::string>& words, bool search) {
   auto hundredths = [](long long ms) {
     return static_cast<int>(std::clamp<long long>(ms / 10, 0, INT_MAX / 8));
   };
-  if (time_ms[wtm] >= 0) engine_clock = hundredths(time_ms[wtm]);
-  if (time_ms[1 - wtm] >= 0) opponent_clock = hundredths(time_ms[1 - wtm]);
-  tc_increment = hundredths(increment_ms[wtm]);
+  if (time_ms[wtm] >= 0) time_control.engine_clock = hundredths(time_ms[wtm]);
+  if (time_ms[1 - wtm] >= 0) time_control.opponent_clock = hundredths(time_ms[1 - wtm]);
+  time_control.tc_increment = hundredths(increment_ms[wtm]);
   if (moves_to_go > 0) {
     // Moves in time: the rest of the clock for the moves to the control.
-    tc_sudden_death = 0;
-    tc_moves = tc_moves_to_go = static_cast<int>(std::min<long long>(moves_to_go, 1000));
-    tc_time = engine_clock;
+    time_control.tc_sudden_death = 0;
+    time_control.tc_moves = time_control.tc_moves_to_go =
+        static_cast<int>(std::min<long long>(moves_to_go, 1000));
+    time_control.tc_time = time_control.engine_clock;
   } else {
-    tc_sudden_death = 1;
-    tc_moves = tc_moves_to_go = 1000;
+    time_control.tc_sudden_death = 1;
+    time_control.tc_moves = time_control.tc_moves_to_go = 1000;
   }
-  search_depth = static_cast<int>(std::clamp<long long>(mate > 0 ? 2 * mate : depth, 0, 60));
-  search_time_limit = infinite ? INT_MAX / 8 : hundredths(move_time);
+  search_settings.search_depth =
+      static_cast<int>(std::clamp<long long>(mate > 0 ? 2 * mate : depth, 0, 60));
+  time_control.search_time_limit = infinite ? INT_MAX / 8 : hundredths(move_time);
   node_limit = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
   if (node_limit)
     game_search.nodes_between_time_checks =
@@ -384,24 +386,25 @@ void go_command(const std::vector<std::string>& words, bool search) {
 
   if (!search) {
     node_limit = 0;
-    search_time_limit = search_depth = 0;
+    time_control.search_time_limit = search_settings.search_depth = 0;
     return;
   }
   stop_requested = quit_requested = ponderhit_arrived = false;
   position.position_status[1] = position.position_status[0];
   clear_ponder_variation(game_search);
-  pondering = ponder_search ? 1 : 0;
-  thinking = ponder_search ? 0 : 1;
+  modes.pondering = ponder_search ? 1 : 0;
+  modes.thinking = ponder_search ? 0 : 1;
   restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
   iterate(game_search, wtm, SEARCH_MOVE);
   restrict_root_moves(nullptr, 0);
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
     wait_for_end_of_search();
-  pondering = thinking = 0;
-  moves_out_of_book = book_move_played ? 0 : moves_out_of_book + 1;
+  modes.pondering = modes.thinking = 0;
+  game_search.moves_out_of_book =
+      game_search.book_move_played ? 0 : game_search.moves_out_of_book + 1;
   node_limit = 0;
-  search_time_limit = 0;
-  search_depth = 0;
+  time_control.search_time_limit = 0;
+  search_settings.search_depth = 0;
 
   const PvLine& line = game_search.pv[1];
   if (line.last_ply >= 2)
@@ -461,7 +464,7 @@ void setoption_command(const std::string& line) {
     if (!set_style(lower(value).c_str())) send("info string Style is modern or classic");
   } else if (name == "move overhead") {
     // Milliseconds; the clocks count hundredths of a second.
-    move_overhead = std::clamp(std::atoi(value.c_str()), 0, 5000) / 10;
+    time_control.move_overhead = std::clamp(std::atoi(value.c_str()), 0, 5000) / 10;
   } else {
     send("info string unknown option %s", name.c_str());
   }
@@ -543,10 +546,10 @@ void uci_loop() {
     fclose(held_startup);
     held_startup = nullptr;
   }
-  xboard_mode = ics_mode = 0;
+  modes.xboard_mode = modes.ics_mode = 0;
   verbosity = 0;
-  post = kibitz_level = whisper_level = 0;
-  noise_level = 0;
+  reports.post = reports.kibitz_level = reports.whisper_level = 0;
+  search_settings.noise_level = 0;
   resign_threshold = 0;
   poll_non_terminal_input = true;
   register_search_input(input_or_node_limit, search_input);

@@ -148,9 +148,9 @@ bool refused_while_busy(Busy busy) {
     case Busy::with_argument:
       return nargs > 1;
     case Busy::outside_xboard:
-      return !xboard_mode;
+      return !modes.xboard_mode;
     case Busy::outside_server_and_xboard:
-      return !xboard_mode && !ics_mode;
+      return !modes.xboard_mode && !modes.ics_mode;
   }
   return false;
 }
@@ -177,7 +177,7 @@ int execute_command() {
   if (tokenize(command_line, DELIM_COMMAND) == 0) return CMD_DONE;
   const CommandRow* row = find_command(args[0]);
   if (!row) return CMD_NOT_COMMAND;
-  if ((thinking || pondering) && refused_while_busy(row->busy)) return CMD_BUSY;
+  if ((modes.thinking || modes.pondering) && refused_while_busy(row->busy)) return CMD_BUSY;
   return row->handler();
 }
 

@@ -99,7 +99,7 @@ int cmd_edit() {
   char line[LINE_SIZE];
   char slots[TOKEN_SLOTS][TOKEN_SIZE];
   for (;;) {
-    if (!input_from_file() && !xboard_mode) {
+    if (!input_from_file() && !modes.xboard_mode) {
       printf("edit(%s): ", colour ? "white" : "black");
       fflush(stdout);
     }
@@ -108,7 +108,7 @@ int cmd_edit() {
       return CMD_DONE;
     }
     if (parse_tokens(line, slots, DELIM_MOVE) == 0) continue;
-    if (xboard_mode) console_print(1, "edit.command:%s\n", slots[0]);
+    if (modes.xboard_mode) console_print(1, "edit.command:%s\n", slots[0]);
     if (!edit_token(slots[0], &colour)) break;
   }
   if (const char* refusal = board_refusal(position.board, game::wtm)) {
@@ -131,7 +131,7 @@ int cmd_edit() {
   append_repetition_key(position, game::wtm, position.hash_key);
   setboard_wtm = game::wtm;
   reset_game_state_for_new_position();
-  moves_out_of_book = 0;
+  game_search.moves_out_of_book = 0;
 
   ponder_move = 0;
   clear_ponder_variation(game_search);

@@ -22,13 +22,13 @@
 
 int cmd_new() {
   new_game_pending = 1;
-  if (!thinking && !pondering) new_game(0);
+  if (!modes.thinking && !modes.pondering) new_game(0);
   return CMD_STOP;
 }
 
 // The engine plays the side to move, out of force mode.
 int cmd_go() {
-  if (thinking) return CMD_BUSY;
+  if (modes.thinking) return CMD_BUSY;
   force_mode = 0;
   return CMD_THINK;
 }
@@ -80,7 +80,7 @@ int cmd_black() { return set_side_to_move(0); }
 int cmd_white() { return set_side_to_move(1); }
 
 int cmd_force() {
-  if (xboard_mode) {
+  if (modes.xboard_mode) {
     force_mode = 1;
     return CMD_STOP;
   }
@@ -125,7 +125,7 @@ int cmd_end() {
 }
 
 int cmd_exit() {
-  if (analyze_mode) return CMD_NOT_COMMAND;
+  if (modes.analyze_mode) return CMD_NOT_COMMAND;
   // What the command file had pending is dropped; standard input read ahead
   // of it is kept.
   clear_pending_input();

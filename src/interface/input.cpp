@@ -192,7 +192,7 @@ int tokenize(const char* line, const char* delimiters) {
 
 int check_input() {
   // Analyze mode's search ends only by input, so it polls even a script.
-  if (!poll_non_terminal_input && !analyze_mode && !is_terminal(standard_fd)) return 0;
+  if (!poll_non_terminal_input && !modes.analyze_mode && !is_terminal(standard_fd)) return 0;
   if (line_complete()) return 1;
   if (file_fd < 0 && !stdin_kept.empty()) return 1;
   return input_waiting(current_fd());

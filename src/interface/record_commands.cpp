@@ -60,8 +60,8 @@ GameSnapshot save_game() {
   s.position = position;
   s.wtm = game::wtm;
   s.move_number = move_number;
-  s.tc_moves_to_go = tc_moves_to_go;
-  s.moves_out_of_book = moves_out_of_book;
+  s.tc_moves_to_go = time_control.tc_moves_to_go;
+  s.moves_out_of_book = game_search.moves_out_of_book;
   s.root_wtm = evaluation.root_wtm;
   s.game_over = game_over;
   s.last_mate_score = game_search.last_mate_score;
@@ -72,8 +72,8 @@ void restore_game(const GameSnapshot& s) {
   position = s.position;
   game::wtm = s.wtm;
   move_number = s.move_number;
-  tc_moves_to_go = s.tc_moves_to_go;
-  moves_out_of_book = s.moves_out_of_book;
+  time_control.tc_moves_to_go = s.tc_moves_to_go;
+  game_search.moves_out_of_book = s.moves_out_of_book;
   evaluation.root_wtm = s.root_wtm;
   game_over = s.game_over;
   game_search.last_mate_score = s.last_mate_score;
@@ -139,10 +139,11 @@ int cmd_reset() {
     game::wtm ^= 1;
     if (game::wtm) move_number++;
   }
-  moves_out_of_book = 0;
-  tc_moves_to_go = tc_moves - move_number + 1;
-  while (tc_moves_to_go < 0 && tc_secondary_moves > 0) tc_moves_to_go += tc_secondary_moves;
-  printf("NOTICE: %d moves to next time control\n", tc_moves_to_go);
+  game_search.moves_out_of_book = 0;
+  time_control.tc_moves_to_go = time_control.tc_moves - move_number + 1;
+  while (time_control.tc_moves_to_go < 0 && time_control.tc_secondary_moves > 0)
+    time_control.tc_moves_to_go += time_control.tc_secondary_moves;
+  printf("NOTICE: %d moves to next time control\n", time_control.tc_moves_to_go);
   fflush(stdout);
   return CMD_DONE;
 }
@@ -480,7 +481,7 @@ int cmd_read() {
       }
     }
   }
-  moves_out_of_book = 0;
+  game_search.moves_out_of_book = 0;
   if (file) printf("\n");
   fflush(stdout);
   return CMD_DONE;
@@ -639,7 +640,7 @@ int cmd_savepos() {
 // The position text keeps its slashes: the line is cut again without "/".
 int cmd_setboard() {
   tokenize(command_line, DELIM_SETBOARD);
-  if (xboard_mode) {
+  if (modes.xboard_mode) {
     // A front end sends standard FEN and expects a position it cannot set
     // up to be refused, the old one staying.
     const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));

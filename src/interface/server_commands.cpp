@@ -142,22 +142,22 @@ int cmd_auto232() {
   console_print(0, "auto232 enabled\n");
   evaluation.plain_draw_score = 1;
   set_computer_opponent(evaluation, 1);
-  tournament_mode = 1;
+  time_control.tournament_mode = 1;
   adapt_book(3, 2);
   return CMD_DONE;
 }
 
 // beep, bogus, easy, hard and random: accepted in xboard mode, otherwise no
 // command at all (the word is then read as a move).
-int cmd_xboard_setting() { return xboard_mode; }
+int cmd_xboard_setting() { return modes.xboard_mode; }
 
 // A channel number (0 keeps the one set) and a title, which may be empty.
 int cmd_channel() {
   tokenize(command_line, DELIM_MOVE);
   if (nargs < 2) return print_usage("usage:  channel <n> [title]\n");
   const int number = atoi(args[1]);
-  if (number != 0) channel = number;
-  copy_cut(channel_title, sizeof channel_title, nargs > 2 ? args[2] : "");
+  if (number != 0) reports.channel = number;
+  copy_cut(reports.channel_title, sizeof reports.channel_title, nargs > 2 ? args[2] : "");
   return CMD_DONE;
 }
 
@@ -173,7 +173,7 @@ int cmd_delay() {
 // search even from a pipe.
 int cmd_ics() {
   end_prompt_line();
-  ics_mode = 1;
+  modes.ics_mode = 1;
   verbosity = 0;
   keep_resign_threshold_for_new_games(0);
   poll_non_terminal_input = true;
@@ -182,13 +182,13 @@ int cmd_ics() {
 
 int cmd_kibitz() {
   if (nargs < 2) return print_usage("usage:  kibitz <level>\n");
-  kibitz_level = atoi(args[1]);
+  reports.kibitz_level = atoi(args[1]);
   return CMD_DONE;
 }
 
 int cmd_whisper() {
   if (nargs < 2) return print_usage("usage:  whisper <level>\n");
-  whisper_level = atoi(args[1]);
+  reports.whisper_level = atoi(args[1]);
   return CMD_DONE;
 }
 
@@ -241,8 +241,8 @@ int cmd_name() {
   copy_cut(opponent_name, sizeof opponent_name, args[1]);
   for (char* c = opponent_name; *c; c++)
     *c = static_cast<char>(tolower(static_cast<unsigned char>(*c)));
-  if (tournament_mode) return CMD_DONE;
-  if (list_contains(auto_kibitz_list, opponent_name)) kibitz_level = 4;
+  if (time_control.tournament_mode) return CMD_DONE;
+  if (list_contains(auto_kibitz_list, opponent_name)) reports.kibitz_level = 4;
   if (list_contains(computer_list, opponent_name)) {
     evaluation.plain_draw_score = 1;
     adapt_book(3, 2);
@@ -255,7 +255,7 @@ int cmd_name() {
     resign_threshold = 3;
     resign_count = 3;
     draw_count = 6;
-    kibitz_level = 0;
+    reports.kibitz_level = 0;
   }
   if (list_contains(im_list, opponent_name)) {
     console_print(1, "playing an IM!\n");
@@ -263,7 +263,7 @@ int cmd_name() {
     resign_threshold = 9;
     resign_count = 5;
     draw_count = 8;
-    kibitz_level = 0;
+    reports.kibitz_level = 0;
   }
   return CMD_DONE;
 }
@@ -284,7 +284,7 @@ int cmd_rating() {
 // and the interrupt signal it sends makes a running search move now.
 int cmd_xboard() {
   end_prompt_line();
-  xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
+  modes.xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
   verbosity = 0;
   keep_resign_threshold_for_new_games(0);
   ansi = 0;
@@ -319,13 +319,13 @@ int cmd_ping() {
 // "easy" and "hard": pondering off and on behind a front end; elsewhere no
 // command. Turning it off ends a ponder search at once.
 int cmd_easy() {
-  if (!xboard_mode) return CMD_NOT_COMMAND;
+  if (!modes.xboard_mode) return CMD_NOT_COMMAND;
   ponder_on = 0;
-  return pondering ? CMD_STOP : CMD_DONE;
+  return modes.pondering ? CMD_STOP : CMD_DONE;
 }
 
 int cmd_hard() {
-  if (!xboard_mode) return CMD_NOT_COMMAND;
+  if (!modes.xboard_mode) return CMD_NOT_COMMAND;
   ponder_on = 1;
   return CMD_DONE;
 }
@@ -344,7 +344,7 @@ int cmd_computer() {
 
 // The game has ended: any search stops and no move follows.
 int cmd_result() {
-  if (!xboard_mode) return CMD_DONE;
+  if (!modes.xboard_mode) return CMD_DONE;
   force_mode = 1;
   engine_paused = 0;
   return CMD_STOP;
@@ -383,8 +383,8 @@ int cmd_memory() {
 int cmd_pause() {
   if (engine_paused) return CMD_DONE;
   engine_paused = 1;
-  resume_with_search = thinking;
-  return thinking || pondering ? CMD_STOP : CMD_DONE;
+  resume_with_search = modes.thinking;
+  return modes.thinking || modes.pondering ? CMD_STOP : CMD_DONE;
 }
 
 int cmd_resume() {

@@ -79,24 +79,26 @@ const char* minutes_text(int t) {
 }
 
 void print_increment() {
-  if (tc_increment == 0) return;
-  if (tc_increment % 100 == 0)
-    console_print(0, "increment %d seconds.\n", tc_increment / 100);
+  if (time_control.tc_increment == 0) return;
+  if (time_control.tc_increment % 100 == 0)
+    console_print(0, "increment %d seconds.\n", time_control.tc_increment / 100);
   else
-    console_print(0, "increment %.2f seconds.\n", tc_increment / 100.0);
+    console_print(0, "increment %.2f seconds.\n", time_control.tc_increment / 100.0);
 }
 
 // The time control as "time" and "level" announce it.
 void print_time_control() {
-  if (tc_sudden_death == 1) {
-    console_print(0, " game/%s minutes primary time control\n", minutes_text(tc_time));
+  if (time_control.tc_sudden_death == 1) {
+    console_print(0, " game/%s minutes primary time control\n", minutes_text(time_control.tc_time));
   } else {
-    console_print(0, "%d moves/%s minutes primary time control\n", tc_moves, minutes_text(tc_time));
-    if (tc_sudden_death == 0)
-      console_print(0, "%d moves/%s minutes secondary time control\n", tc_secondary_moves,
-                    minutes_text(tc_secondary_time));
+    console_print(0, "%d moves/%s minutes primary time control\n", time_control.tc_moves,
+                  minutes_text(time_control.tc_time));
+    if (time_control.tc_sudden_death == 0)
+      console_print(0, "%d moves/%s minutes secondary time control\n",
+                    time_control.tc_secondary_moves, minutes_text(time_control.tc_secondary_time));
     else
-      console_print(0, "game/%s minutes secondary time control\n", minutes_text(tc_secondary_time));
+      console_print(0, "game/%s minutes secondary time control\n",
+                    minutes_text(time_control.tc_secondary_time));
   }
   print_increment();
 }
@@ -152,11 +154,11 @@ int cmd_ansi() {
 
 // Optionally sets both clocks from time texts, then shows them.
 int cmd_clock() {
-  if (nargs > 1) engine_clock = clock_argument(args[1]);
-  if (nargs > 2) opponent_clock = clock_argument(args[2]);
-  console_print(0, "time remaining %s (Vorlan)", clock_text(engine_clock));
-  console_print(0, "  %s (opponent).\n", clock_text(opponent_clock));
-  console_print(0, "%d moves to next time control (Vorlan)\n", tc_moves_to_go);
+  if (nargs > 1) time_control.engine_clock = clock_argument(args[1]);
+  if (nargs > 2) time_control.opponent_clock = clock_argument(args[2]);
+  console_print(0, "time remaining %s (Vorlan)", clock_text(time_control.engine_clock));
+  console_print(0, "  %s (opponent).\n", clock_text(time_control.opponent_clock));
+  console_print(0, "%d moves to next time control (Vorlan)\n", time_control.tc_moves_to_go);
   return CMD_DONE;
 }
 
@@ -259,18 +261,22 @@ int cmd_info() {
   console_print(0, "Vorlan version %s\n", version);
   report_hash_size(transposition_table);
   report_pawn_hash_size();
-  if (tc_sudden_death == 0) {
-    console_print(0, "%d moves/%d minutes %d seconds primary time control\n", tc_moves,
-                  tc_time / 6000, tc_time / 100 % 60);
-    console_print(0, "%d moves/%d minutes %d seconds secondary time control\n", tc_secondary_moves,
-                  tc_secondary_time / 6000, tc_secondary_time / 100 % 60);
-  } else if (tc_sudden_death == 1) {
-    console_print(0, " game/%d minutes primary time control\n", tc_time / 6000);
+  if (time_control.tc_sudden_death == 0) {
+    console_print(0, "%d moves/%d minutes %d seconds primary time control\n", time_control.tc_moves,
+                  time_control.tc_time / 6000, time_control.tc_time / 100 % 60);
+    console_print(0, "%d moves/%d minutes %d seconds secondary time control\n",
+                  time_control.tc_secondary_moves, time_control.tc_secondary_time / 6000,
+                  time_control.tc_secondary_time / 100 % 60);
+  } else if (time_control.tc_sudden_death == 1) {
+    console_print(0, " game/%d minutes primary time control\n", time_control.tc_time / 6000);
   } else {
-    console_print(0, "%d moves/%d minutes primary time control\n", tc_moves, tc_time / 6000);
-    console_print(0, "game/%d minutes secondary time control\n", tc_secondary_time / 6000);
+    console_print(0, "%d moves/%d minutes primary time control\n", time_control.tc_moves,
+                  time_control.tc_time / 6000);
+    console_print(0, "game/%d minutes secondary time control\n",
+                  time_control.tc_secondary_time / 6000);
   }
-  if (tc_increment) console_print(0, "increment %d seconds.\n", tc_increment / 100);
+  if (time_control.tc_increment)
+    console_print(0, "increment %d seconds.\n", time_control.tc_increment / 100);
   return CMD_DONE;
 }
 
@@ -287,19 +293,19 @@ int cmd_learn() {
 int cmd_level() {
   const long nmoves = nargs > 3 ? std::strtol(args[1], nullptr, 10) : -1;
   if (nmoves < 0 || nmoves > 100000) return print_usage("usage:  level <nmoves> <stime> <inc>\n");
-  tc_time = control_time(args[2]);
-  tc_increment = increment_time(args[3]);
-  engine_clock = opponent_clock = tc_time;
-  if (tc_time > 30000 || tc_increment > 300) whisper_level = 0;
+  time_control.tc_time = control_time(args[2]);
+  time_control.tc_increment = increment_time(args[3]);
+  time_control.engine_clock = time_control.opponent_clock = time_control.tc_time;
+  if (time_control.tc_time > 30000 || time_control.tc_increment > 300) reports.whisper_level = 0;
   if (nmoves == 0) {
-    tc_sudden_death = 1;
-    tc_moves = 1000;
+    time_control.tc_sudden_death = 1;
+    time_control.tc_moves = 1000;
   } else {
-    tc_sudden_death = 0;
-    tc_moves = static_cast<int>(nmoves);
+    time_control.tc_sudden_death = 0;
+    time_control.tc_moves = static_cast<int>(nmoves);
   }
-  tc_moves_to_go = tc_secondary_moves = tc_moves;
-  tc_secondary_time = tc_time;
+  time_control.tc_moves_to_go = time_control.tc_secondary_moves = time_control.tc_moves;
+  time_control.tc_secondary_time = time_control.tc_time;
   print_time_control();
   return CMD_DONE;
 }
@@ -307,39 +313,40 @@ int cmd_level() {
 int cmd_mode() {
   if (nargs > 1) {
     if (strcmp(args[1], "tournament") == 0) {
-      tournament_mode = evaluation.plain_draw_score = 1;
+      time_control.tournament_mode = evaluation.plain_draw_score = 1;
       printf("use 'settc' command if a game is restarted after vorlan\n");
       printf("has been terminated for any reason.\n");
     } else if (strcmp(args[1], "normal") == 0) {
-      tournament_mode = evaluation.plain_draw_score = 0;
+      time_control.tournament_mode = evaluation.plain_draw_score = 0;
     } else {
       printf("usage:  mode normal|tournament\n");
-      tournament_mode = 0;
+      time_control.tournament_mode = 0;
     }
   }
-  printf(tournament_mode ? "tournament mode.\n" : "normal mode.\n");
+  printf(time_control.tournament_mode ? "tournament mode.\n" : "normal mode.\n");
   fflush(stdout);
   return CMD_DONE;
 }
 
 int cmd_noise() {
   if (nargs < 2) return print_usage("usage:  noise <n>\n");
-  noise_level = int_argument(args[1]);
-  console_print(0, "noise level set to %d.\n", noise_level);
+  search_settings.noise_level = int_argument(args[1]);
+  console_print(0, "noise level set to %d.\n", search_settings.noise_level);
   return CMD_DONE;
 }
 
 int cmd_operator() {
   if (nargs < 2) return print_usage("usage:  operator <minutes>\n");
-  operator_time = clock_argument(args[1]);
-  console_print(0, "reserving %s for operator's overhead\n", time_text(operator_time));
+  time_control.operator_time = clock_argument(args[1]);
+  console_print(0, "reserving %s for operator's overhead\n", time_text(time_control.operator_time));
   return CMD_DONE;
 }
 
 int cmd_otime() {
   if (nargs < 2) return print_usage("usage:  otime <time(unit=.01 secs))>\n");
-  opponent_clock = std::max(0, int_argument(args[1]));
-  if (log_file) fprintf(log_file, "time remaining: %s (opponent).\n", time_text(opponent_clock));
+  time_control.opponent_clock = std::max(0, int_argument(args[1]));
+  if (log_file)
+    fprintf(log_file, "time remaining: %s (opponent).\n", time_text(time_control.opponent_clock));
   return CMD_DONE;
 }
 
@@ -377,7 +384,7 @@ int cmd_ponder() {
 }
 
 int cmd_post() {
-  post = strcmp(args[0], "post") == 0;
+  reports.post = strcmp(args[0], "post") == 0;
   return CMD_DONE;
 }
 
@@ -399,7 +406,7 @@ int cmd_search() {
   Move move = input_move(position, args[1], 0, game::wtm, 0, 0);
   if (!move) move = input_move(position, args[1], 0, game::wtm ^ 1, 0, 0);
   if (!move) printf("illegal move\n");
-  search_only_move = static_cast<int>(move);
+  search_settings.search_only_move = static_cast<int>(move);
   fflush(stdout);
   return CMD_DONE;
 }
@@ -409,12 +416,12 @@ int cmd_settc() {
   int moves = 0;
   if (nargs < 4 || !moves_argument(args[1], &moves))
     return print_usage("usage:  settc <moves> <ctime> <otime>\n");
-  tc_moves_to_go = moves;
-  engine_clock = clock_argument(args[2]);
-  opponent_clock = clock_argument(args[3]);
-  console_print(0, "time remaining: %s (vorlan).\n", time_text(engine_clock));
-  console_print(0, "time remaining: %s (opponent).\n", time_text(opponent_clock));
-  console_print(0, "%d moves to next time control (Vorlan)\n", tc_moves_to_go);
+  time_control.tc_moves_to_go = moves;
+  time_control.engine_clock = clock_argument(args[2]);
+  time_control.opponent_clock = clock_argument(args[3]);
+  console_print(0, "time remaining: %s (vorlan).\n", time_text(time_control.engine_clock));
+  console_print(0, "time remaining: %s (opponent).\n", time_text(time_control.opponent_clock));
+  console_print(0, "%d moves to next time control (Vorlan)\n", time_control.tc_moves_to_go);
   return CMD_DONE;
 }
 
@@ -464,9 +471,9 @@ int cmd_score() {
 
 int cmd_sd() {
   if (nargs < 2) return print_usage("usage:  sd <depth>\n");
-  search_depth =
+  search_settings.search_depth =
       static_cast<int>(std::clamp<long>(std::strtol(args[1], nullptr, 10), INT_MIN, INT_MAX));
-  console_print(0, "search depth set to %d.\n", search_depth);
+  console_print(0, "search depth set to %d.\n", search_settings.search_depth);
   return CMD_DONE;
 }
 
@@ -475,7 +482,7 @@ int cmd_st() {
   if (nargs < 2) return print_usage("usage:  st <time>\n");
   const long seconds =
       std::clamp<long>(std::strtol(args[1], nullptr, 10), INT_MIN / 100, INT_MAX / 100);
-  search_time_limit = static_cast<int>(seconds) * 100;
+  time_control.search_time_limit = static_cast<int>(seconds) * 100;
   console_print(0, "search time set to %d.\n", static_cast<int>(seconds));
   return CMD_DONE;
 }
@@ -483,17 +490,19 @@ int cmd_st() {
 // With a number from a chess server or a front end: the engine's clock in
 // hundredths of a second.
 int cmd_time() {
-  if ((xboard_mode || ics_mode) && nargs > 1 && isdigit(static_cast<unsigned char>(args[1][0]))) {
-    engine_clock = std::max(0, int_argument(args[1]));
-    if (log_file) fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(engine_clock));
+  if ((modes.xboard_mode || modes.ics_mode) && nargs > 1 &&
+      isdigit(static_cast<unsigned char>(args[1][0]))) {
+    time_control.engine_clock = std::max(0, int_argument(args[1]));
+    if (log_file)
+      fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(time_control.engine_clock));
     return CMD_DONE;
   }
   if (nargs == 2) {
     if (strcmp(args[1], "cpu") == 0) {
-      use_elapsed_time = 0;
+      time_control.use_elapsed_time = 0;
       console_print(0, "using cpu time\n");
     } else if (strcmp(args[1], "elapsed") == 0) {
-      use_elapsed_time = 1;
+      time_control.use_elapsed_time = 1;
       console_print(0, "using elapsed time\n");
     } else {
       print_usage("usage:  time cpu|elapsed|<controls>\n");
@@ -509,29 +518,29 @@ int cmd_time() {
   if ((!sd1 && nargs > 2 && !moves_argument(args[1], &moves)) ||
       (!sd2 && nargs > 4 && !moves_argument(args[3], &secondary_moves)))
     return print_usage("usage:  time cpu|elapsed|<controls>\n");
-  tc_moves = tc_secondary_moves = 60;
-  tc_time = tc_secondary_time = 180000;
-  tc_increment = 0;
-  tc_sudden_death = 0;
+  time_control.tc_moves = time_control.tc_secondary_moves = 60;
+  time_control.tc_time = time_control.tc_secondary_time = 180000;
+  time_control.tc_increment = 0;
+  time_control.tc_sudden_death = 0;
   if (sd1) {
-    tc_sudden_death = 1;
-    tc_moves = 1000;
+    time_control.tc_sudden_death = 1;
+    time_control.tc_moves = 1000;
   } else if (nargs > 2) {
-    tc_moves = moves;
+    time_control.tc_moves = moves;
   }
-  if (nargs > 2) tc_time = control_time(args[2]);
-  tc_secondary_moves = tc_moves;
-  tc_secondary_time = tc_time;
+  if (nargs > 2) time_control.tc_time = control_time(args[2]);
+  time_control.tc_secondary_moves = time_control.tc_moves;
+  time_control.tc_secondary_time = time_control.tc_time;
   if (sd2) {
-    tc_sudden_death = 2;
-    tc_secondary_moves = 1000;
+    time_control.tc_sudden_death = 2;
+    time_control.tc_secondary_moves = 1000;
   } else if (nargs > 4) {
-    tc_secondary_moves = secondary_moves;
+    time_control.tc_secondary_moves = secondary_moves;
   }
-  if (nargs > 4) tc_secondary_time = control_time(args[4]);
-  if (nargs > 5) tc_increment = increment_time(args[5]);
-  engine_clock = opponent_clock = tc_time;
-  tc_moves_to_go = tc_moves;
+  if (nargs > 4) time_control.tc_secondary_time = control_time(args[4]);
+  if (nargs > 5) time_control.tc_increment = increment_time(args[5]);
+  time_control.engine_clock = time_control.opponent_clock = time_control.tc_time;
+  time_control.tc_moves_to_go = time_control.tc_moves;
   print_time_control();
   return CMD_DONE;
 }
@@ -542,11 +551,11 @@ int cmd_timeleft() {
   if (nargs < 3) return print_usage("usage:  timeleft <wtime> <btime>\n");
   const int white = std::max(0, int_argument(args[1]));
   const int black = std::max(0, int_argument(args[2]));
-  engine_clock = evaluation.root_wtm ? white : black;
-  opponent_clock = evaluation.root_wtm ? black : white;
+  time_control.engine_clock = evaluation.root_wtm ? white : black;
+  time_control.opponent_clock = evaluation.root_wtm ? black : white;
   if (log_file) {
-    fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(engine_clock));
-    fprintf(log_file, "time remaining: %s (opponent).\n", time_text(opponent_clock));
+    fprintf(log_file, "time remaining: %s (vorlan).\n", time_text(time_control.engine_clock));
+    fprintf(log_file, "time remaining: %s (opponent).\n", time_text(time_control.opponent_clock));
   }
   return CMD_DONE;
 }
@@ -559,9 +568,9 @@ int cmd_trace() {
 
 int cmd_usage() {
   if (nargs < 2) return print_usage("usage:  usage <percentage>\n");
-  time_usage_adjust = std::clamp(int_argument(args[1]), -50, 50);
+  time_control.time_usage_adjust = std::clamp(int_argument(args[1]), -50, 50);
   console_print(0, "time usage up front set to %d percent increase/(-)decrease.\n",
-                time_usage_adjust);
+                time_control.time_usage_adjust);
   return CMD_DONE;
 }
 

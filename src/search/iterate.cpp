@@ -29,30 +29,21 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-Move test_solutions[TEST_SOLUTIONS];
-int test_solution_count = 0;
-int test_avoid = 0;
-int test_exit_count = 99;
-int hash_clearing_suppressed = 0;
-
 namespace {
 
 int (*book_probe)(int) = nullptr;
 void (*learned_positions_loader)() = nullptr;
-
-const StartupValues startup_values(test_solution_count, test_avoid, test_exit_count,
-                                   hash_clearing_suppressed);
 
 constexpr int MAX_ITERATIONS = 60;
 
 int root_move_count(SearchContext& c) { return int(c.move_list_end[1] - c.move_list_end[0]); }
 
 bool solved(Move best) {
-  if (test_solution_count == 0) return false;
+  if (search_settings.test_solution_count == 0) return false;
   bool listed = false;
-  for (int i = 0; i < test_solution_count && i < TEST_SOLUTIONS; i++)
-    if (move_identity(test_solutions[i]) == move_identity(best)) listed = true;
-  return test_avoid ? !listed : listed;
+  for (int i = 0; i < search_settings.test_solution_count && i < TEST_SOLUTIONS; i++)
+    if (move_identity(search_settings.test_solutions[i]) == move_identity(best)) listed = true;
+  return search_settings.test_avoid ? !listed : listed;
 }
 
 // The root moves after the first, most nodes first (the counts move with
@@ -71,11 +62,11 @@ void print_header(int level) {
 void register_book_probe(int (*probe)(int)) { book_probe = probe; }
 void register_learned_positions_loader(void (*load)()) { learned_positions_loader = load; }
 
-void reset_iterate() { startup_values.restore(); }
+void reset_iterate() {}
 
 void prepare_evaluation(SearchContext& c, int wtm) {
   Evaluation& e = c.evaluation;
-  if (!pre_evaluate(c.position, e, wtm) || hash_clearing_suppressed) return;
+  if (!pre_evaluate(c.position, e, wtm) || search_settings.hash_clearing_suppressed) return;
   console_print(4, "              clearing transposition table\n");
   forget_hash_values(c.transposition_table);
   if (e.pawn_table && e.pawn_table->table) {
@@ -103,7 +94,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   refresh_draw_clock(c.evaluation);
   prepare_evaluation(c, wtm);
   // The book's own searches keep the root list the book set up.
-  const bool book_search = booking && type == SEARCH_MOVE;
+  const bool book_search = modes.booking && type == SEARCH_MOVE;
   if (!book_search && type != SEARCH_ANNOTATION) generate_root_moves(c, wtm);
 
   if (root_move_count(c) == 0) {
@@ -117,7 +108,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     c.nodes_searched = 1;
     return c.root_value;
   }
-  if (root_move_count(c) == 1 && !book_search && !pondering && !annotate_mode) {
+  if (root_move_count(c) == 1 && !book_search && !modes.pondering && !modes.annotate_mode) {
     c.search_end_time = read_clock(1);
     const Move only = c.move_list_end[0][0];
     c.pv[1].moves[1] = only;
@@ -125,7 +116,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     c.pv[1].source = 0;
     c.pv[1].iteration = 10;
     c.nodes_searched = 1;
-    const int level = analyze_mode && xboard_mode ? 0 : 2;
+    const int level = modes.analyze_mode && modes.xboard_mode ? 0 : 2;
     print_header(2);
     console_print(level, "                       (only move)   ");
     console_print(level, " %s\n", output_move(c.position, only, 0, wtm));
@@ -140,13 +131,13 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   c.iteration_depth = c.last_pv.iteration > 1 ? c.last_pv.iteration + 1 : 1;
   if (c.main_search)
     console_print(2, "              depth   time   score    variation (%d)\n", c.iteration_depth);
-  if (c.main_search) book_move_played = 0;
+  if (c.main_search) c.book_move_played = 0;
 
   int material_seen = 0;
   bool finished_by_book = false;
   if (c.main_search && !book_search && book_probe && book_probe(wtm)) {
     c.root_value = c.last_search_value = 0;
-    book_move_played = 1;
+    c.book_move_played = 1;
     finished_by_book = true;
   }
 
@@ -193,7 +184,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       c.root_failed_high = c.root_failed_low = 0;
       if (c.nodes_searched) {
         int interval = c.nps < 200000 ? c.nps : 200000;
-        if (analyze_mode) {
+        if (modes.analyze_mode) {
           interval = 4000;
         } else if (c.time_limit < 301 || auto232_link) {
           if (c.time_limit < 101 && !auto232_link)
@@ -214,7 +205,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
             c.easy_move = 0;
             c.root_alpha = c.root_value = -ROOT_INFINITY;
             c.root_failed_low = 1;
-            if (c.nodes_searched > uint64_t(noise_level)) {
+            if (c.nodes_searched > uint64_t(search_settings.noise_level)) {
               if (c.time_abort) break;
               if (!c.abort_search && c.main_search) {
                 console_print(2, "               %2i   %s      --   ", c.iteration_depth,
@@ -250,8 +241,9 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         int ply = 1;
         for (; ply <= line.last_ply; ply++) {
           const Move m = line.moves[ply];
-          if (!aborted && (c.nodes_searched > uint64_t(noise_level) || v > MATE_BOUND ||
-                           v < -MATE_BOUND || solved_iterations >= test_exit_count)) {
+          if (!aborted &&
+              (c.nodes_searched > uint64_t(search_settings.noise_level) || v > MATE_BOUND ||
+               v < -MATE_BOUND || solved_iterations >= search_settings.test_exit_count)) {
             text += " ";
             text += output_move(c.position, m, ply, side);
           }
@@ -268,8 +260,9 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       if (line.source == 1) text += " <HT>";
       if (line.source == 2) text += " <EGTB>";
       if (!aborted && c.main_search &&
-          (c.nodes_searched > uint64_t(noise_level) || solved_iterations >= test_exit_count ||
-           v > MATE_BOUND || line.source == 2)) {
+          (c.nodes_searched > uint64_t(search_settings.noise_level) ||
+           solved_iterations >= search_settings.test_exit_count || v > MATE_BOUND ||
+           line.source == 2)) {
         report_search(5, c.iteration_depth, now - c.start_time, c.display_value, c.nodes_searched,
                       0, text.c_str());
         console_print(3, "               %2i-> %s%s   ", c.iteration_depth,
@@ -281,10 +274,10 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       c.root_beta = v + 300;
       c.root_value = c.root_alpha;
       if (c.iteration_depth > 1 && v > MATE_BOUND && v > c.last_mate_score) break;
-      if (search_depth && c.iteration_depth >= search_depth) break;
+      if (search_settings.search_depth && c.iteration_depth >= search_settings.search_depth) break;
       if (c.time_abort || c.abort_search) break;
-      if (thinking && read_clock(1) - c.start_time >= c.time_limit) break;
-      if (solved_iterations >= test_exit_count) break;
+      if (modes.thinking && read_clock(1) - c.start_time >= c.time_limit) break;
+      if (solved_iterations >= search_settings.test_exit_count) break;
       reorder_root_moves(c);
     }
 
@@ -297,7 +290,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     c.cpu_percent = elapsed > 0 ? (cpu * 100 / elapsed > 100 ? 100 : cpu * 100 / elapsed) : 100;
     if (elapsed > 100) c.nps = int(c.nodes_searched * 100 / uint64_t(cpu));
     if (c.evaluation.evaluations == 0) c.evaluation.evaluations = 1;
-    if ((!c.abort_search || c.time_abort) && !puzzling && c.main_search) {
+    if ((!c.abort_search || c.time_abort) && !modes.puzzling && c.main_search) {
       const int mat = wtm ? material_seen : -material_seen;
       console_print(4, "              time:%s  cpu:%d%%  mat:%d", time_text(elapsed), c.cpu_percent,
                     mat);
@@ -306,7 +299,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       console_print(5, "              ext-> checks:%d recaps:%d pawns:%d 1rep:%d\n",
                     c.check_extensions, c.recapture_extensions, c.passed_pawn_extensions,
                     c.one_reply_extensions);
-      console_print(6, "              predicted:%d  nodes:%llu  evals:%d\n", predicted,
+      console_print(6, "              predicted:%d  nodes:%llu  evals:%d\n", c.predicted,
                     static_cast<unsigned long long>(c.nodes_searched), c.evaluation.evaluations);
       console_print(6, "              endgame tablebase-> probes done: %d  successful: %d\n",
                     c.tb_probes, c.tb_hits);

@@ -16,19 +16,6 @@ int iterate(SearchContext& c, int wtm, SearchType type);
 void register_book_probe(int (*probe)(int wtm));
 void register_learned_positions_loader(void (*load)());
 
-// Test positions: the moves that solve the current one (or, with
-// test_avoid, that must not be played) and the number of solved iterations
-// after which the search stops.
-constexpr int TEST_SOLUTIONS = 10;
-extern Move test_solutions[TEST_SOLUTIONS];
-extern int test_solution_count;
-extern int test_avoid;
-extern int test_exit_count;
-
-// Set by the test-suite runner while a suite runs: prepare_evaluation then
-// clears no table.
-extern int hash_clearing_suppressed;
-
 // pre_evaluate of c's position and evaluation for a search of side wtm; when
 // the evaluation's basis has changed, forgets the values of c's
 // transposition table and empties its pawn table (unless

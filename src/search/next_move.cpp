@@ -16,11 +16,7 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-int search_only_move = 0;
-
 namespace {
-
-const StartupValues startup_values(search_only_move);
 
 // A capture list holds at most eight captures per piece (one per line or
 // knight step) for sixteen pieces plus eight promotion advances, and an
@@ -256,7 +252,7 @@ int next_root_move(SearchContext& c, int wtm) {
 
   Move* const start = c.move_list_end[0];
   const int count = int(c.move_list_end[1] - start);
-  if (!pondering && !annotate_mode && count == 1) {
+  if (!modes.pondering && !modes.annotate_mode && count == 1) {
     c.abort_search = 1;
     return 0;
   }
@@ -273,16 +269,23 @@ int next_root_move(SearchContext& c, int wtm) {
     if (c.root_move_searched[i]) continue;
     c.root_move_searched[i] = 1;
     const Move move = start[i];
-    if (search_only_move > 0 && !same_move(move, Move(search_only_move))) continue;
-    if (search_only_move < 0 && same_move(move, Move(-search_only_move))) continue;
+    if (search_settings.search_only_move > 0 &&
+        !same_move(move, Move(search_settings.search_only_move)))
+      continue;
+    if (search_settings.search_only_move < 0 &&
+        same_move(move, Move(-search_settings.search_only_move)))
+      continue;
 
     c.current_move[1] = move;
     c.root_move_index = i;
-    if (c.main_search && c.nodes_searched > uint64_t(noise_level) && verbosity >= 9) {
+    if (c.main_search && c.nodes_searched > uint64_t(search_settings.noise_level) &&
+        verbosity >= 9) {
       char progress[24];
       std::snprintf(progress, sizeof progress, "%d/%d", i + 1, count);
-      std::printf("               %2i   %s %7s   ", c.iteration_depth,
-                  time_text_short(unsigned(read_clock(use_elapsed_time) - c.start_time)), progress);
+      std::printf(
+          "               %2i   %s %7s   ", c.iteration_depth,
+          time_text_short(unsigned(read_clock(time_control.use_elapsed_time) - c.start_time)),
+          progress);
       std::printf(" %s      \r", output_move(c.position, move, 1, wtm));
       std::fflush(stdout);
     }
@@ -377,4 +380,4 @@ void age_history(SearchContext& c) {
   for (int& count : c.killer_count2) count = 0;
 }
 
-void reset_move_selection() { startup_values.restore(); }
+void reset_move_selection() {}

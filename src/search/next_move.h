@@ -43,9 +43,5 @@ void sort_moves(Move* moves, Score* scores, int count) {
   }
 }
 
-// The root selector's settings. search_only_move: 0 searches every root move,
-// a positive move word only that move, a negative one every move but that.
-extern int search_only_move;
-
 // Puts the root selector's settings back to their start-up values.
 void reset_move_selection();

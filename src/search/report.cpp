@@ -22,12 +22,7 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-int kibitz_level = 0;
-int whisper_level = 0;
-int channel = 0;
-char channel_title[CHANNEL_TITLE_SIZE] = "";
-int post = 0;
-int puzzling = 0;
+ReportSettings reports;
 
 namespace {
 LineReporter line_reporter = nullptr;
@@ -35,8 +30,7 @@ LineReporter line_reporter = nullptr;
 
 namespace {
 
-const StartupValues startup_values(kibitz_level, whisper_level, channel, channel_title, post,
-                                   puzzling);
+const StartupValues startup_values(reports);
 
 // Line texts wrap at the first blank from this position on; continuation
 // lines start under the variation column.
@@ -55,7 +49,7 @@ constexpr size_t END_MARKER_ROOM = sizeof " <EGTB>" - 1;
 // The score of a thinking line in hundredths of a pawn; a front end reads a
 // mate in N moves as 100000 + N and being mated in N as -100000 - N.
 int post_score(int value) {
-  if (!xboard_mode || (value <= MATE_BOUND && value >= -MATE_BOUND)) return value / 10;
+  if (!modes.xboard_mode || (value <= MATE_BOUND && value >= -MATE_BOUND)) return value / 10;
   const int magnitude = value < 0 ? -value : value;
   const int moves = magnitude > MATE ? 0 : (MATE - magnitude) / 2;
   return value > 0 ? 100000 + moves : -100000 - moves;
@@ -191,8 +185,8 @@ void show_best_line(SearchContext& c, int value, Move root_move, int elapsed, bo
 }
 
 // One server line, with the "*" that marks it on a chess server.
-__attribute__((format(printf, 2, 3))) void server_line(int ics_mode, const char* format, ...) {
-  if (ics_mode) fputs("*", stdout);
+__attribute__((format(printf, 2, 3))) void server_line(int ics, const char* format, ...) {
+  if (ics) fputs("*", stdout);
   va_list args;
   va_start(args, format);
   vprintf(format, args);
@@ -203,14 +197,15 @@ __attribute__((format(printf, 2, 3))) void server_line(int ics_mode, const char*
 
 void show_pv(SearchContext& c, int value, int beta) {
   if (c.abort_search) return;
-  c.display_value = analyze_mode && c.evaluation.root_wtm == BLACK ? -value : value;
+  c.display_value = modes.analyze_mode && c.evaluation.root_wtm == BLACK ? -value : value;
   c.last_displayed_depth = c.iteration_depth;
   const Move root_move = c.current_move[1];
   move_to_front(c, root_move);
   if (!c.main_search) return;
 
-  const int elapsed = read_clock(use_elapsed_time) - c.start_time;
-  const bool shown = static_cast<long long>(c.nodes_searched) > noise_level || value > MATE_BOUND;
+  const int elapsed = read_clock(time_control.use_elapsed_time) - c.start_time;
+  const bool shown =
+      static_cast<long long>(c.nodes_searched) > search_settings.noise_level || value > MATE_BOUND;
   if (value >= beta)
     show_fail_high(c, root_move, elapsed, shown);
   else
@@ -221,20 +216,20 @@ void register_line_reporter(LineReporter reporter) { line_reporter = reporter; }
 
 void report_search(int kind, int depth, int time, int value, uint64_t nodes, int extra,
                    const char* text) {
-  if (puzzling) return;
+  if (modes.puzzling) return;
   if (line_reporter) line_reporter(kind, depth, time, value, nodes, extra);
-  const int ics = ics_mode;
+  const int ics = modes.ics_mode;
   if (!text) text = "";
 
   // Whispers go to the channel as tells when one is set.
   char p[CHANNEL_TITLE_SIZE + 32];
-  const int title_length = static_cast<int>(strnlen(channel_title, CHANNEL_TITLE_SIZE));
-  if (!channel)
+  const int title_length = static_cast<int>(strnlen(reports.channel_title, CHANNEL_TITLE_SIZE));
+  if (!reports.channel)
     snprintf(p, sizeof p, "whisper");
   else if (title_length)
-    snprintf(p, sizeof p, "tell %d (%.*s) ", channel, title_length, channel_title);
+    snprintf(p, sizeof p, "tell %d (%.*s) ", reports.channel, title_length, reports.channel_title);
   else
-    snprintf(p, sizeof p, "tell %d", channel);
+    snprintf(p, sizeof p, "tell %d", reports.channel);
 
   const bool small = nodes < SMALL_SEARCH_NODES;
   const char* score = score_text_short(value);
@@ -242,49 +237,50 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
 
   switch (kind) {
     case 1:
-      if (kibitz_level > 0 && value > 0)
+      if (reports.kibitz_level > 0 && value > 0)
         server_line(ics, "kibitz mate in %d moves.\n\n", value);
-      else if (whisper_level > 0 && value > 0)
+      else if (reports.whisper_level > 0 && value > 0)
         server_line(ics, "%s mate in %d moves.\n\n", p, value);
-      if (kibitz_level > 0 && value < 0) server_line(ics, "%s mated in %d moves.\n\n", p, -value);
+      if (reports.kibitz_level > 0 && value < 0)
+        server_line(ics, "%s mated in %d moves.\n\n", p, -value);
       break;
     case 2:
     case 3:
       if (kind == 2) {
         const uint64_t rate = time > 0 ? nodes * 100 / static_cast<uint64_t>(time) : nodes;
         const int nps_shown = static_cast<int>(std::min<uint64_t>(rate, INT_MAX));
-        if (kibitz_level >= 2)
+        if (reports.kibitz_level >= 2)
           server_line(ics, "kibitz d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", depth, score,
-                      nps_shown, time_string, extra, predicted);
-        else if (whisper_level >= 2)
+                      nps_shown, time_string, extra, game_search.predicted);
+        else if (reports.whisper_level >= 2)
           server_line(ics, "%s d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", p, depth, score,
-                      nps_shown, time_string, extra, predicted);
+                      nps_shown, time_string, extra, game_search.predicted);
       }
-      if (kibitz_level >= 3 && !small)
+      if (reports.kibitz_level >= 3 && !small)
         server_line(ics, "kibitz pv:%s\n", text);
-      else if (whisper_level >= 3 && !small)
+      else if (reports.whisper_level >= 3 && !small)
         server_line(ics, "%s pv:%s\n", p, text);
       break;
     case 4:
-      if (kibitz_level >= 4)
+      if (reports.kibitz_level >= 4)
         server_line(ics, "kibitz %s\n", text);
-      else if (whisper_level >= 4)
+      else if (reports.whisper_level >= 4)
         server_line(ics, "%s %s\n", p, text);
       break;
     case 5:
-      if (kibitz_level >= 5 && !small)
+      if (reports.kibitz_level >= 5 && !small)
         server_line(ics, "kibitz d%d-> %s %s %s\n", depth, time_string, score, text);
-      else if (whisper_level >= 5 && !small)
+      else if (reports.whisper_level >= 5 && !small)
         server_line(ics, "%s d%d-> %s %s %s\n", p, depth, time_string, score, text);
       break;
     case 6:
-      if (kibitz_level >= 6 && !small) {
+      if (reports.kibitz_level >= 6 && !small) {
         if (extra)
           server_line(ics, "kibitz d%d+ %s >(%s) %s <re-searching>\n", depth, time_string, score,
                       text);
         else
           server_line(ics, "kibitz d%d+ %s %s %s\n", depth, time_string, score, text);
-      } else if (whisper_level >= 6 && !small) {
+      } else if (reports.whisper_level >= 6 && !small) {
         if (extra)
           server_line(ics, "%s d%d+ %s >(%s) %s <re-searching>\n", p, depth, time_string, score,
                       text);
@@ -296,7 +292,7 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
       break;
   }
 
-  if (post) {
+  if (reports.post) {
     // A book line loses its leading "book moves" words.
     const char* shown = text;
     if (strstr(text, "book")) shown += std::min<size_t>(10, strlen(text));

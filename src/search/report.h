@@ -7,17 +7,17 @@ struct SearchContext;
 
 #include <cstdint>
 
-// Settings of the reports; the server and front-end commands set them.
-extern int kibitz_level;   // how much of the search is kibitzed (0 = nothing)
-extern int whisper_level;  // how much is whispered when it is not kibitzed
-extern int channel;        // server channel that whispers go to as tells, 0 = none
 constexpr int CHANNEL_TITLE_SIZE = 64;
-extern char channel_title[CHANNEL_TITLE_SIZE];  // shown with channel tells; may be empty
-extern int post;                                // thinking lines for a graphical front end
 
-// Set during the short search that picks a move to ponder on; it silences
-// every report.
-extern int puzzling;
+// Settings of the reports; the server and front-end commands set them.
+struct ReportSettings {
+  int kibitz_level = 0;   // how much of the search is kibitzed (0 = nothing)
+  int whisper_level = 0;  // how much is whispered when it is not kibitzed
+  int channel = 0;        // server channel that whispers go to as tells, 0 = none
+  char channel_title[CHANNEL_TITLE_SIZE] = {};  // shown with channel tells; may be empty
+  int post = 0;                                 // thinking lines for a graphical front end
+};
+extern ReportSettings reports;
 
 // Called with the root move still made on the board; value >= beta is a
 // fail high. Moves the root move to the front of the root list and prints

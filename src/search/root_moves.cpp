@@ -12,15 +12,13 @@
 #include "search/next_move.h"
 #include "search/search_state.h"
 
-Move opponent_last_move = 0;
-
 namespace {
 
 // The moves of restrict_root_moves; none while restricted_count is 0.
 Move restricted_moves[ROOT_MOVES];
 int restricted_count = 0;
 
-const StartupValues startup_values(opponent_last_move, restricted_count);
+const StartupValues startup_values(restricted_count);
 
 constexpr int kIllegal = -4000000;
 constexpr int kRemoved = -3000000;
@@ -152,10 +150,10 @@ void generate_root_moves(SearchContext& c, int wtm) {
     const Move best = start[0];
     // The piece standing on the opponent's destination: the promoted piece
     // after a promotion.
-    const int there = promoted_piece(opponent_last_move) ? promoted_piece(opponent_last_move)
-                                                         : moving_piece(opponent_last_move);
+    const int there = promoted_piece(c.opponent_last_move) ? promoted_piece(c.opponent_last_move)
+                                                           : moving_piece(c.opponent_last_move);
     const bool recapture = captured_piece(best) &&
-                           to_square(best) == to_square(opponent_last_move) &&
+                           to_square(best) == to_square(c.opponent_last_move) &&
                            captured_piece(best) == there;
     if (recapture || c.root_scores[0] < 1000) c.easy_move = 1;
   }

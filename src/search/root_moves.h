@@ -6,10 +6,6 @@ struct SearchContext;
 
 #include "core/types.h"
 
-// The opponent's last move in the game (the move pondered on while
-// pondering); a recapture on its square can be an easy move.
-extern Move opponent_last_move;
-
 // Builds the list at move_list_end[0] .. move_list_end[1] and sets easy_move.
 void generate_root_moves(SearchContext& c, int wtm);
 

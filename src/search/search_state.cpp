@@ -8,20 +8,11 @@
 
 SearchContext game_search(position, evaluation, transposition_table);
 
-int book_move_played = 0;
-int predicted = 0;
-int thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
-int ics_mode = 0, xboard_mode = 0;
-int booking = 0;
-int moves_out_of_book = 0;
-int input_pending = 0;
-int search_depth = 0;
-int noise_level = 10000;
+Modes modes;
+SearchSettings search_settings;
 
 namespace {
-const StartupValues startup_values(book_move_played, predicted, thinking, pondering, analyze_mode,
-                                   annotate_mode, ics_mode, xboard_mode, booking, moves_out_of_book,
-                                   input_pending, search_depth, noise_level);
+const StartupValues startup_values(modes, search_settings);
 }
 
 void reset_search_context(SearchContext& c) {

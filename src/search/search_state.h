@@ -105,6 +105,15 @@ struct SearchState {
   int absolute_time_limit = 3000;
   int progress_print_time = 1500;
 
+  // The game around the searches: the opponent's last move (the move pondered
+  // on while pondering; a recapture on its square can be an easy move),
+  // engine moves since the book last supplied one, whether it supplied the
+  // move just played, and the opponent's moves the engine predicted.
+  Move opponent_last_move = 0;
+  int moves_out_of_book = 0;
+  int book_move_played = 0;
+  int predicted = 0;
+
   // What the reports leave for game control's end-of-search report: the
   // text of the last line shown, the value shown with it and the iteration
   // of the last call of show_pv.
@@ -139,25 +148,40 @@ void reset_search_context(SearchContext& c);
 
 // The modes the search runs in: the engine thinking on its move, pondering,
 // analyzing or annotating; a chess server or a front end on the other side;
-// the book choosing among its moves (booking is the search type it uses).
-extern int thinking, pondering, analyze_mode, annotate_mode;
-extern int ics_mode, xboard_mode;
-extern int booking;
-// Set when a search was ended by an input line that its caller still has to
-// carry out.
-extern int input_pending;
+// the book choosing among its moves (booking is the search type it uses);
+// the short search for a move to ponder on, which silences every report.
+struct Modes {
+  int thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
+  int ics_mode = 0, xboard_mode = 0;
+  int booking = 0;
+  // Set when a search was ended by an input line that its caller still has
+  // to carry out.
+  int input_pending = 0;
+  int puzzling = 0;
+};
+extern Modes modes;
 
-// Engine moves since the book last supplied one.
-extern int moves_out_of_book;
-// Set when the book supplied the move just played.
-extern int book_move_played;
-// Moves of the opponent that the engine predicted.
-extern int predicted;
+// Test positions: the moves that solve the current one (or, with
+// test_avoid, that must not be played) and the number of solved iterations
+// after which the search stops.
+constexpr int TEST_SOLUTIONS = 10;
 
-// Settings: the depth limit in plies (0 = none) and the node count below
-// which no line is printed.
-extern int search_depth;
-extern int noise_level;
+// The search's settings.
+struct SearchSettings {
+  int search_depth = 0;     // the depth limit in plies (0 = none)
+  int noise_level = 10000;  // the node count below which no line is printed
+  // The root selector's setting: 0 searches every root move, a positive
+  // move word only that move, a negative one every move but that.
+  int search_only_move = 0;
+  Move test_solutions[TEST_SOLUTIONS] = {};
+  int test_solution_count = 0;
+  int test_avoid = 0;
+  int test_exit_count = 99;
+  // Set by the test-suite runner while a suite runs: prepare_evaluation
+  // then clears no table.
+  int hash_clearing_suppressed = 0;
+};
+extern SearchSettings search_settings;
 
 // Empties the remembered variation that pondering continues from.
 void clear_ponder_variation(SearchContext& c);

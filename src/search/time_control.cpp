@@ -14,32 +14,13 @@
 #include "search/search_state.h"
 #include "search/style.h"
 
-int tc_moves = 60;
-int tc_time = 180000;
-int tc_secondary_moves = 30;
-int tc_secondary_time = 90000;
-int tc_increment = 0;
-int tc_sudden_death = 0;
-int tc_moves_to_go = 60;
-int engine_clock = 180000;
-int opponent_clock = 180000;
-int use_elapsed_time = 1;
-int operator_time = 0;
-int time_usage_adjust = 0;
-int search_time_limit = 0;
-int tournament_mode = 0;
-int move_overhead = 5;
-// The default control (60 moves in 30 minutes) gives 30 seconds a move.
+TimeControl time_control;
 
 namespace {
 
 int (*test_clock)() = nullptr;
 
-const StartupValues startup_values(tc_moves, tc_time, tc_secondary_moves, tc_secondary_time,
-                                   tc_increment, tc_sudden_death, tc_moves_to_go, engine_clock,
-                                   opponent_clock, use_elapsed_time, operator_time,
-                                   time_usage_adjust, search_time_limit, tournament_mode,
-                                   move_overhead, test_clock);
+const StartupValues startup_values(time_control, test_clock);
 
 // When the engine's clock is this many times below the opponent's, the
 // target is divided by the divisor; the first row that applies is taken.
@@ -92,20 +73,20 @@ int read_clock(int) { return test_clock ? test_clock() : elapsed_centiseconds();
 
 void update_clocks(int used, int opponent) {
   if (opponent) {
-    opponent_clock -= std::min(used, opponent_clock);
-    opponent_clock += tc_increment;
+    time_control.opponent_clock -= std::min(used, time_control.opponent_clock);
+    time_control.opponent_clock += time_control.tc_increment;
     return;
   }
-  tc_moves_to_go -= 1;
-  engine_clock -= std::min(used, engine_clock);
-  if (tc_moves_to_go == 0) {
-    if (tc_sudden_death == 2) tc_sudden_death = 1;
-    tc_moves_to_go += tc_secondary_moves;
-    engine_clock += tc_secondary_time;
-    opponent_clock += tc_secondary_time;
+  time_control.tc_moves_to_go -= 1;
+  time_control.engine_clock -= std::min(used, time_control.engine_clock);
+  if (time_control.tc_moves_to_go == 0) {
+    if (time_control.tc_sudden_death == 2) time_control.tc_sudden_death = 1;
+    time_control.tc_moves_to_go += time_control.tc_secondary_moves;
+    time_control.engine_clock += time_control.tc_secondary_time;
+    time_control.opponent_clock += time_control.tc_secondary_time;
     console_print(0, "time control reached\n");
   }
-  engine_clock += tc_increment;
+  time_control.engine_clock += time_control.tc_increment;
 }
 
 namespace {
@@ -115,13 +96,13 @@ namespace {
 // moves to go within one and a half times the average, cut when the engine
 // is behind the opponent on time.
 void set_classic_budget(SearchContext& c, int64_t* surplus) {
-  const int clock = engine_clock;
-  const int inc = tc_increment;
-  const int op = operator_time;
+  const int clock = time_control.engine_clock;
+  const int inc = time_control.tc_increment;
+  const int op = time_control.operator_time;
   int64_t t;
   int64_t time_surplus = 0;
 
-  if (tc_sudden_death == 1) {
+  if (time_control.tc_sudden_death == 1) {
     if (inc == 0)
       t = clock / 36;
     else if (clock < 1500)
@@ -131,9 +112,9 @@ void set_classic_budget(SearchContext& c, int64_t* surplus) {
     else
       t = inc + (clock - op) / 36;
   } else {
-    const int64_t to_go = moves_divisor(tc_moves_to_go);
-    const int64_t d = (tc_time - op) / moves_divisor(tc_moves);
-    time_surplus = clock - d * tc_moves_to_go;
+    const int64_t to_go = moves_divisor(time_control.tc_moves_to_go);
+    const int64_t d = (time_control.tc_time - op) / moves_divisor(time_control.tc_moves);
+    time_surplus = clock - d * time_control.tc_moves_to_go;
     const int64_t h = (inc * to_go - op + clock) / to_go;
     if (time_surplus >= 0)
       t = std::min(h, static_cast<int64_t>(1.5 * static_cast<double>(d)));
@@ -141,28 +122,28 @@ void set_classic_budget(SearchContext& c, int64_t* surplus) {
       t = std::min(d, h);
   }
   // The first moves out of book usually need more thought.
-  if (inc > 2 && moves_out_of_book < 2) t = static_cast<int64_t>(t * 1.2);
+  if (inc > 2 && c.moves_out_of_book < 2) t = static_cast<int64_t>(t * 1.2);
 
   c.time_limit = static_cast<int>(std::clamp<int64_t>(t, 1, INT32_MAX));
   c.absolute_time_limit = static_cast<int>(
       std::min<int64_t>(int64_t{c.time_limit} + clock / 4, 6 * int64_t{c.time_limit}));
 
-  if (time_usage_adjust != 0)
-    c.time_limit = static_cast<int>(c.time_limit * (1 + time_usage_adjust * 0.01));
+  if (time_control.time_usage_adjust != 0)
+    c.time_limit = static_cast<int>(c.time_limit * (1 + time_control.time_usage_adjust * 0.01));
 
-  if (!tournament_mode) {
+  if (!time_control.tournament_mode) {
     for (const BehindOnTime& row : behind_on_time) {
-      if (row.ratio * engine_clock < opponent_clock) {
+      if (row.ratio * time_control.engine_clock < time_control.opponent_clock) {
         c.time_limit /= row.divisor;
         console_print(1, "vorlan is behind %4.1f on time, reducing by 1/%d.\n", row.ratio,
                       row.divisor);
         break;
       }
     }
-    if (inc == 0 && engine_clock < opponent_clock) {
-      if (engine_clock < 3000) c.time_limit /= 2;
-      if (engine_clock < 2000) c.time_limit /= 2;
-      if (engine_clock < 1000) c.time_limit = 1;
+    if (inc == 0 && time_control.engine_clock < time_control.opponent_clock) {
+      if (time_control.engine_clock < 3000) c.time_limit /= 2;
+      if (time_control.engine_clock < 2000) c.time_limit /= 2;
+      if (time_control.engine_clock < 1000) c.time_limit = 1;
     }
   }
 
@@ -174,10 +155,12 @@ void set_classic_budget(SearchContext& c, int64_t* surplus) {
 // the search never passes; the time check spends more of the gap when the
 // score drops.
 void set_modern_budget(SearchContext& c, int64_t* surplus) {
-  const int64_t usable = std::max<int64_t>(int64_t{engine_clock} - move_overhead, 1);
-  const int64_t to_go =
-      tc_sudden_death == 1 ? MODERN_MOVES_TO_GO : std::clamp<int64_t>(tc_moves_to_go, 1, 60);
-  int64_t target = usable / to_go + int64_t{tc_increment} * 3 / 4;
+  const int64_t usable =
+      std::max<int64_t>(int64_t{time_control.engine_clock} - time_control.move_overhead, 1);
+  const int64_t to_go = time_control.tc_sudden_death == 1
+                            ? MODERN_MOVES_TO_GO
+                            : std::clamp<int64_t>(time_control.tc_moves_to_go, 1, 60);
+  int64_t target = usable / to_go + int64_t{time_control.tc_increment} * 3 / 4;
   int64_t hard = std::max(usable / 10, target * 3);
   if (to_go == 1) {
     // The last move of a control: the clock is filled again after it.
@@ -189,7 +172,9 @@ void set_modern_budget(SearchContext& c, int64_t* surplus) {
   }
   c.time_limit = static_cast<int>(std::clamp<int64_t>(target, 1, INT32_MAX));
   c.absolute_time_limit = static_cast<int>(std::clamp<int64_t>(hard, c.time_limit, INT32_MAX));
-  *surplus = tc_sudden_death == 1 ? 0 : engine_clock - usable / to_go * tc_moves_to_go;
+  *surplus = time_control.tc_sudden_death == 1
+                 ? 0
+                 : time_control.engine_clock - usable / to_go * time_control.tc_moves_to_go;
 }
 
 }  // namespace
@@ -201,57 +186,59 @@ void set_time_limit(SearchContext& c, SearchType type) {
   else
     set_modern_budget(c, &time_surplus);
 
-  if (search_time_limit != 0) c.time_limit = c.absolute_time_limit = search_time_limit;
+  if (time_control.search_time_limit != 0)
+    c.time_limit = c.absolute_time_limit = time_control.search_time_limit;
 
-  if (type == SEARCH_PONDER_MOVE || (booking && type == SEARCH_MOVE)) {
+  if (type == SEARCH_PONDER_MOVE || (modes.booking && type == SEARCH_MOVE)) {
     c.time_limit /= 30;
     c.absolute_time_limit = 3 * c.time_limit;
   }
 
-  if (tc_sudden_death == 0 && search_time_limit == 0)
-    c.time_limit = static_cast<int>(
-        std::min<int64_t>(c.time_limit, 3 * int64_t{tc_time} / moves_divisor(tc_moves)));
+  if (time_control.tc_sudden_death == 0 && time_control.search_time_limit == 0)
+    c.time_limit = static_cast<int>(std::min<int64_t>(
+        c.time_limit, 3 * int64_t{time_control.tc_time} / moves_divisor(time_control.tc_moves)));
 
   // Whatever the control, a move leaves a fifth of the clock and half a
   // second on it: the last move of a control would otherwise budget the whole
   // clock and more. A fixed search time is the operator's choice.
-  if (search_time_limit == 0) {
-    const int clock = engine_clock;
+  if (time_control.search_time_limit == 0) {
+    const int clock = time_control.engine_clock;
     const int ceiling = std::max(clock - clock / 5 - CLOCK_RESERVE, 1);
     c.time_limit = std::min(c.time_limit, ceiling);
     c.absolute_time_limit = std::min(c.absolute_time_limit, ceiling);
   }
 
   if (type != SEARCH_SILENT) {
-    if (tc_sudden_death == 0)
+    if (time_control.tc_sudden_death == 0)
       console_print(
           1, "              time surplus %s  ",
           time_text_of(static_cast<int>(std::clamp<int64_t>(time_surplus, INT32_MIN, INT32_MAX))));
     else
       console_print(1, "              ");
     console_print(1, "time limit %s", time_text_of(c.time_limit));
-    if (time_usage_adjust != 0) console_print(1, "/(%d)", time_usage_adjust);
+    if (time_control.time_usage_adjust != 0)
+      console_print(1, "/(%d)", time_control.time_usage_adjust);
     if (c.easy_move) console_print(1, " [easy move]");
     console_print(1, "\n");
   }
 
   if (c.time_limit <= 1) {
     c.time_limit = 1;
-    time_usage_adjust = 0;
+    time_control.time_usage_adjust = 0;
   }
 }
 
 int time_check(SearchContext& c, int from_root_selector) {
   if (c.iteration_depth <= 2) return 0;
 
-  const int64_t e = int64_t{read_clock(use_elapsed_time)} - c.start_time;
+  const int64_t e = int64_t{read_clock(time_control.use_elapsed_time)} - c.start_time;
   const int64_t limit = c.time_limit;
   const int v = c.root_value;
   const int last = c.last_search_value;
   const int searched = root_moves_searched(c);
   const int done_with_move = searched == 1 ? 1 : from_root_selector;
 
-  if (static_cast<int64_t>(c.nodes_searched) > noise_level && verbosity >= 9 &&
+  if (static_cast<int64_t>(c.nodes_searched) > search_settings.noise_level && verbosity >= 9 &&
       e > c.progress_print_time) {
     printf("               %2i   %s\r", c.iteration_depth,
            time_text_of(static_cast<int>(std::min<int64_t>(e, INT32_MAX))));
@@ -260,15 +247,15 @@ int time_check(SearchContext& c, int from_root_selector) {
   }
 
   // Depth-limited searches, pondering and analysis end only by depth or input.
-  if (search_depth != 0 || pondering || analyze_mode) return 0;
+  if (search_settings.search_depth != 0 || modes.pondering || modes.analyze_mode) return 0;
 
-  if (c.easy_move && search_time_limit == 0) {
+  if (c.easy_move && time_control.search_time_limit == 0) {
     if (limit > 100 && e < limit / 3) return 0;
   } else if (e < limit) {
     return 0;
   }
 
-  if (search_time_limit != 0) return 1;
+  if (time_control.search_time_limit != 0) return 1;
   if (e > c.absolute_time_limit) return 1;
   // Only the first move has been searched and it has not raised the window.
   if (v == c.root_alpha && !c.root_failed_low && searched == 1) return 1;
@@ -278,14 +265,17 @@ int time_check(SearchContext& c, int from_root_selector) {
     return e > 2 * limit ? 1 : done_with_move;
 
   // The score is falling: take more time, but keep five seconds on the clock.
-  if (static_cast<double>(e) < 2.5 * static_cast<double>(limit) && e + 500 < engine_clock) return 0;
+  if (static_cast<double>(e) < 2.5 * static_cast<double>(limit) &&
+      e + 500 < time_control.engine_clock)
+    return 0;
   if ((v < last - 667 || c.root_failed_low) && v <= 5500)
-    return e >= 6 * limit || e + 500 >= engine_clock ? 1 : 0;
+    return e >= 6 * limit || e + 500 >= time_control.engine_clock ? 1 : 0;
   return done_with_move;
 }
 
 void refresh_draw_clock(Evaluation& e) {
-  e.clock = {tc_increment, opponent_clock, tournament_mode, 1};
+  e.clock = {time_control.tc_increment, time_control.opponent_clock, time_control.tournament_mode,
+             1};
 }
 
 int game_draw_score() {

@@ -6,22 +6,26 @@
 #include "eval/eval_state.h"
 #include "search/search_state.h"
 
-extern int tc_moves;
-extern int tc_time;
-extern int tc_secondary_moves;
-extern int tc_secondary_time;
-extern int tc_increment;
-extern int tc_sudden_death;  // 0 moves in time, 1 primary, 2 secondary is sudden death
-extern int tc_moves_to_go;
-extern int engine_clock;
-extern int opponent_clock;
-extern int use_elapsed_time;
-extern int operator_time;
-extern int time_usage_adjust;
-extern int search_time_limit;
-extern int tournament_mode;
-// Kept in reserve on every move for a slow link (modern style).
-extern int move_overhead;
+// The time-control settings and the clocks of the game.
+struct TimeControl {
+  int tc_moves = 60;
+  int tc_time = 180000;
+  int tc_secondary_moves = 30;
+  int tc_secondary_time = 90000;
+  int tc_increment = 0;
+  int tc_sudden_death = 0;  // 0 moves in time, 1 primary, 2 secondary is sudden death
+  int tc_moves_to_go = 60;
+  int engine_clock = 180000;
+  int opponent_clock = 180000;
+  int use_elapsed_time = 1;
+  int operator_time = 0;
+  int time_usage_adjust = 0;
+  int search_time_limit = 0;
+  int tournament_mode = 0;
+  // Kept in reserve on every move for a slow link (modern style).
+  int move_overhead = 5;
+};
+extern TimeControl time_control;
 
 // Console output is copied to the log only while the game search's target
 // time is at least one second.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display.h"
 #include "core/position.h"
 #include "eval/draw_score.h"
 #include "moves/make_move.h"
@@ -36,7 +37,7 @@ std::vector<std::string> split(const char* text) {
 }
 
 void prompt(int wtm) {
-  if (xboard_mode) return;
+  if (modes.xboard_mode) return;
   printf("analyze.%s(%d): ", side_name(wtm), move_number);
   fflush(stdout);
 }
@@ -44,7 +45,7 @@ void prompt(int wtm) {
 // The next line for the mode: the one that stopped the search, or one read
 // now; front ends' clock lines are passed over. False at the end of the input.
 bool next_line(char* line, int wtm) {
-  if (input_pending) {
+  if (modes.input_pending) {
     snprintf(line, ANALYZE_LINE_SIZE, "%s", hooks.current_line());
     return true;
   }
@@ -67,19 +68,19 @@ void analyze() {
   char line[ANALYZE_LINE_SIZE];
   const int saved_plain = evaluation.plain_draw_score;
   evaluation.plain_draw_score = 1;
-  analyze_mode = 1;
-  if (!xboard_mode && verbosity < 5) verbosity = 5;
+  modes.analyze_mode = 1;
+  if (!modes.xboard_mode && verbosity < 5) verbosity = 5;
   printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
 
   for (;;) {
     position.position_status[1] = position.position_status[0];
     clear_ponder_variation(game_search);
-    input_pending = 0;
-    pondering = 1;
+    modes.input_pending = 0;
+    modes.pondering = 1;
     iterate(game_search, wtm, SEARCH_MOVE);
-    pondering = 0;
-    if (book_move_played) moves_out_of_book = 0;
+    modes.pondering = 0;
+    if (game_search.book_move_played) game_search.moves_out_of_book = 0;
 
     prompt(wtm);
     if (!next_line(line, wtm)) break;
@@ -91,7 +92,7 @@ void analyze() {
     const Move move = input_move(position, first.c_str(), 0, wtm, 1, 0);
     if (move) {
       hooks.record_move(move, wtm, move_number);
-      console_print(xboard_mode ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
+      console_print(modes.xboard_mode ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
                     output_move(position, move, 0, wtm));
       make_move_root(position, move, wtm);
       display_position = position;
@@ -117,9 +118,9 @@ void analyze() {
     display_position = position;
   }
 
-  analyze_mode = 0;
+  modes.analyze_mode = 0;
   printf("analyze complete.\n");
   fflush(stdout);
   evaluation.plain_draw_score = saved_plain;
-  pondering = 0;
+  modes.pondering = 0;
 }

@@ -76,15 +76,15 @@ std::string line_text(const PvLine& line, int wtm) {
 
 // The move alone, with the longer time and the depth of the first search.
 Line search_only(Move move, int wtm, int time, int first_depth, int depth_limit) {
-  const int saved_only = search_only_move;
+  const int saved_only = search_settings.search_only_move;
   generate_root_moves(game_search, wtm);
-  search_only_move = static_cast<int>(move);
-  search_time_limit = first_depth == depth_limit ? time : 3 * time;
-  search_depth = first_depth;
+  search_settings.search_only_move = static_cast<int>(move);
+  time_control.search_time_limit = first_depth == depth_limit ? time : 3 * time;
+  search_settings.search_depth = first_depth;
   const Line line = search_position(wtm);
-  search_only_move = saved_only;
-  search_time_limit = time;
-  search_depth = depth_limit;
+  search_settings.search_only_move = saved_only;
+  time_control.search_time_limit = time;
+  search_settings.search_depth = depth_limit;
   return line;
 }
 
@@ -135,8 +135,8 @@ void annotate(int count, const char* const* words) {
   }
 
   const int saved_plain = evaluation.plain_draw_score;
-  const int depth_limit = search_depth;
-  annotate_mode = 1;
+  const int depth_limit = search_settings.search_depth;
+  modes.annotate_mode = 1;
   evaluation.plain_draw_score = 1;
   clear_ponder_variation(game_search);
   set_initial_position(position.position_status[0]);
@@ -180,10 +180,10 @@ void annotate(int count, const char* const* words) {
     }
 
     if (move_number >= first_move && (wtm ? white : black)) {
-      thinking = 1;
+      modes.thinking = 1;
       generate_root_moves(game_search, wtm);
-      search_time_limit = time;
-      search_depth = depth_limit;
+      time_control.search_time_limit = time;
+      search_settings.search_depth = depth_limit;
       Line played_line;
       played_line.value = -999999;
       bool played_searched = false;
@@ -192,8 +192,8 @@ void annotate(int count, const char* const* words) {
       for (int i = 0; i < searches && game_search.move_list_end[1] > game_search.move_list_end[0];
            i++) {
         if (i == 1) {
-          search_time_limit = 3 * time;
-          search_depth = first_depth;
+          time_control.search_time_limit = 3 * time;
+          search_settings.search_depth = first_depth;
         }
         console_print(0, "\n              Searching all legal moves.");
         console_print(0, "----------------------------------\n");
@@ -213,9 +213,9 @@ void annotate(int count, const char* const* words) {
         console_print(0, "--------------------\n");
         played_line = search_only(played, wtm, time, first_depth, depth_limit);
       }
-      search_time_limit = time;
-      search_depth = depth_limit;
-      thinking = 0;
+      time_control.search_time_limit = time;
+      search_settings.search_depth = depth_limit;
+      modes.thinking = 0;
 
       const bool annotated =
           played_line.pv.iteration > 1 && played_line.pv.last_ply >= 1 && !alternatives.empty() &&
@@ -250,10 +250,10 @@ void annotate(int count, const char* const* words) {
         if (suggested <= 0) continue;
         console_print(0, "\n              Searching only the move suggested.");
         console_print(0, "--------------------\n");
-        thinking = 1;
+        modes.thinking = 1;
         const Line line =
             search_only(static_cast<Move>(suggested), wtm, time, depth_limit, depth_limit);
-        thinking = 0;
+        modes.thinking = 0;
         if (line.pv.iteration > 1 && line.pv.last_ply >= 1) {
           if (wtm) output.end_white_line();
           fprintf(out, "                {suggested %d:%s%s}\n", line.pv.iteration,
@@ -270,7 +270,7 @@ void annotate(int count, const char* const* words) {
   }
 
   fprintf(out, "\n");
-  search_time_limit = 0;
+  time_control.search_time_limit = 0;
   evaluation.plain_draw_score = saved_plain;
-  annotate_mode = 0;
+  modes.annotate_mode = 0;
 }

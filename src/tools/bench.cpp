@@ -70,8 +70,8 @@ std::vector<std::string> fields_of(const char* fen) {
 
 // What the bench changes for its searches, given back afterwards.
 struct SavedSettings {
-  int depth = search_depth;
-  int time = search_time_limit;
+  int depth = search_settings.search_depth;
+  int time = time_control.search_time_limit;
   int shown = verbosity;
   int plain = evaluation.plain_draw_score;
   int draw = evaluation.default_draw_score;
@@ -83,8 +83,8 @@ struct SavedSettings {
 
 uint64_t run_bench(int depth) {
   const SavedSettings saved;
-  search_depth = depth;
-  search_time_limit = 8640000;  // a day: no clock ends a bench search
+  search_settings.search_depth = depth;
+  time_control.search_time_limit = 8640000;  // a day: no clock ends a bench search
   // Neither the book nor learned positions nor tablebase files, which differ
   // from one directory to the next, may change the searches.
   register_book_probe(nullptr);
@@ -111,7 +111,7 @@ uint64_t run_bench(int depth) {
     const int wtm = setboard_wtm;
     position.position_status[1] = position.position_status[0];
     move_number = full_move;
-    opponent_last_move = 0;
+    game_search.opponent_last_move = 0;
     clear_hash_tables(transposition_table);
     const int begin = read_clock(1);
     const int value = iterate(game_search, wtm, SEARCH_MOVE);
@@ -128,8 +128,8 @@ uint64_t run_bench(int depth) {
   console_print(0, "bench: %llu nodes, %llu nodes/s\n", static_cast<unsigned long long>(total),
                 rate);
 
-  search_depth = saved.depth;
-  search_time_limit = saved.time;
+  search_settings.search_depth = saved.depth;
+  time_control.search_time_limit = saved.time;
   verbosity = saved.shown;
   evaluation.plain_draw_score = saved.plain;
   evaluation.default_draw_score = saved.draw;

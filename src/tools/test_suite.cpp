@@ -70,12 +70,12 @@ void skip_invalid(Totals& totals) {
 // The solution moves, each with its mark; then the search and the verdict.
 void solve(const std::vector<std::string>& moves, Totals& totals) {
   const int wtm = setboard_wtm;
-  test_solution_count = 0;
-  test_avoid = 0;
+  search_settings.test_solution_count = 0;
+  search_settings.test_avoid = 0;
   console_print(0, "solution ");
   for (std::string move : moves) {
     if (!move.empty() && (move.back() == '?' || move.back() == '!')) {
-      test_avoid = move.back() == '?';
+      search_settings.test_avoid = move.back() == '?';
       move.pop_back();
     }
     const Move m = input_move(position, move.c_str(), 0, wtm, 0, 0);
@@ -83,10 +83,10 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
       display_board(stdout, position);
       continue;
     }
-    if (test_solution_count >= TEST_SOLUTIONS) continue;
-    test_solutions[test_solution_count++] = m;
-    console_print(0, "%d. %s%s", test_solution_count, output_move(position, m, 0, wtm),
-                  test_avoid ? "? " : "  ");
+    if (search_settings.test_solution_count >= TEST_SOLUTIONS) continue;
+    search_settings.test_solutions[search_settings.test_solution_count++] = m;
+    console_print(0, "%d. %s%s", search_settings.test_solution_count,
+                  output_move(position, m, 0, wtm), search_settings.test_avoid ? "? " : "  ");
   }
   console_print(0, "\n");
 
@@ -94,14 +94,16 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
   evaluation.lazy_margin_1 = evaluation.lazy_margin_2 = 1000;
   position.position_status[1] = position.position_status[0];
   clear_ponder_variation(game_search);
-  thinking = 1;
+  modes.thinking = 1;
   iterate(game_search, wtm, SEARCH_MOVE);
-  thinking = 0;
+  modes.thinking = 0;
 
   const Move best = game_search.pv[1].moves[1];
   bool listed = false;
-  for (int i = 0; i < test_solution_count; i++) listed |= test_solutions[i] == best;
-  const bool correct = game_search.pv[1].last_ply > 0 && (test_avoid ? !listed : listed);
+  for (int i = 0; i < search_settings.test_solution_count; i++)
+    listed |= search_settings.test_solutions[i] == best;
+  const bool correct =
+      game_search.pv[1].last_ply > 0 && (search_settings.test_avoid ? !listed : listed);
   console_print(0, correct ? "----------------------> solution correct.\n"
                            : "----------------------> solution incorrect.\n");
   (correct ? totals.right : totals.wrong)++;
@@ -165,9 +167,9 @@ bool run_test_suite(const char* path, int exit_count) {
   }
   const int saved_plain = evaluation.plain_draw_score;
   evaluation.plain_draw_score = 1;
-  hash_clearing_suppressed = 1;
+  search_settings.hash_clearing_suppressed = 1;
   close_book_files();
-  if (exit_count > 0) test_exit_count = exit_count;
+  if (exit_count > 0) search_settings.test_exit_count = exit_count;
 
   Totals totals;
   bool valid = true;  // whether the last setboard line was accepted
@@ -220,10 +222,10 @@ bool run_test_suite(const char* path, int exit_count) {
   }
   if (totals.invalid > 0)
     console_print(0, "invalid positions skipped.........%10d\n", totals.invalid);
-  test_exit_count = 99;
-  test_solution_count = 0;
-  test_avoid = 0;
-  hash_clearing_suppressed = 0;
+  search_settings.test_exit_count = 99;
+  search_settings.test_solution_count = 0;
+  search_settings.test_avoid = 0;
+  search_settings.hash_clearing_suppressed = 0;
   evaluation.plain_draw_score = saved_plain;
   return true;
 }

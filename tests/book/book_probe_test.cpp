@@ -47,7 +47,7 @@ class BookProbe : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     verbosity = 0;
-    search_depth = 2;  // mode 0 searches among the book moves
+    search_settings.search_depth = 2;  // mode 0 searches among the book moves
     clock_reading = 0;
     set_clock_for_testing(fake_clock);
     start_position();
@@ -133,7 +133,7 @@ TEST_F(BookProbe, CandidatesAreMovesWonWithOrCarryingAnAcceptedFlag) {
   show_book_statistics = 1;
   verbosity = 1;
   for (int puzzle = 0; puzzle < 2; puzzle++) {
-    puzzling = puzzle;
+    modes.puzzling = puzzle;
     std::string printed;
     ASSERT_EQ(probe(1, &printed), 1);
     const std::vector<Row> rows = table_rows(printed);
@@ -146,7 +146,7 @@ TEST_F(BookProbe, CandidatesAreMovesWonWithOrCarryingAnAcceptedFlag) {
     EXPECT_EQ(by_move["c4"].losses, 2);
   }
   // A reject mask that takes the class bit out makes c4 no candidate either.
-  puzzling = 0;
+  modes.puzzling = 0;
   book_reject_mask |= 1 << 5;
   std::string printed;
   ASSERT_EQ(probe(1, &printed), 1);
@@ -291,9 +291,9 @@ TEST_F(BookProbe, AMoveIntoARepetitionLeavesTheBook) {
 TEST_F(BookProbe, FourMovesOutOfBookEndTheBook) {
   write_book("book.bin", {{"e4", 10, 0, 0, 0, 0}});
   open_books();
-  moves_out_of_book = 3;
+  game_search.moves_out_of_book = 3;
   EXPECT_EQ(probe(1), 1);
-  moves_out_of_book = 4;
+  game_search.moves_out_of_book = 4;
   EXPECT_EQ(probe(1), 0);
 }
 

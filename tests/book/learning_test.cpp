@@ -170,8 +170,8 @@ TEST_F(Learning, TheCollectedValuesGiveOneResult) {
       learn_values[i + 1] = c.values[i];
       learn_depths[i + 1] = c.depths[i];
     }
-    moves_out_of_book = int(c.values.size());
-    move_number = moves_out_of_book + 1;
+    game_search.moves_out_of_book = int(c.values.size());
+    move_number = game_search.moves_out_of_book + 1;
     verbosity = 9;
     CaptureStdout();
     learn_book(1, 0, 0, 0, 1);
@@ -187,7 +187,7 @@ TEST_F(Learning, TheCollectedValuesGiveOneResult) {
 
 TEST_F(Learning, FewerThanTwoValuesLearnNothingButSwitchLearningOff) {
   open_files();
-  moves_out_of_book = 1;
+  game_search.moves_out_of_book = 1;
   learn_values[1] = -5000;
   EXPECT_EQ(quietly([] { learn_book(1, 0, 0, 0, 1); }), "");
   EXPECT_EQ(learning & 1, 0);
@@ -198,13 +198,13 @@ TEST_F(Learning, FewerThanTwoValuesLearnNothingButSwitchLearningOff) {
 TEST_F(Learning, ValuesAreCollectedUntilTheEleventhMoveOutOfBook) {
   open_files();
   for (int k = 1; k <= 10; k++) {
-    moves_out_of_book = k;
+    game_search.moves_out_of_book = k;
     learn_book(1, -100 * k, k, 0, 0);
     EXPECT_EQ(learn_values[k], -100 * k);
     EXPECT_EQ(learn_depths[k], k);
     EXPECT_EQ(learning, 3) << k;
   }
-  moves_out_of_book = 11;
+  game_search.moves_out_of_book = 11;
   move_number = 12;
   quietly([] { learn_book(1, 12345, 3, 0, 0); });
   EXPECT_EQ(learning, 2);
@@ -256,7 +256,7 @@ TEST_F(Learning, TheLearnedValueIsSpreadOverTheBookLine) {
   // that learning puts it back.
   test_position::setup_fen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
   const uint64_t game_key = position.hash_key;
-  moves_out_of_book = 11;
+  game_search.moves_out_of_book = 11;
   move_number = 16;  // 2 x (16 - 11) = 10 plies of book line
   for (int i = 1; i <= 10; i++) learn_values[i] = 1000, learn_depths[i] = 0;
   quietly([] { learn_book(1, 1000, 0, 1, 1); });
@@ -354,7 +354,7 @@ TEST_F(Learning, WhenAPositionIsLearned) {
   for (const Case& c : cases) {
     std::filesystem::remove("lbook/position.bin");
     open_files();
-    moves_out_of_book = c.out_of_book;
+    game_search.moves_out_of_book = c.out_of_book;
     game_search.pv[1].iteration = 5;
     CaptureStdout();
     learn_position(1, c.previous, c.value);
@@ -446,7 +446,7 @@ TEST_F(Learning, DamagedPositionFilesAreNotUsed) {
               std::string::npos)
         << c.what;
     EXPECT_EQ(position_file, nullptr) << c.what;
-    moves_out_of_book = 0;
+    game_search.moves_out_of_book = 0;
     quietly([] { learn_position(1, 0, -5000); });
     game_search.time_limit = 1000;
     load_learned_positions();
@@ -466,7 +466,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   quietly([] { learn_position(1, 500, -700); });
   clear_hash_tables(transposition_table);
   ASSERT_GT(transposition_table.hash_entries, 0);
-  moves_out_of_book = 3;
+  game_search.moves_out_of_book = 3;
   game_search.time_limit = 100;
   load_learned_positions();
   int alpha = -10000, beta = 10000;
@@ -484,7 +484,7 @@ TEST_F(Learning, ALearnedPositionIsInTheTranspositionTableAtTheNextSearch) {
   };
   for (const Window w : {Window{10, 100}, Window{3, 99}}) {
     clear_hash_tables(transposition_table);
-    moves_out_of_book = w.out_of_book;
+    game_search.moves_out_of_book = w.out_of_book;
     game_search.time_limit = w.limit;
     load_learned_positions();
     alpha = -10000, beta = 10000;
@@ -499,7 +499,7 @@ TEST_F(Learning, AnEnPassantPositionReadsBackToTheSameKey) {
   const uint64_t key = position.hash_key;
   open_files();
   game_search.pv[1].iteration = 3;
-  moves_out_of_book = 0;
+  game_search.moves_out_of_book = 0;
   quietly([] { learn_position(0, 0, -1000); });
   const std::string lrn = read_text("lbook/position.lrn");
   EXPECT_NE(lrn.find("setboard 4k////3pP///4K/ b  e3\n"), std::string::npos) << lrn;

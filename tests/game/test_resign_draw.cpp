@@ -78,7 +78,7 @@ TEST_F(ResignDraw, ThresholdZeroNeverResignsAndLeavesTheCounter) {
 }
 
 TEST_F(ResignDraw, OffersADrawAfterTenMovesAtTheDrawScore) {
-  moves_out_of_book = 4;
+  game_search.moves_out_of_book = 4;
   const int draw = draw_score(evaluation);
   for (int move = 1; move <= 9; move++) EXPECT_EQ(after_move(draw), "") << move;
   EXPECT_EQ(after_move(draw), "\nVorlan offers a draw.\n\n");
@@ -90,17 +90,17 @@ TEST_F(ResignDraw, OffersADrawAfterTenMovesAtTheDrawScore) {
 }
 
 TEST_F(ResignDraw, NoOfferWhileTheBookIsFresh) {
-  moves_out_of_book = 3;
+  game_search.moves_out_of_book = 3;
   for (int move = 1; move <= 12; move++) EXPECT_EQ(after_move(draw_score(evaluation)), "") << move;
   EXPECT_EQ(draw_counter, 0);
 }
 
 TEST_F(ResignDraw, ShortOpponentClockFreezesTheCountersButNotTheDrawAtHand) {
-  opponent_clock = 1000;
-  tc_increment = 0;
+  time_control.opponent_clock = 1000;
+  time_control.tc_increment = 0;
   resign_counter = 4;
   draw_counter = 9;
-  moves_out_of_book = 10;
+  game_search.moves_out_of_book = 10;
   EXPECT_EQ(after_move(-9000), "");
   EXPECT_EQ(after_move(draw_score(evaluation)), "");
   EXPECT_EQ(resign_counter, 4);
@@ -127,8 +127,8 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
   };
   for (const Case& c : cases) {
     reset_resign_draw();
-    xboard_mode = c.xboard;
-    ics_mode = c.ics;
+    modes.xboard_mode = c.xboard;
+    modes.ics_mode = c.ics;
     resign_count = 1;
     test_position::setup_fen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     EXPECT_EQ(after_move(-6000, c.wtm), c.resign) << c.xboard << c.ics << c.wtm;
@@ -141,9 +141,9 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
 }
 
 TEST_F(ResignDraw, ACountedOfferInXboardModeIsTheOfferAlone) {
-  xboard_mode = 2;
+  modes.xboard_mode = 2;
   draw_count = 1;
-  moves_out_of_book = 5;
+  game_search.moves_out_of_book = 5;
   EXPECT_EQ(after_move(draw_score(evaluation)), "offer draw\n");
 }
 

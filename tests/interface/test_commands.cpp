@@ -116,7 +116,7 @@ TEST_F(Commands, UnknownWordIsNoCommand) {
 TEST_F(Commands, FrontEndWordsAreCommandsOnlyInXboardMode) {
   EXPECT_EQ(run("b"), CMD_NOT_COMMAND);
   EXPECT_EQ(run("random"), CMD_NOT_COMMAND);
-  xboard_mode = 1;
+  modes.xboard_mode = 1;
   EXPECT_EQ(run("b"), CMD_DONE);
   EXPECT_EQ(run("hard"), CMD_DONE);
 }
@@ -141,15 +141,15 @@ TEST_F(Commands, BusyRuleRefusesOnlyMarkedRows) {
   };
   for (const Case& c : cases) {
     reset_linked_state();
-    thinking = c.thinking;
-    pondering = c.pondering;
-    xboard_mode = c.xboard;
+    modes.thinking = c.thinking;
+    modes.pondering = c.pondering;
+    modes.xboard_mode = c.xboard;
     EXPECT_EQ(run(c.line), c.expected) << c.line;
   }
 }
 
 TEST_F(Commands, NewWhileThinkingOnlyMarksTheGameAndStopsTheSearch) {
-  thinking = 1;
+  modes.thinking = 1;
   EXPECT_EQ(run("new"), CMD_STOP);
   EXPECT_EQ(new_game_pending, 1);
 }
@@ -213,9 +213,9 @@ TEST_F(Commands, CommandsNotBuiltYetSaySo) {
 }
 
 TEST_F(Commands, ExitIsLeftToAnalyzeMode) {
-  analyze_mode = 1;
+  modes.analyze_mode = 1;
   EXPECT_EQ(run("exit"), CMD_NOT_COMMAND);
-  analyze_mode = 0;
+  modes.analyze_mode = 0;
   std::string output;
   EXPECT_EQ(run("exit", &output), CMD_DONE);
   EXPECT_EQ(output, "\n");

@@ -86,15 +86,15 @@ TEST_F(GameSettings, DrawScoreVerboseNoise) {
   for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
   EXPECT_EQ(evaluation.default_draw_score, -1500);
   EXPECT_EQ(verbosity, 4);
-  EXPECT_EQ(noise_level, 2000);
+  EXPECT_EQ(search_settings.noise_level, 2000);
   EXPECT_EQ(run("verbose 0"), "verbosity set to 0.\n");  // printed at level 0
 }
 
 TEST_F(GameSettings, PostAndNopostAreWholeWords) {
   EXPECT_EQ(run("post"), "");
-  EXPECT_EQ(post, 1);
+  EXPECT_EQ(reports.post, 1);
   EXPECT_EQ(run("nopost"), "");
-  EXPECT_EQ(post, 0);
+  EXPECT_EQ(reports.post, 0);
   EXPECT_EQ(execute_command_text("pos"), CMD_NOT_COMMAND);
 }
 
@@ -103,20 +103,20 @@ TEST_F(GameSettings, FrontEndModeWithItsLevel) {
   ansi = 1;
   poll_non_terminal_input = false;
   EXPECT_EQ(run("xboard"), "");
-  EXPECT_EQ(xboard_mode, 1);
+  EXPECT_EQ(modes.xboard_mode, 1);
   EXPECT_EQ(verbosity, 0);
   EXPECT_EQ(resign_threshold, 0);
   EXPECT_EQ(ansi, 0);
   EXPECT_TRUE(poll_non_terminal_input);
   EXPECT_EQ(run("winboard 2"), "");
-  EXPECT_EQ(xboard_mode, 2);
+  EXPECT_EQ(modes.xboard_mode, 2);
 }
 
 TEST_F(GameSettings, ChessServerMode) {
   verbosity = 3;
   poll_non_terminal_input = false;
   EXPECT_EQ(run("ics"), "");
-  EXPECT_EQ(ics_mode, 1);
+  EXPECT_EQ(modes.ics_mode, 1);
   EXPECT_EQ(verbosity, 0);
   EXPECT_EQ(resign_threshold, 0);
   EXPECT_TRUE(poll_non_terminal_input);
@@ -124,18 +124,18 @@ TEST_F(GameSettings, ChessServerMode) {
 
 TEST_F(GameSettings, ClocksFromAFrontEnd) {
   EXPECT_EQ(run("otime 12345"), "");
-  EXPECT_EQ(opponent_clock, 12345);
+  EXPECT_EQ(time_control.opponent_clock, 12345);
   EXPECT_EQ(run("otime"), "usage:  otime <time(unit=.01 secs))>\n");
-  EXPECT_EQ(opponent_clock, 12345);
+  EXPECT_EQ(time_control.opponent_clock, 12345);
   // "time" with a number is the engine's clock only for a front end or a
   // server.
-  xboard_mode = 1;
+  modes.xboard_mode = 1;
   EXPECT_EQ(run("time 5000"), "");
-  EXPECT_EQ(engine_clock, 5000);
-  xboard_mode = 0;
-  ics_mode = 1;
+  EXPECT_EQ(time_control.engine_clock, 5000);
+  modes.xboard_mode = 0;
+  modes.ics_mode = 1;
   EXPECT_EQ(run("time 700"), "");
-  EXPECT_EQ(engine_clock, 700);
+  EXPECT_EQ(time_control.engine_clock, 700);
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ TEST_F(GameSettings, KnownOpponentsAdaptTheEngine) {
   // In tournament mode a name changes nothing.
   reset_linked_state();
   run("list GM +someone");
-  tournament_mode = 1;
+  time_control.tournament_mode = 1;
   const int random_before = book_random;
   EXPECT_EQ(run("name Someone"), "Vorlan 1.0 vs Someone\n");
   EXPECT_EQ(book_random, random_before);

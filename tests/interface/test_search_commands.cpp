@@ -37,18 +37,18 @@ TEST_F(SearchCommands, DepthLimit) {
       {"depth", "usage:  depth <n>\n", 3},
   };
   for (const Case& c : cases) {
-    search_depth = 3;
+    search_settings.search_depth = 3;
     EXPECT_EQ(run(c.line), c.printed) << c.line;
-    EXPECT_EQ(search_depth, c.depth) << c.line;
+    EXPECT_EQ(search_settings.search_depth, c.depth) << c.line;
   }
 }
 
 TEST_F(SearchCommands, DepthIsTakenOnlyAsTheWholeWord) {
-  search_depth = 3;
+  search_settings.search_depth = 3;
   testing::internal::CaptureStdout();
   EXPECT_EQ(execute_command_text("dept 9"), CMD_NOT_COMMAND);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(search_depth, 3);
+  EXPECT_EQ(search_settings.search_depth, 3);
 }
 
 TEST_F(SearchCommands, SearchTime) {
@@ -64,16 +64,16 @@ TEST_F(SearchCommands, SearchTime) {
       {"st", "usage:  st <time>\n", 700},
   };
   for (const Case& c : cases) {
-    search_time_limit = 700;
+    time_control.search_time_limit = 700;
     EXPECT_EQ(run(c.line), c.printed) << c.line;
-    EXPECT_EQ(search_time_limit, c.limit) << c.line;
+    EXPECT_EQ(time_control.search_time_limit, c.limit) << c.line;
   }
 }
 
 TEST_F(SearchCommands, AHugeSearchTimeStaysInRange) {
   // 2147483647 / 100 = 21474836 seconds at most.
   EXPECT_EQ(run("st 99999999999"), "search time set to 21474836.\n");
-  EXPECT_EQ(search_time_limit, 2147483600);
+  EXPECT_EQ(time_control.search_time_limit, 2147483600);
 }
 
 TEST_F(SearchCommands, TheMessagesShowAtEveryVerbosity) {

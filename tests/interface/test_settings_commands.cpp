@@ -33,15 +33,15 @@ TEST_F(TimeControls, TimeAndLevelSetBothControlsAndTheClocks) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(execute_command_text(c.line), CMD_DONE) << c.line;
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(tc_moves, c.moves) << c.line;
-    EXPECT_EQ(tc_time, c.time) << c.line;
-    EXPECT_EQ(tc_secondary_moves, c.secondary_moves) << c.line;
-    EXPECT_EQ(tc_secondary_time, c.secondary_time) << c.line;
-    EXPECT_EQ(tc_increment, c.increment) << c.line;
-    EXPECT_EQ(tc_sudden_death, c.sudden_death) << c.line;
-    EXPECT_EQ(engine_clock, c.time) << c.line;
-    EXPECT_EQ(opponent_clock, c.time) << c.line;
-    EXPECT_EQ(tc_moves_to_go, c.moves) << c.line;
+    EXPECT_EQ(time_control.tc_moves, c.moves) << c.line;
+    EXPECT_EQ(time_control.tc_time, c.time) << c.line;
+    EXPECT_EQ(time_control.tc_secondary_moves, c.secondary_moves) << c.line;
+    EXPECT_EQ(time_control.tc_secondary_time, c.secondary_time) << c.line;
+    EXPECT_EQ(time_control.tc_increment, c.increment) << c.line;
+    EXPECT_EQ(time_control.tc_sudden_death, c.sudden_death) << c.line;
+    EXPECT_EQ(time_control.engine_clock, c.time) << c.line;
+    EXPECT_EQ(time_control.opponent_clock, c.time) << c.line;
+    EXPECT_EQ(time_control.tc_moves_to_go, c.moves) << c.line;
   }
 }
 
@@ -52,11 +52,11 @@ TEST_F(TimeControls, LevelTurnsWhisperingOffOnlyForLongGames) {
   };
   const Case cases[] = {{"level 0 5 3", 2}, {"level 0 5 12", 0}, {"level 0 6 0", 0}};
   for (const Case& c : cases) {
-    whisper_level = 2;
+    reports.whisper_level = 2;
     testing::internal::CaptureStdout();
     execute_command_text(c.line);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(whisper_level, c.whisper_after) << c.line;
+    EXPECT_EQ(reports.whisper_level, c.whisper_after) << c.line;
   }
 }
 
@@ -66,9 +66,9 @@ TEST_F(TimeControls, MovesBelowOneAreRefusedAndChangeNothing) {
     execute_command_text(line);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.rfind("usage:  ", 0), 0u) << line << ": " << printed;
-    EXPECT_EQ(tc_moves, 60) << line;
-    EXPECT_EQ(tc_moves_to_go, 60) << line;
-    EXPECT_EQ(tc_secondary_moves, 30) << line;
+    EXPECT_EQ(time_control.tc_moves, 60) << line;
+    EXPECT_EQ(time_control.tc_moves_to_go, 60) << line;
+    EXPECT_EQ(time_control.tc_secondary_moves, 30) << line;
   }
 }
 

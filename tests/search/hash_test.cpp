@@ -492,7 +492,7 @@ std::pair<uint64_t, std::string> search_from_the_tables(const char* fen, int dep
   reset_evaluation_for_new_position(evaluation);
   clear_search_memory(game_search);
   game_search.last_mate_score = 0;
-  search_depth = depth;
+  search_settings.search_depth = depth;
   iterate(game_search, wtm, SEARCH_MOVE);
   std::string line;
   for (int i = 1; i <= game_search.pv[1].last_ply; i++)
@@ -502,7 +502,7 @@ std::pair<uint64_t, std::string> search_from_the_tables(const char* fen, int dep
 
 TEST_F(Hash, AClearedTableSearchesNodeForNodeAsANewOne) {
   verbosity = 0;
-  search_time_limit = 100000;
+  time_control.search_time_limit = 100000;
   constexpr const char* kFilling =
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
   constexpr const char* kSearched =

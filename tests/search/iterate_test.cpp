@@ -32,7 +32,7 @@ class Search : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     verbosity = 0;
-    search_time_limit = 100000;  // the depth limit ends every search here
+    time_control.search_time_limit = 100000;  // the depth limit ends every search here
   }
 };
 
@@ -48,7 +48,7 @@ int search_fen(const char* fen, int depth) {
   reset_evaluation_for_new_position(evaluation);
   clear_hash_tables(transposition_table);
   clear_search_memory(game_search);
-  search_depth = depth;
+  search_settings.search_depth = depth;
   game_search.last_mate_score = 0;
   return iterate(game_search, wtm, SEARCH_MOVE);
 }
@@ -135,7 +135,7 @@ TEST_F(Search, SearchStoppedAtOnceAnswersALegalMoveOfItsOwnPosition) {
   game_search.last_pv.last_ply = 1;
   game_search.last_pv.iteration = 4;
   game_search.previous_search_value = 0;
-  search_depth = 0;
+  search_settings.search_depth = 0;
   register_search_input(input_waits, stop_at_once);
   game_search.nodes_between_time_checks = 1;
   iterate(game_search, wtm, SEARCH_MOVE);
@@ -169,7 +169,7 @@ TEST_F(Search, ASearchClearsTheTablesOnAChangeOfSideOrPhase) {
   };
   const Step steps[] = {{1, 0, both.c_str()}, {1, 0, ""}, {0, 0, both.c_str()}, {1, 1, ""}};
   for (const Step& s : steps) {
-    hash_clearing_suppressed = s.suppressed;
+    search_settings.hash_clearing_suppressed = s.suppressed;
     CaptureStdout();
     prepare_evaluation(game_search, s.wtm);
     EXPECT_EQ(GetCapturedStdout(), s.expected) << s.wtm << s.suppressed;

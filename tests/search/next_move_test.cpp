@@ -662,7 +662,7 @@ TEST_F(Selection, RootSearchOnlyMove) {
   set_root_list({kE4, kD4, kNf3});
   game_search.root_alpha = game_search.root_value = -50;  // would stop after a lone first move
 
-  search_only_move = int(kNf3);
+  search_settings.search_only_move = int(kNf3);
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kNf3, 2}}));
   EXPECT_EQ(game_search.root_move_searched[0] + game_search.root_move_searched[1] +
                 game_search.root_move_searched[2],
@@ -670,7 +670,7 @@ TEST_F(Selection, RootSearchOnlyMove) {
 
   std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   game_search.root_value = 10;
-  search_only_move = -int(kD4);
+  search_settings.search_only_move = -int(kD4);
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}, {11, kNf3, 2}}));
 }
 
@@ -681,15 +681,15 @@ TEST_F(Selection, RootWithOneMoveIsSearchedOnlyWhilePonderingOrAnnotating) {
   EXPECT_EQ(game_search.abort_search, 1);
 
   game_search.abort_search = 0;
-  annotate_mode = 1;
+  modes.annotate_mode = 1;
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
-  annotate_mode = 0;
+  modes.annotate_mode = 0;
 
   std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
-  pondering = 1;
+  modes.pondering = 1;
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}}));
   EXPECT_EQ(game_search.abort_search, 0);
-  pondering = 0;
+  modes.pondering = 0;
 }
 
 TEST_F(Selection, RootStopsOnATimeAbort) {
@@ -706,10 +706,10 @@ TEST_F(Selection, RootProgressLine) {
   set_root_list({kE4, kD4, kNf3});
   game_search.root_value = 30;
   game_search.iteration_depth = 3;
-  search_depth = 10;  // a depth-limited search is never stopped by the clock
-  game_search.nodes_searched = uint64_t(noise_level) + 1;
+  search_settings.search_depth = 10;  // a depth-limited search is never stopped by the clock
+  game_search.nodes_searched = uint64_t(search_settings.noise_level) + 1;
   // 6100 hundredths (up to 6199 on a slow machine) show as 1:01.
-  game_search.start_time = read_clock(use_elapsed_time) - 6100;
+  game_search.start_time = read_clock(time_control.use_elapsed_time) - 6100;
   testing::internal::CaptureStdout();
   next_root_move(game_search, wtm);
   testing::internal::GetCapturedStdout();

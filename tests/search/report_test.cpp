@@ -108,7 +108,9 @@ std::vector<Move> line_moves(const std::vector<const char*>& texts, int wtm) {
 
 // Elapsed times of the search are measured from start_time: 12300 to 12399
 // hundredths show as 2 minutes 3 seconds in both time texts.
-void start_search_clock() { game_search.start_time = read_clock(use_elapsed_time) - 12300; }
+void start_search_clock() {
+  game_search.start_time = read_clock(time_control.use_elapsed_time) - 12300;
+}
 
 // Sets up a root position with the given root list and the line in pv[2],
 // makes the root move (the first move of the line) as search_root does,
@@ -352,9 +354,9 @@ TEST_F(ReportTest, AbortedSearchShowsNothing) {
 }
 
 TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
-  analyze_mode = 1;
-  kibitz_level = 6;
-  post = 1;
+  modes.analyze_mode = 1;
+  reports.kibitz_level = 6;
+  reports.post = 1;
   game_search.iteration_depth = 4;
   game_search.nodes_searched = 20000;
   // Black to move at the root, value +1500 for Black: the console keeps the
@@ -375,7 +377,7 @@ TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
 }
 
 TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
-  analyze_mode = 1;
+  modes.analyze_mode = 1;
   game_search.iteration_depth = 4;
   game_search.nodes_searched = 0;
   call_show_pv(START, {"e4"}, {"e4"}, 0, 1500, 262145);
@@ -383,7 +385,7 @@ TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
 }
 
 TEST_F(ReportTest, FailHighWhisperedWithReSearchMark) {
-  whisper_level = 6;
+  reports.whisper_level = 6;
   game_search.iteration_depth = 6;
   game_search.nodes_searched = 20000;
   const std::string output = call_show_pv(START, {"c4"}, {"c4"}, 0, 1200, 1000);
@@ -462,12 +464,12 @@ TEST_F(ReportTest, ServerLines) {
   for (const ServerCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_report();
-    ics_mode = c.ics;
-    predicted = 4;
-    kibitz_level = c.kibitz;
-    whisper_level = c.whisper;
-    channel = c.channel;
-    snprintf(channel_title, sizeof channel_title, "%s", c.title);
+    modes.ics_mode = c.ics;
+    game_search.predicted = 4;
+    reports.kibitz_level = c.kibitz;
+    reports.whisper_level = c.whisper;
+    reports.channel = c.channel;
+    snprintf(reports.channel_title, sizeof reports.channel_title, "%s", c.title);
     CaptureStdout();
     report_search(c.kind, c.depth, c.time, c.value, c.nodes, c.extra, c.text);
     EXPECT_EQ(GetCapturedStdout(), c.output);
@@ -498,7 +500,7 @@ TEST_F(ReportTest, PostLines) {
   for (const PostCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_report();
-    post = 1;
+    reports.post = 1;
     CaptureStdout();
     report_search(c.kind, c.depth, c.time, c.value, c.nodes, 0, c.text);
     EXPECT_EQ(GetCapturedStdout(), c.output);
@@ -522,18 +524,18 @@ TEST_F(ReportTest, MateScoresOfPostLinesBehindAFrontEnd) {
   };
   for (const Case& c : cases) {
     reset_report();
-    xboard_mode = c.xboard;
-    post = 1;
+    modes.xboard_mode = c.xboard;
+    reports.post = 1;
     CaptureStdout();
     report_search(5, 5, 0, c.value, 0, 0, " e4");
     EXPECT_EQ(GetCapturedStdout(), c.output) << c.value;
   }
-  xboard_mode = 0;
+  modes.xboard_mode = 0;
 }
 
 TEST_F(ReportTest, ServerLineComesBeforeThePostLine) {
-  kibitz_level = 5;
-  post = 1;
+  reports.kibitz_level = 5;
+  reports.post = 1;
   CaptureStdout();
   report_search(5, 7, 6500, -250, 20000, 0, " e4");
   EXPECT_EQ(GetCapturedStdout(),
@@ -542,9 +544,9 @@ TEST_F(ReportTest, ServerLineComesBeforeThePostLine) {
 }
 
 TEST_F(ReportTest, PonderMovePredictionIsSilent) {
-  kibitz_level = 6;
-  post = 1;
-  puzzling = 1;
+  reports.kibitz_level = 6;
+  reports.post = 1;
+  modes.puzzling = 1;
   CaptureStdout();
   report_search(6, 7, 6500, 300, 20000, 0, " e4");
   report_search(1, 0, 0, 3, 0, 0, "");

@@ -162,7 +162,7 @@ TEST_F(RootList, EasyMoveForAClearRecapture) {
       if (m != gxf3) others = std::max(others, evaluation_after(m, wtm));
     ASSERT_GE(best, 1000);           // not easy by the score alone
     ASSERT_GT(best, others + 2000);  // more than two pawns better
-    opponent_last_move = c.opponent_last;
+    game_search.opponent_last_move = c.opponent_last;
     generate_root_moves(game_search, wtm);
     EXPECT_EQ(root_list()[0], gxf3) << c.label;
     EXPECT_EQ(game_search.easy_move, c.easy) << c.label;

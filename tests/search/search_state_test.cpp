@@ -69,8 +69,8 @@ class SearchContexts : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     verbosity = 0;
-    search_depth = 6;
-    search_time_limit = 100000;
+    search_settings.search_depth = 6;
+    time_control.search_time_limit = 100000;
   }
 };
 

@@ -44,7 +44,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
   const std::map<std::string, Problem> suite = read_suite();
   ASSERT_EQ(suite.size(), 91u);
   verbosity = 0;
-  search_time_limit = 100000;
+  time_control.search_time_limit = 100000;
   for (const char* id : {"wcc.002", "wcc.004", "wcc.007", "wcc.008", "wcc.010", "wcc.017",
                          "wcc.018", "wcc.021", "wcc.024", "wcc.026"}) {
     const Problem& p = suite.at(id);
@@ -52,7 +52,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     reset_evaluation_for_new_position(evaluation);
     clear_hash_tables(transposition_table);
     clear_search_memory(game_search);
-    search_depth = 6;
+    search_settings.search_depth = 6;
     iterate(game_search, wtm, SEARCH_MOVE);
     ASSERT_GE(game_search.pv[1].last_ply, 1) << id;
     std::string played = output_move(position, game_search.pv[1].moves[1], 0, wtm);

@@ -513,19 +513,19 @@ TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
   for (const Allocation& c : kAllocations) {
     reset_linked_state();
     search_style = c.style;
-    tc_sudden_death = c.sudden_death;
-    tc_moves = c.moves;
-    tc_time = c.time;
-    tc_moves_to_go = c.moves_to_go;
-    engine_clock = c.engine;
-    opponent_clock = c.opponent;
-    tc_increment = c.increment;
-    operator_time = c.operator_reserve;
-    time_usage_adjust = c.usage;
-    moves_out_of_book = c.out_of_book;
-    tournament_mode = c.tournament;
-    search_time_limit = c.fixed_time;
-    booking = c.booking;
+    time_control.tc_sudden_death = c.sudden_death;
+    time_control.tc_moves = c.moves;
+    time_control.tc_time = c.time;
+    time_control.tc_moves_to_go = c.moves_to_go;
+    time_control.engine_clock = c.engine;
+    time_control.opponent_clock = c.opponent;
+    time_control.tc_increment = c.increment;
+    time_control.operator_time = c.operator_reserve;
+    time_control.time_usage_adjust = c.usage;
+    game_search.moves_out_of_book = c.out_of_book;
+    time_control.tournament_mode = c.tournament;
+    time_control.search_time_limit = c.fixed_time;
+    modes.booking = c.booking;
     game_search.easy_move = c.easy;
     testing::internal::CaptureStdout();
     set_time_limit(game_search, static_cast<SearchType>(c.type));
@@ -537,24 +537,24 @@ TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
 
 TEST_F(TimeAllocation, ALimitOfOneClearsTheUsageAdjustment) {
   // 900 / 36 = 25, 25 * 1.1 = 27, halved twice (13, 6), then 1: the adjustment goes.
-  tc_sudden_death = 1;
-  engine_clock = 900;
-  opponent_clock = 1000;
-  time_usage_adjust = 10;
+  time_control.tc_sudden_death = 1;
+  time_control.engine_clock = 900;
+  time_control.opponent_clock = 1000;
+  time_control.time_usage_adjust = 10;
   testing::internal::CaptureStdout();
   set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "              time limit   0.01/(10)\n");
   EXPECT_EQ(game_search.time_limit, 1);
-  EXPECT_EQ(time_usage_adjust, 0);
+  EXPECT_EQ(time_control.time_usage_adjust, 0);
 }
 
 TEST_F(TimeAllocation, ALimitDividedToZeroBecomesOne) {
   // 1000 / 36 = 27, 27 * 1.1 = 29; 32 * 1000 < 40000: 29 / 96 = 0; halved twice: 0.
   // The line shows the limit before it is raised to 1; absolute = min(27 + 250, 162).
-  tc_sudden_death = 1;
-  engine_clock = 1000;
-  opponent_clock = 40000;
-  time_usage_adjust = 10;
+  time_control.tc_sudden_death = 1;
+  time_control.engine_clock = 1000;
+  time_control.opponent_clock = 40000;
+  time_control.time_usage_adjust = 10;
   testing::internal::CaptureStdout();
   set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -562,13 +562,13 @@ TEST_F(TimeAllocation, ALimitDividedToZeroBecomesOne) {
             "              time limit   0.00/(10)\n");
   EXPECT_EQ(game_search.time_limit, 1);
   EXPECT_EQ(game_search.absolute_time_limit, 162);
-  EXPECT_EQ(time_usage_adjust, 0);
+  EXPECT_EQ(time_control.time_usage_adjust, 0);
 }
 
 TEST_F(TimeAllocation, TheLinesFollowTheVerbosity) {
   verbosity = 0;
-  engine_clock = 6000;
-  opponent_clock = 18000;
+  time_control.engine_clock = 6000;
+  time_control.opponent_clock = 18000;
   testing::internal::CaptureStdout();
   set_time_limit(game_search, SEARCH_MOVE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -874,7 +874,7 @@ TEST_F(TimeCheck, StopsOrGoesOnByTimeAndScore) {
     game_search.root_failed_low = c.failed_low;
     game_search.easy_move = c.easy;
     game_search.time_limit = c.limit;
-    engine_clock = c.clock;
+    time_control.engine_clock = c.clock;
     at_elapsed(c.elapsed);
     EXPECT_EQ(time_check(game_search, 0), c.in_tree) << c.what;
     EXPECT_EQ(time_check(game_search, 1), c.at_root) << c.what;
@@ -896,22 +896,22 @@ TEST_F(TimeCheck, TheFirstTwoIterationsAlwaysFinish) {
 TEST_F(TimeCheck, DepthLimitPonderingAndAnalysisNeverStopOnTime) {
   mark_searched(1);
   at_elapsed(20000);
-  search_depth = 5;
+  search_settings.search_depth = 5;
   EXPECT_EQ(time_check(game_search, 1), 0);
-  search_depth = 0;
-  pondering = 1;
+  search_settings.search_depth = 0;
+  modes.pondering = 1;
   EXPECT_EQ(time_check(game_search, 1), 0);
-  pondering = 0;
-  analyze_mode = 1;
+  modes.pondering = 0;
+  modes.analyze_mode = 1;
   EXPECT_EQ(time_check(game_search, 1), 0);
-  analyze_mode = 0;
+  modes.analyze_mode = 0;
   EXPECT_EQ(time_check(game_search, 1), 1);
 }
 
 TEST_F(TimeCheck, AFixedSearchTimeStopsAtItsEnd) {
   // The score holds and two moves are searched: without a fixed time the tree
   // would go on at the target.
-  search_time_limit = 1000;
+  time_control.search_time_limit = 1000;
   game_search.easy_move = 1;  // no early stop for an easy move with a fixed time
   mark_searched(2);
   at_elapsed(999);
@@ -934,7 +934,7 @@ TEST_F(TimeCheck, StaleMarksBeyondTheRootListDoNotCount) {
 TEST_F(TimeCheck, ProgressLineEveryFifteenSeconds) {
   game_search.nodes_searched = 10001;  // above the noise level of 10000
   mark_searched(2);
-  search_depth = 8;  // keeps the search going whatever the time
+  search_settings.search_depth = 8;  // keeps the search going whatever the time
   game_search.iteration_depth = 7;
   struct Step {
     int elapsed;
@@ -960,7 +960,7 @@ TEST_F(TimeCheck, ProgressLineEveryFifteenSeconds) {
 
 TEST_F(TimeCheck, NoProgressLineForSmallOrQuietSearches) {
   mark_searched(2);
-  search_depth = 8;
+  search_settings.search_depth = 8;
   at_elapsed(4000);
   game_search.nodes_searched = 10000;  // not above the noise level
   testing::internal::CaptureStdout();

@@ -13,39 +13,39 @@ namespace {
 using Clocks = CleanState;
 
 TEST_F(Clocks, OpponentMoveIsChargedToTheOpponentWithIncrement) {
-  tc_increment = 500;
+  time_control.tc_increment = 500;
   update_clocks(1200, 1);
-  EXPECT_EQ(opponent_clock, 180000 - 1200 + 500);
-  EXPECT_EQ(engine_clock, 180000);
-  EXPECT_EQ(tc_moves_to_go, 60);
+  EXPECT_EQ(time_control.opponent_clock, 180000 - 1200 + 500);
+  EXPECT_EQ(time_control.engine_clock, 180000);
+  EXPECT_EQ(time_control.tc_moves_to_go, 60);
 }
 
 TEST_F(Clocks, EngineMoveCountsTowardsTheTimeControl) {
   update_clocks(3000, 0);
-  EXPECT_EQ(engine_clock, 177000);
-  EXPECT_EQ(tc_moves_to_go, 59);
+  EXPECT_EQ(time_control.engine_clock, 177000);
+  EXPECT_EQ(time_control.tc_moves_to_go, 59);
 }
 
 TEST_F(Clocks, NoClockGoesBelowZero) {
-  opponent_clock = 100;
-  engine_clock = 50;
+  time_control.opponent_clock = 100;
+  time_control.engine_clock = 50;
   update_clocks(1000, 1);
   update_clocks(1000, 0);
-  EXPECT_EQ(opponent_clock, 0);
-  EXPECT_EQ(engine_clock, 0);
+  EXPECT_EQ(time_control.opponent_clock, 0);
+  EXPECT_EQ(time_control.engine_clock, 0);
 }
 
 TEST_F(Clocks, ReachingTheControlAddsTheSecondaryTimeToBothClocks) {
-  tc_moves_to_go = 1;
-  tc_sudden_death = 2;
-  tc_increment = 100;
+  time_control.tc_moves_to_go = 1;
+  time_control.tc_sudden_death = 2;
+  time_control.tc_increment = 100;
   testing::internal::CaptureStdout();
   update_clocks(6000, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "time control reached\n");
-  EXPECT_EQ(tc_moves_to_go, 30);
-  EXPECT_EQ(engine_clock, 180000 - 6000 + 90000 + 100);
-  EXPECT_EQ(opponent_clock, 180000 + 90000);
-  EXPECT_EQ(tc_sudden_death, 1);
+  EXPECT_EQ(time_control.tc_moves_to_go, 30);
+  EXPECT_EQ(time_control.engine_clock, 180000 - 6000 + 90000 + 100);
+  EXPECT_EQ(time_control.opponent_clock, 180000 + 90000);
+  EXPECT_EQ(time_control.tc_sudden_death, 1);
 }
 
 TEST_F(Clocks, TheControlIsReachedOnlyByTheEngineReachingZeroMovesToGo) {
@@ -71,22 +71,22 @@ TEST_F(Clocks, TheControlIsReachedOnlyByTheEngineReachingZeroMovesToGo) {
   };
   for (const Case& c : cases) {
     reset_linked_state();
-    tc_increment = 200;
-    tc_moves_to_go = c.moves_to_go;
-    tc_sudden_death = c.sudden_death;
+    time_control.tc_increment = 200;
+    time_control.tc_moves_to_go = c.moves_to_go;
+    time_control.tc_sudden_death = c.sudden_death;
     testing::internal::CaptureStdout();
     update_clocks(5000, c.opponent);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
-    EXPECT_EQ(engine_clock, c.engine_after) << c.what;
-    EXPECT_EQ(opponent_clock, c.opponent_after) << c.what;
-    EXPECT_EQ(tc_moves_to_go, c.moves_to_go_after) << c.what;
-    EXPECT_EQ(tc_sudden_death, c.sudden_death_after) << c.what;
+    EXPECT_EQ(time_control.engine_clock, c.engine_after) << c.what;
+    EXPECT_EQ(time_control.opponent_clock, c.opponent_after) << c.what;
+    EXPECT_EQ(time_control.tc_moves_to_go, c.moves_to_go_after) << c.what;
+    EXPECT_EQ(time_control.tc_sudden_death, c.sudden_death_after) << c.what;
   }
 }
 
 TEST_F(Clocks, TheMessageShowsAtEveryVerbosity) {
   verbosity = 0;
-  tc_moves_to_go = 1;
+  time_control.tc_moves_to_go = 1;
   testing::internal::CaptureStdout();
   update_clocks(100, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "time control reached\n");
@@ -94,10 +94,10 @@ TEST_F(Clocks, TheMessageShowsAtEveryVerbosity) {
 
 TEST_F(Clocks, TheIncrementIsAddedAfterAnEmptiedClock) {
   // 50 - min(1000, 50) + 100.
-  engine_clock = 50;
-  tc_increment = 100;
+  time_control.engine_clock = 50;
+  time_control.tc_increment = 100;
   update_clocks(1000, 0);
-  EXPECT_EQ(engine_clock, 100);
+  EXPECT_EQ(time_control.engine_clock, 100);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class TablebasePlay : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     verbosity = 0;
-    search_time_limit = 100000;
+    time_control.search_time_limit = 100000;
     tb_path = tbgen_test::generated("KPK");  // every three-man class
   }
 };
@@ -55,7 +55,7 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     reset_evaluation_for_new_position(evaluation);
     clear_hash_tables(transposition_table);
     clear_search_memory(game_search);
-    search_depth = 3;
+    search_settings.search_depth = 3;
     game_search.last_mate_score = 0;
     EXPECT_EQ(iterate(game_search, wtm, SEARCH_MOVE), MATE - 2 * n) << fen;
 
@@ -63,7 +63,7 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     for (;;) {
       ASSERT_LE(moves_played, n) << fen;
       clear_hash_tables(transposition_table);
-      search_depth = 3;
+      search_settings.search_depth = 3;
       iterate(game_search, wtm, SEARCH_MOVE);
       const Move best = game_search.pv[1].moves[1];
       make_move_root(position, best, wtm);
