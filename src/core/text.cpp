@@ -29,7 +29,7 @@ ScoreKind score_kind(int v, int* moves) {
 }  // namespace
 
 const char* score_text(int v) {
-  static char buffer[32];
+  static thread_local char buffer[32];
   int moves;
   switch (score_kind(v, &moves)) {
     case ScoreKind::pawns:
@@ -58,7 +58,7 @@ const char* score_text(int v) {
 }
 
 const char* score_text_short(int v) {
-  static char buffer[32];
+  static thread_local char buffer[32];
   int moves;
   switch (score_kind(v, &moves)) {
     case ScoreKind::pawns:
@@ -87,7 +87,7 @@ const char* score_text_short(int v) {
 }
 
 const char* time_text(unsigned t) {
-  static char buffer[32];
+  static thread_local char buffer[32];
   if (t > 5999)
     snprintf(buffer, sizeof buffer, "%3u:%02u", t / 6000, t / 100 % 60);
   else
@@ -96,7 +96,7 @@ const char* time_text(unsigned t) {
 }
 
 const char* time_text_short(unsigned t) {
-  static char buffer[32];
+  static thread_local char buffer[32];
   if (t > 5999)
     snprintf(buffer, sizeof buffer, "%u:%02u", t / 6000, t / 100 % 60);
   else

@@ -381,7 +381,7 @@ const char* output_move(Position& pos, Move move, int ply, int wtm) {
 }
 
 const char* output_move_coordinate(Move move) {
-  static char text[8];
+  static thread_local char text[8];
   const int from = from_square(move), to = to_square(move);
   snprintf(text, sizeof text, "%c%c%c%c", 'a' + file_of(from), '1' + rank_of(from),
            'a' + file_of(to), '1' + rank_of(to));

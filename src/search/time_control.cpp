@@ -40,7 +40,7 @@ constexpr int CLOCK_RESERVE = 50;
 // The console's time text: "mmm:ss" above 59.99 seconds, "sss.hh" seconds
 // otherwise. A negative time (a time deficit) reads as negative seconds.
 const char* time_text_of(int t) {
-  static char text[32];
+  static thread_local char text[32];
   if (t > 5999)
     snprintf(text, sizeof text, "%3d:%02d", t / 6000, t / 100 % 60);
   else
