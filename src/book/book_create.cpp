@@ -377,7 +377,7 @@ void create_book(const char* file_name, const char* source_name, int maxply) {
   cleanup.output = file_name;
 
   printf("parsing pgn move file (10000 moves/dot)\n");
-  const int start_cpu = read_clock(0), start_elapsed = read_clock(1);
+  const int start_cpu = read_clock(), start_elapsed = read_clock();
   fflush(stdout);
 
   // Parsing: one occurrence record per stored move, unsorted.
@@ -514,6 +514,6 @@ void create_book(const char* file_name, const char* source_name, int maxply) {
   console_print(0, "book contains %d unique positions.\n", k.unique);
   console_print(0, "deepest book line was %d plies.\n", k.deepest);
   console_print(0, "longest cluster of moves was %d.\n", k.largest_cluster);
-  console_print(0, "time used:  %s cpu  ", time_text(unsigned(read_clock(0) - start_cpu)));
-  console_print(0, "  %s elapsed.\n", time_text(unsigned(read_clock(1) - start_elapsed)));
+  console_print(0, "time used:  %s cpu  ", time_text(unsigned(read_clock() - start_cpu)));
+  console_print(0, "  %s elapsed.\n", time_text(unsigned(read_clock() - start_elapsed)));
 }

@@ -110,7 +110,7 @@ int percent(int part, int total) { return 100 * part / std::max(total, 1); }
 void set_answer(Move move) {
   game_search.pv[2].moves[1] = move;
   game_search.pv[2].last_ply = 1;
-  game_search.pv[2].source = 0;
+  game_search.pv[2].source = LINE_SEARCH;
   game_search.pv[2].iteration = 1;
 }
 
@@ -435,7 +435,7 @@ int probe_book(int wtm) {
 
   if (n == 0) return 0;
   uint32_t r = random32();
-  const int draws_more = (read_clock(1) / 100) % 13;
+  const int draws_more = (read_clock() / 100) % 13;
   for (int i = 0; i < draws_more; i++) r = random32();
 
   const int weight_low = book_random == 4 ? lowest : low;

@@ -35,11 +35,11 @@ const char* side_name(int side) { return side ? "White" : "Black"; }
 // Reports a draw by repetition (1) or by the fifty-move rule (2) in the game
 // position with side_to_move to move; returns whether there was one.
 bool announce_draw(int side_to_move, bool tell_front_end) {
-  const int draw = draw_check(position, side_to_move);
-  if (draw == 1) {
+  const GameDraw draw = draw_check(position, side_to_move);
+  if (draw == DRAW_BY_REPETITION) {
     console_print(0, "%sgame is a draw by repetition.%s\n", highlight_on(), highlight_off());
     if (tell_front_end && modes.xboard_mode) console_print(0, "Draw\n");
-  } else if (draw == 2) {
+  } else if (draw == DRAW_BY_FIFTY_MOVES) {
     console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(), highlight_off());
   }
   return draw != 0;
@@ -207,7 +207,7 @@ void engine_turn(int p) {
 void main_loop() {
   for (;;) {
     if (new_game_pending) new_game(0);
-    const int start = read_clock(1);
+    const int start = read_clock();
     predicted_move_made = 0;
     Move move = 0;
     int p = 0;
@@ -226,7 +226,7 @@ void main_loop() {
         r = CMD_NOT_COMMAND;
         break;
       }
-      input_time = read_clock(1);
+      input_time = read_clock();
       r = execute_command();
       if (r == CMD_NOT_COMMAND) {
         tokenize(command_line, DELIM_MOVE);

@@ -46,7 +46,7 @@ void clear_killers() {
 // The status line of ".": elapsed time and nodes, then for each ply from the
 // root the moves not yet searched against the moves of its list.
 void print_search_status(int ply) {
-  const int elapsed = read_clock(1) - game_search.start_time;
+  const int elapsed = read_clock() - game_search.start_time;
   const int root_total =
       static_cast<int>(game_search.move_list_end[1] - game_search.move_list_end[0]);
   int root_left = 0;
@@ -89,8 +89,8 @@ bool take_opponent_move(Move move) {
   modes.pondering = 0;
   predicted_move_made = 1;
   modes.thinking = 1;
-  input_time = read_clock(1);
-  game_search.search_begin_time = read_clock(1);
+  input_time = read_clock();
+  game_search.search_begin_time = read_clock();
   console_print(1, "predicted move made.\n");
   return true;
 }

@@ -41,7 +41,7 @@ void resign_or_draw(int value, int wtm) {
   refresh_draw_clock(evaluation);
   const bool time_allows = time_control.tc_increment > 2 || time_control.opponent_clock >= 3000;
 
-  if (draw_check(position, wtm ^ 1) != 0 || draw_is_likely(position, evaluation, value))
+  if (draw_check(position, wtm ^ 1) != NOT_DRAWN || draw_is_likely(position, evaluation, value))
     decision = draw_at_hand;
 
   if (time_allows && resign_threshold != 0) {

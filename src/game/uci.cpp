@@ -203,7 +203,7 @@ void handle_during_search(const std::string& line) {
       // The search goes on as the engine's own, now under the clock.
       modes.pondering = 0;
       modes.thinking = 1;
-      game_search.search_begin_time = read_clock(1);
+      game_search.search_begin_time = read_clock();
     }
   } else if (word == "quit") {
     quit_requested = true;

@@ -28,13 +28,13 @@ int repetition_check(Position& pos, int ply, int wtm) {
   return 0;
 }
 
-int draw_check(const Position& pos, int wtm) {
-  if (pos.position_status[0].rule_50_moves >= 100) return 2;
+GameDraw draw_check(const Position& pos, int wtm) {
+  if (pos.position_status[0].rule_50_moves >= 100) return DRAW_BY_FIFTY_MOVES;
   const uint64_t* list = wtm ? pos.rep_list_wtm : pos.rep_list_btm;
   const int end = wtm ? pos.rep_end_wtm : pos.rep_end_btm;
   int count = 0;
   for (int i = 0; i < end; i++) {
     if (list[i] == pos.hash_key) count++;
   }
-  return count == 3 ? 1 : 0;
+  return count == 3 ? DRAW_BY_REPETITION : NOT_DRAWN;
 }

@@ -8,6 +8,7 @@
 // repetition list of the side to move.
 int repetition_check(Position& pos, int ply, int wtm);
 
-// For the game position with wtm to move: 1 = third occurrence of the
-// position, 2 = fifty-move rule, 0 = neither.
-int draw_check(const Position& pos, int wtm);
+// Whether the game position with wtm to move is drawn: its third
+// occurrence, or the fifty-move rule.
+enum GameDraw : int { NOT_DRAWN = 0, DRAW_BY_REPETITION = 1, DRAW_BY_FIFTY_MOVES = 2 };
+GameDraw draw_check(const Position& pos, int wtm);

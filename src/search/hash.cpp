@@ -200,15 +200,15 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
   put(t, depth_slot(t, wtm, key), {entry.word1 & ~GENERATION_MASK, entry.word2});
 }
 
-int probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
+HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
   TranspositionTable& t = c.transposition_table;
   c.hash_move[ply] = 0;
-  if (t.hash_entries <= 0) return 0;
+  if (t.hash_entries <= 0) return HASH_MISS;
   const uint64_t key = c.position.hash_key >> 16;
   HashEntry entry = depth_preferred_entry(t, wtm, c.position.hash_key);
   if (hash_entry_key(entry) != key) {
     entry = always_replace_entry(t, wtm, c.position.hash_key);
-    if (hash_entry_key(entry) != key) return 0;
+    if (hash_entry_key(entry) != key) return HASH_MISS;
   }
   c.hash_move[ply] = hash_entry_move(entry);
   int value = hash_entry_value(entry);
@@ -217,19 +217,21 @@ int probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* b
 
   // A null move searches depth - 3 plies; a bound this good says it would
   // fail low.
-  const int result = ((type & 1) && stored_depth >= depth - 3 * PLY && value < *beta) ? 4 : 0;
+  const HashProbe result = ((type & 1) && stored_depth >= depth - 3 * PLY && value < *beta)
+                               ? HASH_AVOID_NULL
+                               : HASH_MISS;
   if (stored_depth < depth) return result;
   switch (type) {
     case HASH_UPPER:
       if (value <= *alpha) {
         *alpha = value;
-        return 1;
+        return HASH_FAILS_LOW;
       }
       return result;
     case HASH_LOWER:
       if (value >= *beta) {
         *beta = value;
-        return 2;
+        return HASH_FAILS_HIGH;
       }
       return result;
     case HASH_EXACT:
@@ -238,7 +240,7 @@ int probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* b
       else if (value < -MATE_BOUND)
         value += ply - 1;
       *alpha = value;
-      return 3;
+      return HASH_EXACT_VALUE;
     default:
       return result;
   }

@@ -86,10 +86,18 @@ HashEntry always_replace_entry(TranspositionTable& t, int wtm, uint64_t key);
 void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
                                const HashEntry& entry);
 
-// 0 nothing usable (hash_move[ply] may still be set), 1 upper bound at or
-// below alpha, 2 lower bound at or above beta, 3 exact value (in alpha),
-// 4 a null move would fail low anyway. Always sets hash_move[ply].
-int probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta);
+// What a probe found: nothing usable (hash_move[ply] may still be set), an
+// upper bound at or below alpha, a lower bound at or above beta, an exact
+// value (in alpha), or that a null move would fail low anyway. Always sets
+// hash_move[ply].
+enum HashProbe : int {
+  HASH_MISS = 0,
+  HASH_FAILS_LOW = 1,
+  HASH_FAILS_HIGH = 2,
+  HASH_EXACT_VALUE = 3,
+  HASH_AVOID_NULL = 4,
+};
+HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta);
 void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha);
 void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value);
 void store_pv(SearchContext& c, Move move, int ply, int wtm);

@@ -80,7 +80,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   advance_age(c.transposition_table);
   c.time_abort = 0;
   c.abort_search = 0;
-  c.search_begin_time = c.start_time = read_clock(1);
+  c.search_begin_time = c.start_time = read_clock();
   c.cpu_percent = 0;
   int cpu_start = cpu_centiseconds();
   c.nodes_searched = 0;
@@ -98,7 +98,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   if (!book_search && type != SEARCH_ANNOTATION) generate_root_moves(c, wtm);
 
   if (root_move_count(c) == 0) {
-    c.search_end_time = read_clock(1);
+    c.search_end_time = read_clock();
     c.pv[1].last_ply = 0;
     c.pv[1].iteration = 10;
     const bool mated = king_in_check(c.position, wtm);
@@ -109,11 +109,11 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     return c.root_value;
   }
   if (root_move_count(c) == 1 && !book_search && !modes.pondering && !modes.annotate_mode) {
-    c.search_end_time = read_clock(1);
+    c.search_end_time = read_clock();
     const Move only = c.move_list_end[0][0];
     c.pv[1].moves[1] = only;
     c.pv[1].last_ply = 1;
-    c.pv[1].source = 0;
+    c.pv[1].source = LINE_SEARCH;
     c.pv[1].iteration = 10;
     c.nodes_searched = 1;
     const int level = modes.analyze_mode && modes.xboard_mode ? 0 : 2;
@@ -142,7 +142,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   }
 
   if (!finished_by_book) {
-    c.search_begin_time = c.start_time = read_clock(1);
+    c.search_begin_time = c.start_time = read_clock();
     cpu_start = cpu_centiseconds();
     if (c.main_search && learned_positions_loader) learned_positions_loader();
 
@@ -173,7 +173,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     } else {
       c.pv[2].moves[1] = *c.move_list_end[0];
       c.pv[2].last_ply = 1;
-      c.pv[2].source = 0;
+      c.pv[2].source = LINE_SEARCH;
       c.pv[2].iteration = 0;
     }
     std::memset(c.root_move_nodes, 0, sizeof c.root_move_nodes);
@@ -209,7 +209,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
               if (c.time_abort) break;
               if (!c.abort_search && c.main_search) {
                 console_print(2, "               %2i   %s      --   ", c.iteration_depth,
-                              time_text(read_clock(1) - c.start_time));
+                              time_text(read_clock() - c.start_time));
                 console_print(2, " %s\n", output_move(c.position, c.move_list_end[0][0], 1, wtm));
               }
             }
@@ -228,7 +228,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       const PvLine& line = c.pv[2];
       solved_iterations = solved(line.moves[1]) ? solved_iterations + 1 : 0;
 
-      const int now = read_clock(1);
+      const int now = read_clock();
       int cpu = cpu_centiseconds() - cpu_start;
       if (cpu < 1) cpu = 1;
       if (cpu > 100) c.nps = int(c.nodes_searched * 100 / uint64_t(cpu));
@@ -257,12 +257,12 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
           unmake_move(c.position, ply, line.moves[ply], side);
         }
       }
-      if (line.source == 1) text += " <HT>";
-      if (line.source == 2) text += " <EGTB>";
+      if (line.source == LINE_HASH) text += " <HT>";
+      if (line.source == LINE_TABLEBASE) text += " <EGTB>";
       if (!aborted && c.main_search &&
           (c.nodes_searched > uint64_t(search_settings.noise_level) ||
            solved_iterations >= search_settings.test_exit_count || v > MATE_BOUND ||
-           line.source == 2)) {
+           line.source == LINE_TABLEBASE)) {
         report_search(5, c.iteration_depth, now - c.start_time, c.display_value, c.nodes_searched,
                       0, text.c_str());
         console_print(3, "               %2i-> %s%s   ", c.iteration_depth,
@@ -276,13 +276,13 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       if (c.iteration_depth > 1 && v > MATE_BOUND && v > c.last_mate_score) break;
       if (search_settings.search_depth && c.iteration_depth >= search_settings.search_depth) break;
       if (c.time_abort || c.abort_search) break;
-      if (modes.thinking && read_clock(1) - c.start_time >= c.time_limit) break;
+      if (modes.thinking && read_clock() - c.start_time >= c.time_limit) break;
       if (solved_iterations >= search_settings.test_exit_count) break;
       reorder_root_moves(c);
     }
 
     // Statistics.
-    const int now = read_clock(1);
+    const int now = read_clock();
     int elapsed = now - c.start_time;
     if (elapsed < 10) elapsed = 10;
     int cpu = cpu_centiseconds() - cpu_start;
@@ -306,7 +306,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     }
   }
 
-  c.search_end_time = read_clock(1);
+  c.search_end_time = read_clock();
   c.pv[1] = c.pv[2];
   return c.last_search_value;
 }

@@ -282,10 +282,8 @@ int next_root_move(SearchContext& c, int wtm) {
         verbosity >= 9) {
       char progress[24];
       std::snprintf(progress, sizeof progress, "%d/%d", i + 1, count);
-      std::printf(
-          "               %2i   %s %7s   ", c.iteration_depth,
-          time_text_short(unsigned(read_clock(time_control.use_elapsed_time) - c.start_time)),
-          progress);
+      std::printf("               %2i   %s %7s   ", c.iteration_depth,
+                  time_text_short(unsigned(read_clock() - c.start_time)), progress);
       std::printf(" %s      \r", output_move(c.position, move, 1, wtm));
       std::fflush(stdout);
     }

@@ -40,7 +40,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
     alpha = v;
     PvLine& staged = c.pv[ply + 1];
     staged.last_ply = uint8_t(ply - 1);
-    staged.source = 0;
+    staged.source = LINE_SEARCH;
     staged.iteration = uint8_t(c.iteration_depth);
   }
 

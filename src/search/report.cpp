@@ -143,7 +143,7 @@ void show_fail_high(SearchContext& c, Move root_move, int elapsed, bool shown) {
     line.moves[1] = root_move;
     line.iteration = static_cast<uint8_t>(c.iteration_depth);
     line.last_ply = 1;
-    line.source = 0;
+    line.source = LINE_SEARCH;
   }
 }
 
@@ -160,10 +160,10 @@ void show_best_line(SearchContext& c, int value, Move root_move, int elapsed, bo
     append_move(c, text, line.moves[ply], ply, side_at(c, ply));
     make_move(c.position, ply, line.moves[ply], side_at(c, ply));
   }
-  if (line.source == 1) {
+  if (line.source == LINE_HASH) {
     if (last >= 1) last = extend_from_hash(c, line, text, last);
     append_piece(c, text, " <HT>", 0);
-  } else if (line.source == 2) {
+  } else if (line.source == LINE_TABLEBASE) {
     append_piece(c, text, " <EGTB>", 0);
   }
 
@@ -203,7 +203,7 @@ void show_pv(SearchContext& c, int value, int beta) {
   move_to_front(c, root_move);
   if (!c.main_search) return;
 
-  const int elapsed = read_clock(time_control.use_elapsed_time) - c.start_time;
+  const int elapsed = read_clock() - c.start_time;
   const bool shown =
       static_cast<long long>(c.nodes_searched) > search_settings.noise_level || value > MATE_BOUND;
   if (value >= beta)

@@ -31,11 +31,11 @@ bool seventh_rank_square(int square) {
 }
 
 // A one-move line at ply: the move that led here, nothing below it.
-void record_terminal_line(SearchContext& c, int ply, int source) {
+void record_terminal_line(SearchContext& c, int ply, LineSource source) {
   PvLine& line = c.pv[ply];
   line.moves[ply - 1] = c.current_move[ply - 1];
   line.last_ply = uint8_t(ply - 1);
-  line.source = uint8_t(source);
+  line.source = source;
   line.iteration = uint8_t(c.iteration_depth);
 }
 
@@ -97,22 +97,22 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
 
   if (repetition_check(c.position, ply, wtm)) {
     const int v = draw_value(c, wtm);
-    if (v < beta) record_terminal_line(c, ply, 0);
+    if (v < beta) record_terminal_line(c, ply, LINE_SEARCH);
     return v;
   }
 
   switch (probe_hash(c, ply, depth, wtm, &alpha, &beta)) {
-    case 1:
+    case HASH_FAILS_LOW:
       return alpha;
-    case 2:
+    case HASH_FAILS_HIGH:
       return beta;
-    case 3:
-      if (alpha < beta) record_terminal_line(c, ply, 1);
+    case HASH_EXACT_VALUE:
+      if (alpha < beta) record_terminal_line(c, ply, LINE_HASH);
       return alpha;
-    case 4:
+    case HASH_AVOID_NULL:
       do_null = 0;
       break;
-    default:
+    case HASH_MISS:
       break;
   }
 
@@ -127,7 +127,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         v = v + ply - 1;
       else if (v == 0)
         v = draw_value(c, wtm);
-      if (v < beta) record_terminal_line(c, ply, 2);
+      if (v < beta) record_terminal_line(c, ply, LINE_TABLEBASE);
       return v;
     }
   }
@@ -260,7 +260,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     int v = attacked(c.position, own_king(c, wtm), 1 - wtm) ? ply - MATE : draw_value(c, wtm);
     if (v < alpha) v = alpha;
     if (v > beta) v = beta;
-    if (v < beta) record_terminal_line(c, ply, 0);
+    if (v < beta) record_terminal_line(c, ply, LINE_SEARCH);
     return v;
   }
   if (alpha != entry_alpha) {
@@ -270,7 +270,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   store_hash(c, ply, depth, wtm, alpha, entry_alpha);
   if (c.position.position_status[ply].rule_50_moves >= 100) {
     const int v = draw_value(c, wtm);
-    if (v < beta) record_terminal_line(c, ply, 0);
+    if (v < beta) record_terminal_line(c, ply, LINE_SEARCH);
     return v;
   }
   return alpha;
@@ -339,7 +339,7 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     const int v = c.in_check[1] ? MATED_AT_ROOT : draw_value(c, wtm);
     if (alpha <= v && v < beta) {
       c.pv[1].last_ply = 0;
-      c.pv[1].source = 0;
+      c.pv[1].source = LINE_SEARCH;
     }
     return v;
   }

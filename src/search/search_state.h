@@ -21,11 +21,15 @@ constexpr int MATED_AT_ROOT = 1 - MATE;  // -262143
 // The deepest ply the search enters; beyond it a node returns beta.
 constexpr int MAX_SEARCH_PLY = 62;
 
+// Where a line ends: in the search or a terminal position, at an exact hit
+// of the transposition table, or at a tablebase hit.
+enum LineSource : uint8_t { LINE_SEARCH = 0, LINE_HASH = 1, LINE_TABLEBASE = 2 };
+
 // A line of moves: moves[i] is the move at ply i. A line stored in pv[p] is
 // valid from index p - 1 to last_ply.
 struct PvLine {
   Move moves[PLY_SLOTS];
-  uint8_t source;     // 0 search or terminal position, 1 exact hash hit, 2 tablebase hit
+  uint8_t source;     // a LineSource
   uint8_t last_ply;   // index of the last valid move
   uint8_t iteration;  // iteration_depth when the line was stored
 };

@@ -69,7 +69,7 @@ bool log_copy_allowed() { return game_search.time_limit >= 100; }
 
 void set_clock_for_testing(int (*clock)()) { test_clock = clock; }
 
-int read_clock(int) { return test_clock ? test_clock() : elapsed_centiseconds(); }
+int read_clock() { return test_clock ? test_clock() : elapsed_centiseconds(); }
 
 void update_clocks(int used, int opponent) {
   if (opponent) {
@@ -231,7 +231,7 @@ void set_time_limit(SearchContext& c, SearchType type) {
 int time_check(SearchContext& c, int from_root_selector) {
   if (c.iteration_depth <= 2) return 0;
 
-  const int64_t e = int64_t{read_clock(time_control.use_elapsed_time)} - c.start_time;
+  const int64_t e = int64_t{read_clock()} - c.start_time;
   const int64_t limit = c.time_limit;
   const int v = c.root_value;
   const int last = c.last_search_value;

@@ -31,9 +31,9 @@ extern TimeControl time_control;
 // time is at least one second.
 bool log_copy_allowed();
 
-// kind 0 = processor time, 1 = elapsed time; both read the elapsed clock,
-// which never runs backwards.
-int read_clock(int kind);
+// The elapsed clock, which never runs backwards (the processor-time and
+// elapsed readings of the settings are both this one).
+int read_clock();
 
 // Makes read_clock return what clock returns (nullptr: the elapsed clock
 // again), so that tests can set the time.

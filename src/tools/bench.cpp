@@ -113,9 +113,9 @@ uint64_t run_bench(int depth) {
     move_number = full_move;
     game_search.opponent_last_move = 0;
     clear_hash_tables(transposition_table);
-    const int begin = read_clock(1);
+    const int begin = read_clock();
     const int value = iterate(game_search, wtm, SEARCH_MOVE);
-    elapsed += read_clock(1) - begin;
+    elapsed += read_clock() - begin;
     total += game_search.nodes_searched;
     const Move best = game_search.pv[1].last_ply ? game_search.pv[1].moves[1] : 0;
     verbosity = saved.shown;

@@ -709,7 +709,7 @@ TEST_F(Selection, RootProgressLine) {
   search_settings.search_depth = 10;  // a depth-limited search is never stopped by the clock
   game_search.nodes_searched = uint64_t(search_settings.noise_level) + 1;
   // 6100 hundredths (up to 6199 on a slow machine) show as 1:01.
-  game_search.start_time = read_clock(time_control.use_elapsed_time) - 6100;
+  game_search.start_time = read_clock() - 6100;
   testing::internal::CaptureStdout();
   next_root_move(game_search, wtm);
   testing::internal::GetCapturedStdout();

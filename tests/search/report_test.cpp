@@ -108,9 +108,7 @@ std::vector<Move> line_moves(const std::vector<const char*>& texts, int wtm) {
 
 // Elapsed times of the search are measured from start_time: 12300 to 12399
 // hundredths show as 2 minutes 3 seconds in both time texts.
-void start_search_clock() {
-  game_search.start_time = read_clock(time_control.use_elapsed_time) - 12300;
-}
+void start_search_clock() { game_search.start_time = read_clock() - 12300; }
 
 // Sets up a root position with the given root list and the line in pv[2],
 // makes the root move (the first move of the line) as search_root does,
