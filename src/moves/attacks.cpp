@@ -30,9 +30,7 @@ Bitboard exchange_xray(const Position& pos, Bitboard attackers, int square, int 
   }
 }
 
-// The least valuable attacker of one side in attackers, lowest square first
-// within a type; 64 when the side has none.
-static int least_valuable_attacker(const Position& pos, Bitboard attackers, int side) {
+int least_valuable_attacker(const Position& pos, Bitboard attackers, int side) {
   const Position& p = pos;
   const Bitboard by_type[5] = {side ? p.w_pawn : p.b_pawn, side ? p.w_knight : p.b_knight,
                                side ? p.w_bishop : p.b_bishop, side ? p.w_rook : p.b_rook,

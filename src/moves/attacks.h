@@ -80,3 +80,7 @@ int static_exchange(const Position& pos, int from, int to, int wtm);
 // attackers plus the slider standing behind square as seen from the target
 // along dir (the step from the target towards square).
 Bitboard exchange_xray(const Position& pos, Bitboard attackers, int square, int dir);
+
+// The least valuable piece of side in attackers (pawn, knight, bishop, rook,
+// queen, king; the lowest square within a type), or 64 when side has none.
+int least_valuable_attacker(const Position& pos, Bitboard attackers, int side);

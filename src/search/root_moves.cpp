@@ -28,20 +28,6 @@ constexpr int kUnderPromotion = 500;
 // Scores of the pseudo-legal moves while they are sorted; a position may
 // have more of them than sort_value holds.
 
-// The least valuable piece of side in attackers (pawn, knight, bishop, rook,
-// queen, king; the lowest square within a type), or 64.
-int least_valuable_attacker(SearchContext& c, Bitboard attackers, int side) {
-  const Position& p = c.position;
-  const Bitboard by_type[6] = {
-      side ? p.w_pawn : p.b_pawn,     side ? p.w_knight : p.b_knight,
-      side ? p.w_bishop : p.b_bishop, side ? p.w_rook : p.b_rook,
-      side ? p.w_queen : p.b_queen,   set_mask[side ? p.white_king : p.black_king]};
-  for (Bitboard pieces : by_type) {
-    if (pieces & attackers) return first_one(pieces & attackers);
-  }
-  return 64;
-}
-
 bool restricted_to(Move m) {
   for (int i = 0; i < restricted_count; i++)
     if (move_identity(restricted_moves[i]) == move_identity(m)) return true;
@@ -71,40 +57,10 @@ void restrict_root_moves(const Move* moves, int count) {
     restricted_moves[restricted_count++] = moves[i];
 }
 
-int hanging_value(SearchContext& c, int square, int side) {
-  const Position& p = c.position;
-  Bitboard attackers = attacks_to(c.position, square);
-  if (!(attackers & (side ? p.w_occupied : p.b_occupied))) return 0;
-
-  // Each capture takes one of at most 32 men off the board.
-  constexpr int kMaxGains = 32;
-  int gain[kMaxGains];
-  int n = 0;
-  int at_stake = piece_values[p.board[square]];
-  int s = side;
-  int sign = 1;
-  while (attackers && n < kMaxGains) {
-    const int from = least_valuable_attacker(c, attackers, s);
-    if (from == 64) break;
-    gain[n] = n == 0 ? at_stake : gain[n - 1] + sign * at_stake;
-    at_stake = piece_values[p.board[from]];
-    attackers &= clear_mask[from];
-    if (direction[square][from] != 0)
-      attackers = exchange_xray(c.position, attackers, from, direction[square][from]);
-    n++;
-    s = 1 - s;
-    sign = -sign;
-  }
-
-  // The side that would make capture i may decline it.
-  for (int i = n - 1; i > 0; i--) {
-    if (i % 2 == 0) {
-      if (gain[i] > gain[i - 1]) gain[i - 1] = gain[i];
-    } else {
-      if (gain[i] < gain[i - 1]) gain[i - 1] = gain[i];
-    }
-  }
-  return gain[0];
+int hanging_value(const Position& p, int square, int side) {
+  const Bitboard attackers = attacks_to(p, square) & (side ? p.w_occupied : p.b_occupied);
+  if (!attackers) return 0;
+  return static_exchange(p, least_valuable_attacker(p, attackers, side), square, side);
 }
 
 void generate_root_moves(SearchContext& c, int wtm) {
@@ -126,7 +82,7 @@ void generate_root_moves(SearchContext& c, int wtm) {
       for (Bitboard own = wtm ? c.position.w_occupied : c.position.b_occupied; own;) {
         const int square = first_one(own);
         own &= clear_mask[square];
-        const int h = hanging_value(c, square, 1 - wtm);
+        const int h = hanging_value(c.position, square, 1 - wtm);
         if (h > 0) score -= h;
       }
       if (move_identity(m) == move_identity(c.last_pv.moves[1])) score += kPreviousBestBonus;

@@ -4,6 +4,7 @@
 
 struct SearchContext;
 
+#include "core/position.h"
 #include "core/types.h"
 
 // Builds the list at move_list_end[0] .. move_list_end[1] and sets easy_move.
@@ -16,8 +17,9 @@ void generate_root_moves(SearchContext& c, int wtm);
 void restrict_root_moves(const Move* moves, int count);
 
 // The material side can win by a capture sequence against the piece on
-// square (0 when side does not attack it); may be negative.
-int hanging_value(SearchContext& c, int square, int side);
+// square (0 when side does not attack it); may be negative: the static
+// exchange of its least valuable attacker's capture.
+int hanging_value(const Position& p, int square, int side);
 
 // Puts opponent_last_move and the restriction back to their start-up values.
 void reset_root_moves();

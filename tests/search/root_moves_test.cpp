@@ -222,7 +222,7 @@ TEST_F(RootList, HangingValueOfSmallExchanges) {
   };
   for (const Case& c : cases) {
     setup(c.fen);
-    EXPECT_EQ(hanging_value(game_search, c.square, c.side), c.expected) << c.label;
+    EXPECT_EQ(hanging_value(position, c.square, c.side), c.expected) << c.label;
   }
 }
 
