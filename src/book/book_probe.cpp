@@ -121,14 +121,6 @@ void print_move_set(const char* title, const std::vector<Candidate>& moves, int 
   console_print(1, "}\n");
 }
 
-// Runs a search over the root list set up by the caller.
-int search_book_moves(int wtm) {
-  modes.booking = 1;
-  const int value = iterate(game_search, wtm, SEARCH_MOVE);
-  modes.booking = 0;
-  return value;
-}
-
 }  // namespace
 
 char book_class_character(int bit) { return "0123456789A"[bit - 5]; }
@@ -171,8 +163,8 @@ std::vector<BookMoveShare> book_moves_of_position(int wtm) {
   return shares;
 }
 
-int probe_book(int wtm) {
-  if (game_search.moves_out_of_book > 3) return 0;
+BookDecision probe_book(int wtm) {
+  if (game_search.moves_out_of_book > 3) return BOOK_NONE;
   Move* const root = game_search.move_list_end[0];
   const int root_count = int(game_search.move_list_end[1] - root);
   const uint64_t key = position.hash_key;
@@ -186,7 +178,7 @@ int probe_book(int wtm) {
       make_move(position, 1, root[i], wtm);
       if (repetition_check(position, 2, 1 - wtm)) {
         unmake_move(position, 1, root[i], wtm);
-        return 0;
+        return BOOK_NONE;
       }
       const BookRecord* r = find_record(cluster, book_key(key, position.hash_key, wtm));
       if (r) start_book.push_back(*r);
@@ -194,7 +186,7 @@ int probe_book(int wtm) {
     }
   }
 
-  if (!book_file) return 0;
+  if (!book_file) return BOOK_NONE;
   std::vector<BookRecord> records;
   read_cluster(book_file, 0, index, records);
   for (const BookRecord& s : start_book) {
@@ -208,7 +200,7 @@ int probe_book(int wtm) {
     }
     if (!merged) records.push_back(s);
   }
-  if (records.empty()) return 0;
+  if (records.empty()) return BOOK_NONE;
 
   for (BookRecord& r : records) {
     const int flags = book_flags(r);
@@ -226,7 +218,7 @@ int probe_book(int wtm) {
     make_move(position, 1, m, wtm);
     if (repetition_check(position, 2, 1 - wtm)) {
       unmake_move(position, 1, m, wtm);
-      return 0;
+      return BOOK_NONE;
     }
     const BookRecord* r = find_record(records, book_key(key, position.hash_key, wtm));
     if (r) {
@@ -255,7 +247,7 @@ int probe_book(int wtm) {
     }
     unmake_move(position, 1, m, wtm);
   }
-  if (moves.empty()) return 0;
+  if (moves.empty()) return BOOK_NONE;
 
   // Sort values by selection mode.
   int lowest = moves[0].learned_value;
@@ -406,11 +398,10 @@ int probe_book(int wtm) {
       game_search.move_list_end[1] = game_search.move_list_end[0] + n;
       game_search.last_pv.last_ply = 0;
       game_search.last_pv.iteration = 0;
-      if (search_book_moves(wtm) < -800) return 0;
-      return 1;
+      return BOOK_SEARCH_UNLESS_LOSING;
     }
     set_answer(moves[0].move);
-    return 1;
+    return BOOK_MOVE;
   }
 
   if (time_control.tournament_mode && modes.puzzling && !auto232_link) {
@@ -427,13 +418,12 @@ int probe_book(int wtm) {
     console_print(1, "               moves considered {only non-book moves}\n");
     if (kept < 2) {
       set_answer(moves[0].move);
-      return 1;
+      return BOOK_MOVE;
     }
-    search_book_moves(wtm);
-    return 1;
+    return BOOK_SEARCH;
   }
 
-  if (n == 0) return 0;
+  if (n == 0) return BOOK_NONE;
   uint32_t r = random32();
   const int draws_more = (read_clock() / 100) % 13;
   for (int i = 0; i < draws_more; i++) r = random32();
@@ -476,5 +466,5 @@ int probe_book(int wtm) {
   console_print(2, "               book   0.0s    %3d%%   ", percent(c.wins + c.draws, total));
   console_print(2, " %s", output_move(position, c.move, 1, wtm));
   console_print(2, "%s\n", choice_marks(c.flags & book_accept_mask).c_str());
-  return 1;
+  return BOOK_MOVE;
 }

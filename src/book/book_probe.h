@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "search/iterate.h"
 
 // Selection mode 0..8 (how the book moves are weighted), the number of best
 // moves the choice looks at, the flags that make a move playable whatever
@@ -15,10 +16,10 @@ extern int book_accept_mask;
 extern int book_reject_mask;
 extern int show_book_statistics;
 
-// Looks up the root position (root list at ply 1) in books.bin and book.bin
-// and returns 1 with the chosen move left as a one-move line in pv[2], or 0
-// when the book has nothing to say or declines.
-int probe_book(int wtm);
+// Looks up the root position (root list at ply 1) in books.bin and book.bin.
+// BOOK_MOVE leaves the chosen move as a one-move line in pv[2]; the two
+// search decisions leave the moves to search among as the root list.
+BookDecision probe_book(int wtm);
 
 // A move of the game position that book.bin holds, with its share in
 // percent of the book games that reached the position.

@@ -31,7 +31,7 @@
 
 namespace {
 
-int (*book_probe)(int) = nullptr;
+BookDecision (*book_probe)(int) = nullptr;
 void (*learned_positions_loader)() = nullptr;
 
 constexpr int MAX_ITERATIONS = 60;
@@ -59,7 +59,7 @@ void print_header(int level) {
 
 }  // namespace
 
-void register_book_probe(int (*probe)(int)) { book_probe = probe; }
+void register_book_probe(BookDecision (*probe)(int)) { book_probe = probe; }
 void register_learned_positions_loader(void (*load)()) { learned_positions_loader = load; }
 
 void reset_iterate() {}
@@ -135,10 +135,21 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
 
   int material_seen = 0;
   bool finished_by_book = false;
-  if (c.main_search && !book_search && book_probe && book_probe(wtm)) {
-    c.root_value = c.last_search_value = 0;
-    c.book_move_played = 1;
-    finished_by_book = true;
+  if (c.main_search && !book_search && book_probe) {
+    const BookDecision decision = book_probe(wtm);
+    bool taken = decision == BOOK_MOVE;
+    if (decision == BOOK_SEARCH || decision == BOOK_SEARCH_UNLESS_LOSING) {
+      // The book's search among its moves, over the root list it left.
+      modes.booking = 1;
+      const int value = iterate(c, wtm, SEARCH_MOVE);
+      modes.booking = 0;
+      taken = decision == BOOK_SEARCH || value >= -800;
+    }
+    if (taken) {
+      c.root_value = c.last_search_value = 0;
+      c.book_move_played = 1;
+      finished_by_book = true;
+    }
   }
 
   if (!finished_by_book) {

@@ -21,6 +21,7 @@
 #include "moves/make_move.h"
 #include "moves/notation.h"
 #include "platform/console.h"
+#include "search/iterate.h"
 #include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search_state.h"
@@ -344,6 +345,34 @@ TEST_F(BookProbe, DamagedFilesAreTreatedAsEmpty) {
   EXPECT_EQ(probe(1, &printed), 1);
   EXPECT_EQ(game_search.pv[2].moves[1], move("e4"));
   EXPECT_NE(printed.find("book file books.bin is damaged"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With random 0 the book does not search itself: it leaves its most played
+// moves (book width of them) as the root list and asks for a search among
+// them; iterate runs that search and plays its move as the book's.
+TEST_F(BookProbe, RandomZeroAsksTheSearchToChooseAmongTheMostPlayedMoves) {
+  // Games: e4 12, d4 8, c4 3; each won by White at least once.
+  write_book("book.bin", {{"e4", 6, 4, 2, 0, 0}, {"d4", 4, 2, 2, 0, 0}, {"c4", 1, 1, 1, 0, 0}});
+  open_books();
+  book_random = 0;
+  book_width = 2;
+  EXPECT_EQ(probe(1), BOOK_SEARCH_UNLESS_LOSING);
+  const std::vector<Move> root(game_search.move_list_end[0], game_search.move_list_end[1]);
+  EXPECT_EQ(root, (std::vector<Move>{move("e4"), move("d4")}));
+
+  register_book_probe(probe_book);
+  search_settings.search_depth = 3;
+  position.position_status[1] = position.position_status[0];
+  iterate(game_search, 1, SEARCH_MOVE);
+  register_book_probe(nullptr);
+  const Move played = game_search.pv[1].moves[1];
+  EXPECT_TRUE(played == move("e4") || played == move("d4")) << played;
+  EXPECT_EQ(game_search.book_move_played, 1);
+  EXPECT_EQ(modes.booking, 0);
 }
 
 }  // namespace
