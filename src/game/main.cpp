@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "core/position.h"
-#include "game/game_state.h"
 #include "game/main_loop.h"
 #include "game/ponder.h"
 #include "game/startup.h"
 #include "game/uci.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/output.h"
 #include "search/search_state.h"

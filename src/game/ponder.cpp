@@ -7,8 +7,8 @@
 
 #include "core/position.h"
 #include "core/text.h"
-#include "game/game_state.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
@@ -26,13 +26,12 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-int ponder_on = 1;
 int predicted_move_made = 0;
 int input_time = 0;
 
 namespace {
 
-const StartupValues startup_values(ponder_on, predicted_move_made, input_time);
+const StartupValues startup_values(predicted_move_made, input_time);
 
 const char* side_name(int side) { return side ? "White" : "Black"; }
 

@@ -2,9 +2,6 @@
 // and the interrupt signal of a front end.
 #pragma once
 
-// Setting: think on the opponent's time (on by default).
-extern int ponder_on;
-
 // 0 = no pondering happened, 1 = the opponent played ponder_move during the
 // ponder search, 2 = the ponder search ended by itself, 3 = stopped by input
 // that is not the expected move (the line waits in command_line).

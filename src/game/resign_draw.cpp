@@ -9,16 +9,12 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-int8_t resign_threshold = 5;
-int8_t resign_count = 5;
-int8_t draw_count = 10;
 int8_t resign_counter = 0;
 int8_t draw_counter = 0;
 
 namespace {
 
-const StartupValues startup_values(resign_threshold, resign_count, draw_count, resign_counter,
-                                   draw_counter);
+const StartupValues startup_values(resign_counter, draw_counter);
 
 enum Decision { nothing, resign, draw_at_hand, draw_offer };
 

@@ -6,13 +6,7 @@
 #include <cstdint>
 
 #include "eval/draw_score.h"
-
-// Settings: resign below minus this many pawns (0 = never), after this many
-// consecutive engine moves; offer a draw after draw_count moves at the draw
-// score. The three are restored at every new game.
-extern int8_t resign_threshold;
-extern int8_t resign_count;
-extern int8_t draw_count;
+#include "interface/game_state.h"
 
 // Consecutive engine moves that met the resignation and the draw-offer
 // conditions; cleared by every new game.

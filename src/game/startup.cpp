@@ -18,11 +18,12 @@
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
-#include "game/game_record.h"
-#include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
+#include "game/uci.h"
 #include "interface/commands.h"
+#include "interface/game_record.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/opponents.h"
 #include "interface/output.h"
@@ -118,6 +119,12 @@ void connect_subsystems() {
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
   register_search_input(search_input_waiting, process_search_input);
+  game_control = {new_game,
+                  close_all_files,
+                  end_of_game_learning,
+                  keep_resign_threshold_for_new_games,
+                  serve_interrupt_signal,
+                  uci_loop};
   register_tool_hooks({read_analysis_line, current_command_line, execute_command_text,
                        write_game_record, &game::wtm, pgn_tag_value, version});
   register_book_probe(probe_book);

@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/game_state.h"
-#include "game/startup.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/usage.h"
 #include "search/search_state.h"
@@ -74,6 +73,6 @@ int cmd_bench() {
   const int depth = nargs > 1 ? std::clamp(atoi(args[1]), 1, MAXPLY - 1) : BENCH_DEPTH;
   run_bench(depth);
   new_game_pending = 1;
-  new_game(0);
+  game_control.new_game(0);
   return CMD_DONE;
 }

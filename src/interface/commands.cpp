@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
 #include "interface/command_handlers.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 
 const char* const version = "1.0";

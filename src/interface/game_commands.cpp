@@ -7,11 +7,10 @@
 #include "core/position.h"
 #include "core/tables.h"
 #include "egtb/epd_kit.h"
-#include "game/game_record.h"
-#include "game/game_state.h"
-#include "game/startup.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/game_record.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/output.h"
 #include "interface/take_back.h"
@@ -22,7 +21,7 @@
 
 int cmd_new() {
   new_game_pending = 1;
-  if (!modes.thinking && !modes.pondering) new_game(0);
+  if (!modes.thinking && !modes.pondering) game_control.new_game(0);
   return CMD_STOP;
 }
 
@@ -116,10 +115,10 @@ int cmd_force() {
 }
 
 int cmd_end() {
-  end_of_game_learning();
+  game_control.end_of_game_learning();
   console_print(0, "execution complete.\n");
   fflush(stdout);
-  close_all_files();
+  game_control.close_all_files();
   stop_epd_kit();
   exit(0);
 }

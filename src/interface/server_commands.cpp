@@ -11,13 +11,9 @@
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/pawn_hash.h"
-#include "game/game_state.h"
-#include "game/ponder.h"
-#include "game/resign_draw.h"
-#include "game/startup.h"
-#include "game/uci.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/opponents.h"
 #include "interface/settings.h"
@@ -175,7 +171,7 @@ int cmd_ics() {
   end_prompt_line();
   modes.ics_mode = 1;
   verbosity = 0;
-  keep_resign_threshold_for_new_games(0);
+  game_control.keep_resign_threshold_for_new_games(0);
   poll_non_terminal_input = true;
   return CMD_DONE;
 }
@@ -286,10 +282,10 @@ int cmd_xboard() {
   end_prompt_line();
   modes.xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
   verbosity = 0;
-  keep_resign_threshold_for_new_games(0);
+  game_control.keep_resign_threshold_for_new_games(0);
   ansi = 0;
   poll_non_terminal_input = true;
-  serve_interrupt_signal();
+  game_control.serve_interrupt_signal();
   return CMD_DONE;
 }
 
@@ -430,4 +426,7 @@ void reject_front_end_word(const char* word) {
   fflush(stdout);
 }
 
-int cmd_uci() { uci_loop(); }
+int cmd_uci() {
+  game_control.uci_loop();
+  return 0;
+}

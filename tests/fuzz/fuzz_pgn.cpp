@@ -10,8 +10,8 @@
 #include "core/position.h"
 #include "eval/evaluate.h"
 #include "fuzz_support.h"
-#include "game/game_state.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
 

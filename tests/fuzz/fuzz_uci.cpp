@@ -11,8 +11,8 @@
 #include "core/validate.h"
 #include "eval/evaluate.h"
 #include "fuzz_support.h"
-#include "game/game_state.h"
 #include "game/uci.h"
+#include "interface/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_start();

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/game_record.h"
 #include "game/startup.h"
+#include "interface/game_record.h"
 #include "platform/console.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "command_fixture.h"
-#include "game/game_state.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 
 namespace {
 

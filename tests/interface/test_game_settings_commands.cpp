@@ -7,10 +7,10 @@
 
 #include "book/book_probe.h"
 #include "eval/draw_score.h"
-#include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/settings.h"
 #include "moves/notation.h"

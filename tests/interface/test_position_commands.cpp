@@ -12,8 +12,8 @@
 
 #include "core/fen.h"
 #include "core/position.h"
-#include "game/game_state.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "support/clean_state.h"
 
 namespace {

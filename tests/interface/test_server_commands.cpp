@@ -9,11 +9,11 @@
 #include "command_fixture.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
-#include "game/game_state.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "game/startup.h"
 #include "interface/commands.h"
+#include "interface/game_state.h"
 #include "interface/input.h"
 
 namespace {

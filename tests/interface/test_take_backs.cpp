@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/position.h"
-#include "game/game_record.h"
-#include "game/game_state.h"
 #include "interface/commands.h"
+#include "interface/game_record.h"
+#include "interface/game_state.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"

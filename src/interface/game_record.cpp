@@ -1,5 +1,5 @@
 // The game record file.
-#include "game/game_record.h"
+#include "interface/game_record.h"
 
 #include "moves/notation.h"
 #include "platform/console.h"
