@@ -126,11 +126,15 @@ int evaluate_no_pawns(const Position& pos) {
   return 0;
 }
 
-int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, int beta) {
+namespace {
+
+// The evaluation; with Traced, trace receives the terms as they are added.
+template <bool Traced>
+int evaluate_terms(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, int beta,
+                   EvalTrace* trace) {
   const Position& p = pos;
   // Draw knowledge.
   const int k = p.white_pieces < 5 && p.black_pieces < 5 ? recognize_draw(pos) : 0;
-  if (k > 0) return wtm == e.root_wtm ? draw_score(e) : -draw_score(e);
 
   // Material and the trade bonus of the side that is ahead.
   int score = p.material_evaluation;
@@ -139,6 +143,11 @@ int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, in
     score += 8 * (5 * (3 * p.black_pawns - p.black_pieces) + 100);
   if (p.material_evaluation <= -2000 && trade_weight(p.white_pieces))
     score += 8 * (5 * (p.white_pieces - 3 * p.white_pawns) - 100);
+  if constexpr (Traced) {
+    trace->material = p.material_evaluation;
+    trace->trade = score - p.material_evaluation;
+  }
+  if (k > 0) return wtm == e.root_wtm ? draw_score(e) : -draw_score(e);
 
   // Pawns, from the last pawn evaluation when the structure is the same.
   e.all_pawns = p.w_pawn | p.b_pawn;
@@ -153,18 +162,26 @@ int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, in
     e.w_kingside_defects = e.w_queenside_defects = 25;
     e.b_kingside_defects = e.b_queenside_defects = 25;
     e.pawn_results_valid = 0;
-  } else if (e.pawn_results_valid && uint32_t(p.pawn_hash_key) == e.pawn_score_key) {
-    score += e.pawn_score;
   } else {
-    score += evaluate_pawns(pos, e);
+    const bool cached = e.pawn_results_valid && uint32_t(p.pawn_hash_key) == e.pawn_score_key;
+    const int pawns = cached ? e.pawn_score : evaluate_pawns(pos, e);
+    score += pawns;
+    if constexpr (Traced) trace->pawns = pawns;
   }
 
   // Passed pawns.
   if (e.w_passed_files || e.b_passed_files) {
-    score += evaluate_passed_pawns(pos, e);
-    if ((p.white_pieces == 0 && e.b_passed_files) || (p.black_pieces == 0 && e.w_passed_files))
-      score += evaluate_pawn_race(pos, e, wtm);
-    score += evaluate_outside_passed(pos, e);
+    const int passed = evaluate_passed_pawns(pos, e);
+    const bool race =
+        (p.white_pieces == 0 && e.b_passed_files) || (p.black_pieces == 0 && e.w_passed_files);
+    const int race_score = race ? evaluate_pawn_race(pos, e, wtm) : 0;
+    const int outside = evaluate_outside_passed(pos, e);
+    score += passed + race_score + outside;
+    if constexpr (Traced) {
+      trace->passed = passed;
+      trace->race = race_score;
+      trace->outside = outside;
+    }
   }
 
   // Trapped bishops.
@@ -180,7 +197,11 @@ int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, in
 
   // Development and king safety.
   int before = score;
-  if (e.opening) score += evaluate_development(pos, e, ply);
+  if (e.opening) {
+    const int development = evaluate_development(pos, e, ply);
+    score += development;
+    if constexpr (Traced) trace->development = development;
+  }
   e.opposite_bishops = 0;
   if (p.white_pieces > 13 && p.black_pieces > 13) {
     score += evaluate_king_safety(pos, e);
@@ -210,6 +231,17 @@ int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, in
   if (e.opposite_bishops) score >>= 1;
   if ((k == -1 && score > 0) || (k == -2 && score < 0)) score = white_draw_value(e);
   return relative(score);
+}
+
+}  // namespace
+
+int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, int beta) {
+  return evaluate_terms<false>(pos, e, ply, wtm, alpha, beta, nullptr);
+}
+
+int evaluate_traced(const Position& pos, Evaluation& e, int ply, EvalTrace& trace) {
+  trace = {};
+  return evaluate_terms<true>(pos, e, ply, 1, -99999, 99999, &trace);
 }
 
 void set_game_phase(const Position& pos, Evaluation& e) {

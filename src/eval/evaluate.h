@@ -10,6 +10,15 @@
 // ply selects the position_status entry of the node.
 int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, int beta);
 
+// The terms of one evaluation from White's side, as the evaluation adds
+// them (0 for a term it did not reach).
+struct EvalTrace {
+  int material, trade, pawns, passed, race, outside, development;
+};
+// The evaluation of pos for White with a window of 99.999 pawns either way,
+// its terms in trace.
+int evaluate_traced(const Position& pos, Evaluation& e, int ply, EvalTrace& trace);
+
 // The set-up before a search for side wtm (the program's side). Returns 1
 // when the side, the phase code or a phase flag differs from the previous
 // call (the first call always): the values stored in the transposition and

@@ -426,32 +426,16 @@ int cmd_settc() {
 // The evaluation of the game position term by term, from White's side; the
 // piece evaluation is what the total holds beyond the terms printed before.
 int cmd_score() {
-  const Position& p = position;
   const int wtm = game::wtm;
   evaluation.root_wtm = wtm ^ 1;
   prepare_evaluation(game_search, wtm);
   position.position_status[1] = position.position_status[0];
-  const int total = evaluate(position, evaluation, 1, 1, -99999, 99999);
-
-  const int m = p.material_evaluation;
-  auto trade_weight = [](int pieces) { return pieces == 0 || (pieces >= 4 && pieces <= 19); };
-  int trade = 0;
-  if (m >= 2000 && trade_weight(p.black_pieces))
-    trade = 40 * (3 * p.black_pawns - p.black_pieces) + 800;
-  else if (m <= -2000 && trade_weight(p.white_pieces))
-    trade = 40 * (p.white_pieces - 3 * p.white_pawns) - 800;
-  const int development = evaluation.opening ? evaluate_development(position, evaluation, 1) : 0;
-  int pawns = 0, passed = 0, race = 0, outside = 0;
-  if (p.w_pawn | p.b_pawn) {
-    pawns = evaluate_pawns(position, evaluation);
-    if (evaluation.w_passed_files || evaluation.b_passed_files) {
-      passed = evaluate_passed_pawns(position, evaluation);
-      if ((p.white_pieces == 0 && evaluation.b_passed_files) ||
-          (p.black_pieces == 0 && evaluation.w_passed_files))
-        race = evaluate_pawn_race(position, evaluation, wtm);
-      outside = evaluate_outside_passed(position, evaluation);
-    }
-  }
+  EvalTrace t;
+  const int total = evaluate_traced(position, evaluation, 1, t);
+  const int m = t.material, trade = t.trade, development = t.development, pawns = t.pawns;
+  const int passed = t.passed, race = t.race, outside = t.outside;
+  // The pieces line is the rest: pieces, king safety, trapped bishops and
+  // the end-game adjustments.
   const int pieces = total - m - trade - development - pawns - passed - race - outside;
 
   console_print(1, "note: scores are for the white side\n");
