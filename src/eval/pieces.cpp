@@ -121,20 +121,6 @@ inline int next_square(Bitboard& set) {
   return square;
 }
 
-// Safe from enemy pawns: no enemy pawn on a neighbouring file in front.
-inline bool safe_from_black_pawns(const Position& pos, int square) {
-  return (adjacent_files_north[square] & pos.b_pawn) == 0;
-}
-inline bool safe_from_white_pawns(const Position& pos, int square) {
-  return (adjacent_files_south[square] & pos.w_pawn) == 0;
-}
-inline bool defended_by_white_pawn(const Position& pos, int square) {
-  return (b_pawn_attacks[square] & pos.w_pawn) != 0;
-}
-inline bool defended_by_black_pawn(const Position& pos, int square) {
-  return (w_pawn_attacks[square] & pos.b_pawn) != 0;
-}
-
 // The squares where a rook of the king's colour is shut in by a king that
 // stands on its back rank on a wing.
 Bitboard white_rook_shut_in(int king) {
@@ -174,49 +160,85 @@ Bitboard black_rook_shut_in(int king) {
   }
 }
 
-int king_terms(const Position& pos) {
-  const Position& p = pos;
-  int score = 0;
-  const int wk = p.white_king, bk = p.black_king;
-  if (p.black_pieces < 14) score += king_end_pst[wk];
-  if (rank_of(wk) == 0) {
-    const Bitboard flight = king_attacks[wk] & rank_mask[1];
-    if ((flight & p.w_pawn) == flight) score -= 50;
-    if (white_rook_shut_in(wk) & p.w_rook) score -= 300;
+// The fields, tables and squares of one colour, chosen at compile time, so
+// that each term is written once from the side's own view (positive is good
+// for it); the caller adds White's and subtracts Black's.
+template <bool White>
+struct Side {
+  static constexpr int sign = White ? 1 : -1;
+  static Bitboard pawns(const Position& p) { return White ? p.w_pawn : p.b_pawn; }
+  static Bitboard enemy_pawns(const Position& p) { return White ? p.b_pawn : p.w_pawn; }
+  static Bitboard knights(const Position& p) { return White ? p.w_knight : p.b_knight; }
+  static Bitboard bishops(const Position& p) { return White ? p.w_bishop : p.b_bishop; }
+  static Bitboard rooks(const Position& p) { return White ? p.w_rook : p.b_rook; }
+  static Bitboard queens(const Position& p) { return White ? p.w_queen : p.b_queen; }
+  static Bitboard occupied(const Position& p) { return White ? p.w_occupied : p.b_occupied; }
+  static Bitboard enemy_occupied(const Position& p) { return White ? p.b_occupied : p.w_occupied; }
+  static int king(const Position& p) { return White ? p.white_king : p.black_king; }
+  static int enemy_king(const Position& p) { return White ? p.black_king : p.white_king; }
+  static int pieces(const Position& p) { return White ? p.white_pieces : p.black_pieces; }
+  static int enemy_pieces(const Position& p) { return White ? p.black_pieces : p.white_pieces; }
+  static uint8_t passed_files(const Evaluation& e) {
+    return White ? e.w_passed_files : e.b_passed_files;
   }
-  if (p.white_pieces < 14) score -= king_end_pst[bk];
-  if (rank_of(bk) == 7) {
-    const Bitboard flight = king_attacks[bk] & rank_mask[6];
-    if ((flight & p.b_pawn) == flight) score += 50;
-    if (black_rook_shut_in(bk) & p.b_rook) score += 300;
+  static uint8_t enemy_passed_files(const Evaluation& e) {
+    return White ? e.b_passed_files : e.w_passed_files;
+  }
+  static uint8_t enemy_weak_files(const Evaluation& e) {
+    return White ? e.b_weak_files : e.w_weak_files;
+  }
+  static const uint8_t* outposts() { return White ? knight_outpost_w : knight_outpost_b; }
+  // Ranks as the side sees them: its own back rank, the one in front of it,
+  // the enemy's second rank and the enemy's back rank.
+  static constexpr int back_rank = White ? 0 : 7;
+  static constexpr int second_rank = White ? 1 : 6;
+  static constexpr int seventh_rank = White ? 6 : 1;
+  static constexpr int eighth_rank = White ? 7 : 0;
+  // a is ahead of b (nearer the enemy's back rank).
+  static bool ahead(int a, int b) { return White ? a > b : a < b; }
+  // The side's most advanced pawn among pawns.
+  static int most_advanced(Bitboard pawns) { return White ? last_one(pawns) : first_one(pawns); }
+  static constexpr int forward = White ? 8 : -8;
+  // No enemy pawn on a neighbouring file in front of square.
+  static bool safe_from_enemy_pawns(const Position& p, int square) {
+    return ((White ? adjacent_files_north : adjacent_files_south)[square] & enemy_pawns(p)) == 0;
+  }
+  static bool defended_by_own_pawn(const Position& p, int square) {
+    return ((White ? b_pawn_attacks : w_pawn_attacks)[square] & pawns(p)) != 0;
+  }
+};
+
+using WhiteSide = Side<true>;
+using BlackSide = Side<false>;
+
+template <bool White>
+int king_terms(const Position& p) {
+  using S = Side<White>;
+  int score = 0;
+  const int k = S::king(p);
+  if (S::enemy_pieces(p) < 14) score += king_end_pst[k];
+  if (rank_of(k) == S::back_rank) {
+    const Bitboard flight = king_attacks[k] & rank_mask[S::second_rank];
+    if ((flight & S::pawns(p)) == flight) score -= 50;
+    if ((White ? white_rook_shut_in(k) : black_rook_shut_in(k)) & S::rooks(p)) score -= 300;
   }
   return score;
 }
 
-int knight_terms(const Position& pos) {
-  const Position& p = pos;
+template <bool White>
+int knight_terms(const Position& p) {
+  using S = Side<White>;
   int score = 0;
-  for (Bitboard knights = p.w_knight; knights;) {
+  for (Bitboard knights = S::knights(p); knights;) {
     const int sq = next_square(knights);
-    if (knight_outpost_w[sq] > 0 && safe_from_black_pawns(pos, sq)) {
-      score += 50 * knight_outpost_w[sq];
-      if (defended_by_white_pawn(pos, sq)) score += 50;
+    if (S::outposts()[sq] > 0 && S::safe_from_enemy_pawns(p, sq)) {
+      score += 50 * S::outposts()[sq];
+      if (S::defended_by_own_pawn(p, sq)) score += 50;
       continue;
     }
     const int v = knight_pst[sq];
     score += v;
-    if (v >= 0) score += 12 * distance_bonus[distance(sq, p.black_king)];
-  }
-  for (Bitboard knights = p.b_knight; knights;) {
-    const int sq = next_square(knights);
-    if (knight_outpost_b[sq] > 0 && safe_from_white_pawns(pos, sq)) {
-      score -= 50 * knight_outpost_b[sq];
-      if (defended_by_black_pawn(pos, sq)) score -= 50;
-      continue;
-    }
-    const int v = knight_pst[sq];
-    score -= v;
-    if (v >= 0) score -= 12 * distance_bonus[distance(sq, p.white_king)];
+    if (v >= 0) score += 12 * distance_bonus[distance(sq, S::enemy_king(p))];
   }
   return score;
 }
@@ -228,112 +250,82 @@ inline int bishop_mobility(const Position& pos, int square) {
   return diag_mobility_r45(pos, square) + diag_mobility_l45(pos, square);
 }
 
-int bishop_terms(const Position& pos) {
-  const Position& p = pos;
+template <bool White>
+int bishop_terms(const Position& p) {
+  using S = Side<White>;
   int score = 0;
-  for (Bitboard bishops = p.w_bishop; bishops;) {
+  for (Bitboard bishops = S::bishops(p); bishops;) {
     const int sq = next_square(bishops);
-    score += 15 * bishop_mobility(pos, sq);
-    if (knight_outpost_w[sq] > 0 && safe_from_black_pawns(pos, sq)) {
-      score += 30 * knight_outpost_w[sq];
-      if (defended_by_white_pawn(pos, sq)) score += 30;
+    score += 15 * bishop_mobility(p, sq);
+    if (S::outposts()[sq] > 0 && S::safe_from_enemy_pawns(p, sq)) {
+      score += 30 * S::outposts()[sq];
+      if (S::defended_by_own_pawn(p, sq)) score += 30;
     }
-    score += bishop_pst[sq] + 8 * distance_bonus[distance(sq, p.black_king)];
+    score += bishop_pst[sq] + 8 * distance_bonus[distance(sq, S::enemy_king(p))];
   }
-  for (Bitboard bishops = p.b_bishop; bishops;) {
-    const int sq = next_square(bishops);
-    score -= 15 * bishop_mobility(pos, sq);
-    if (knight_outpost_b[sq] > 0 && safe_from_white_pawns(pos, sq)) {
-      score -= 30 * knight_outpost_b[sq];
-      if (defended_by_black_pawn(pos, sq)) score -= 30;
-    }
-    score -= bishop_pst[sq] + 8 * distance_bonus[distance(sq, p.white_king)];
-  }
-  if (pop_cnt(p.w_bishop) >= 2) score += 100;
-  if (pop_cnt(p.b_bishop) >= 2) score -= 100;
+  if (pop_cnt(S::bishops(p)) >= 2) score += 100;
   return score;
 }
 
-int rook_terms(const Position& pos, Evaluation& e) {
-  const Position& p = pos;
+template <bool White>
+int rook_terms(const Position& p, const Evaluation& e) {
+  using S = Side<White>;
+  using E = Side<!White>;
   int score = 0;
-  for (Bitboard rooks = p.w_rook; rooks;) {
+  for (Bitboard rooks = S::rooks(p); rooks;) {
     const int sq = next_square(rooks);
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
     score += rook_pst[sq];
-    const bool doubled = (file_attacks(pos, sq) & p.w_rook) != 0;
-    if (!(e.all_pawns & file) || (!(p.w_pawn & file) && (e.b_weak_files & file_bit(f)))) {
+    const bool doubled = (file_attacks(p, sq) & S::rooks(p)) != 0;
+    if (!(e.all_pawns & file) ||
+        (!(S::pawns(p) & file) && (S::enemy_weak_files(e) & file_bit(f)))) {
       score += 100;
       if (doubled) score += 50;
     }
-    if ((e.w_passed_files & file_bit(f)) && (p.w_pawn & file)) {
-      const int pawn = last_one(p.w_pawn & file);
-      if (pawn > sq && pawn < 56 && !on(p.b_occupied, pawn + 8)) score += 50;
+    // Behind its own passed pawn, which may go on; behind the enemy's.
+    if ((S::passed_files(e) & file_bit(f)) && (S::pawns(p) & file)) {
+      const int pawn = S::most_advanced(S::pawns(p) & file);
+      if (S::ahead(pawn, sq) && rank_of(pawn) != S::eighth_rank &&
+          !on(S::enemy_occupied(p), pawn + S::forward))
+        score += 50;
       if (doubled) score -= 25;
     }
-    if ((e.b_passed_files & file_bit(f)) && (p.b_pawn & file) && first_one(p.b_pawn & file) < sq)
+    if ((S::enemy_passed_files(e) & file_bit(f)) && (E::pawns(p) & file) &&
+        E::ahead(E::most_advanced(E::pawns(p) & file), sq))
       score += 50;
-    score += 8 * distance_bonus[distance(sq, p.black_king)];
-    if (rank_of(sq) == 6 && ((p.b_pawn & rank_mask[6]) || rank_of(p.black_king) == 7)) {
-      score += defended_by_white_pawn(pos, sq) ? 500 : 200;
-      if (p.black_pieces < 14) {
-        if (rank_of(p.black_king) == 7) score += 200;
-        if (e.w_passed_files && !(p.b_occupied & mask_b7_g7)) score += 300;
+    score += 8 * distance_bonus[distance(sq, S::enemy_king(p))];
+    if (rank_of(sq) == S::seventh_rank && ((E::pawns(p) & rank_mask[S::seventh_rank]) ||
+                                           rank_of(S::enemy_king(p)) == S::eighth_rank)) {
+      score += S::defended_by_own_pawn(p, sq) ? 500 : 200;
+      if (S::enemy_pieces(p) < 14) {
+        if (rank_of(S::enemy_king(p)) == S::eighth_rank) score += 200;
+        if (S::passed_files(e) && !(S::enemy_occupied(p) & (White ? mask_b7_g7 : mask_b2_g2)))
+          score += 300;
       }
-      if (rank_attacks(pos, sq) & (p.w_rook | p.w_queen)) score += 100;
-    }
-  }
-  for (Bitboard rooks = p.b_rook; rooks;) {
-    const int sq = next_square(rooks);
-    const int f = file_of(sq);
-    const Bitboard file = file_mask[f];
-    score -= rook_pst[sq];
-    const bool doubled = (file_attacks(pos, sq) & p.b_rook) != 0;
-    if (!(e.all_pawns & file) || (!(p.b_pawn & file) && (e.w_weak_files & file_bit(f)))) {
-      score -= 100;
-      if (doubled) score -= 50;
-    }
-    if ((e.b_passed_files & file_bit(f)) && (p.b_pawn & file)) {
-      const int pawn = first_one(p.b_pawn & file);
-      if (pawn < sq && pawn >= 8 && !on(p.w_occupied, pawn - 8)) score -= 50;
-      if (doubled) score += 25;
-    }
-    if ((e.w_passed_files & file_bit(f)) && (p.w_pawn & file) && last_one(p.w_pawn & file) > sq)
-      score -= 50;
-    score -= 8 * distance_bonus[distance(sq, p.white_king)];
-    if (rank_of(sq) == 1 && ((p.w_pawn & rank_mask[1]) || rank_of(p.white_king) == 0)) {
-      score -= defended_by_black_pawn(pos, sq) ? 500 : 200;
-      if (p.white_pieces < 14) {
-        if (rank_of(p.white_king) == 0) score -= 200;
-        if (e.b_passed_files && !(p.w_occupied & mask_b2_g2)) score -= 300;
-      }
-      if (rank_attacks(pos, sq) & (p.b_rook | p.b_queen)) score -= 100;
+      if (rank_attacks(p, sq) & (S::rooks(p) | S::queens(p))) score += 100;
     }
   }
   return score;
 }
 
-int queen_terms(const Position& pos, Evaluation& e) {
-  const Position& p = pos;
+template <bool White>
+int queen_terms(const Position& p, const Evaluation& e) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  const int own_danger = White ? e.king_danger_w : e.king_danger_b;
+  const int enemy_danger = White ? e.king_danger_b : e.king_danger_w;
   int score = 0;
-  for (Bitboard queens = p.w_queen; queens;) {
+  for (Bitboard queens = S::queens(p); queens;) {
     const int sq = next_square(queens);
     score += queen_pst[sq];
-    if (e.king_danger_b > e.king_danger_w + 8) score += 100;
-    if (rank_of(sq) == 6 && ((p.b_pawn & rank_mask[6]) || rank_of(p.black_king) == 7) &&
-        (rank_attacks(pos, sq) & p.w_rook))
+    if (enemy_danger > own_danger + 8) score += 100;
+    if (rank_of(sq) == S::seventh_rank &&
+        ((E::pawns(p) & rank_mask[S::seventh_rank]) ||
+         rank_of(S::enemy_king(p)) == S::eighth_rank) &&
+        (rank_attacks(p, sq) & S::rooks(p)))
       score += 200;
-    score += 16 * distance_bonus[distance(sq, p.black_king)];
-  }
-  for (Bitboard queens = p.b_queen; queens;) {
-    const int sq = next_square(queens);
-    score -= queen_pst[sq];
-    if (e.king_danger_w > e.king_danger_b + 8) score -= 100;
-    if (rank_of(sq) == 1 && ((p.w_pawn & rank_mask[1]) || rank_of(p.white_king) == 0) &&
-        (rank_attacks(pos, sq) & p.b_rook))
-      score -= 200;
-    score -= 16 * distance_bonus[distance(sq, p.white_king)];
+    score += 16 * distance_bonus[distance(sq, S::enemy_king(p))];
   }
   return score;
 }
@@ -372,6 +364,41 @@ int castling_terms(int node, int root, int king_file, int kingside_defects, int 
 
 namespace {
 
+// The danger count of the side's king: its square, the shelter of its wing,
+// a missing knight's-pawn cover and open files beside a central king.
+template <bool White>
+int king_danger(const Position& p, const Evaluation& e) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  const int k = S::king(p);
+  int d = (White ? king_safety_base_w : king_safety_base_b)[k];
+  if (file_of(k) >= 4) {
+    const int g2 = White ? G2 : G7;
+    d += White ? e.w_kingside_defects : e.b_kingside_defects;
+    if (!on(S::pawns(p), g2)) {
+      if (on(S::pawns(p), White ? G3 : G6) && distance(k, g2) == 1 &&
+          (S::bishops(p) & (White ? mask_f1h1g2 : mask_g7f8h8)))
+        d -= 5;
+      if (((E::pawns(p) | E::bishops(p)) & (White ? mask_f3h3 : mask_f6h6)) && E::queens(p))
+        d += 10;
+    }
+  } else {
+    const int b2 = White ? B2 : B7;
+    d += White ? e.w_queenside_defects : e.b_queenside_defects;
+    if (!on(S::pawns(p), b2)) {
+      if (on(S::pawns(p), White ? B3 : B6) && distance(k, b2) == 1 &&
+          (S::bishops(p) & (White ? mask_a1c1b2 : mask_b7a8c8)))
+        d -= 5;
+      if (((E::pawns(p) | E::bishops(p)) & (White ? mask_a3c3 : mask_a6c6)) && E::queens(p))
+        d += 10;
+    }
+  }
+  if (file_of(k) == 3 || file_of(k) == 4)
+    for (int f = file_of(k) - 1; f <= file_of(k) + 1; f++)
+      if (!(e.all_pawns & file_mask[f])) d += 5;
+  return d;
+}
+
 // The pawn on from can step to the empty square to without losing material.
 bool safe_pawn_step(const Position& pos, int from, int to, int side) {
   return pos.board[to] == EMPTY && static_exchange(pos, from, to, side) >= 0;
@@ -402,43 +429,8 @@ int evaluate_king_safety(const Position& pos, Evaluation& e) {
   e.king_danger_w = e.king_danger_b = 0;
   if (p.white_pieces <= 13 || p.black_pieces <= 13) return 0;
 
-  const int wk = p.white_king;
-  int w = king_safety_base_w[wk];
-  if (file_of(wk) >= 4) {
-    w += e.w_kingside_defects;
-    if (!on(p.w_pawn, G2)) {
-      if (on(p.w_pawn, G3) && distance(wk, G2) == 1 && (p.w_bishop & mask_f1h1g2)) w -= 5;
-      if (((p.b_pawn | p.b_bishop) & mask_f3h3) && p.b_queen) w += 10;
-    }
-  } else {
-    w += e.w_queenside_defects;
-    if (!on(p.w_pawn, B2)) {
-      if (on(p.w_pawn, B3) && distance(wk, B2) == 1 && (p.w_bishop & mask_a1c1b2)) w -= 5;
-      if (((p.b_pawn | p.b_bishop) & mask_a3c3) && p.b_queen) w += 10;
-    }
-  }
-  if (file_of(wk) == 3 || file_of(wk) == 4)
-    for (int f = file_of(wk) - 1; f <= file_of(wk) + 1; f++)
-      if (!(e.all_pawns & file_mask[f])) w += 5;
-
-  const int bk = p.black_king;
-  int b = king_safety_base_b[bk];
-  if (file_of(bk) >= 4) {
-    b += e.b_kingside_defects;
-    if (!on(p.b_pawn, G7)) {
-      if (on(p.b_pawn, G6) && distance(bk, G7) == 1 && (p.b_bishop & mask_g7f8h8)) b -= 5;
-      if (((p.w_pawn | p.w_bishop) & mask_f6h6) && p.w_queen) b += 10;
-    }
-  } else {
-    b += e.b_queenside_defects;
-    if (!on(p.b_pawn, B7)) {
-      if (on(p.b_pawn, B6) && distance(bk, B7) == 1 && (p.b_bishop & mask_b7a8c8)) b -= 5;
-      if (((p.w_pawn | p.w_bishop) & mask_a6c6) && p.w_queen) b += 10;
-    }
-  }
-  if (file_of(bk) == 3 || file_of(bk) == 4)
-    for (int f = file_of(bk) - 1; f <= file_of(bk) + 1; f++)
-      if (!(e.all_pawns & file_mask[f])) b += 5;
+  const int w = king_danger<true>(p, e);
+  const int b = king_danger<false>(p, e);
 
   e.king_danger_w = w;
   e.king_danger_b = b;
@@ -487,8 +479,10 @@ int evaluate_development(const Position& pos, Evaluation& e, int ply) {
 }
 
 int evaluate_pieces(const Position& pos, Evaluation& e) {
-  return king_terms(pos) + knight_terms(pos) + bishop_terms(pos) + rook_terms(pos, e) +
-         queen_terms(pos, e);
+  return king_terms<true>(pos) - king_terms<false>(pos) + knight_terms<true>(pos) -
+         knight_terms<false>(pos) + bishop_terms<true>(pos) - bishop_terms<false>(pos) +
+         rook_terms<true>(pos, e) - rook_terms<false>(pos, e) + queen_terms<true>(pos, e) -
+         queen_terms<false>(pos, e);
 }
 
 const int* piece_square_table(int piece) {
