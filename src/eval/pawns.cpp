@@ -41,56 +41,92 @@ inline int black_attackers(const Position& pos, int s) {
   return pop_cnt(w_pawn_attacks[s] & pos.b_pawn);
 }
 
-int white_backward(const Position& pos, int sq) {
-  const Bitboard w_pawn = pos.w_pawn;
-  if (black_attackers(pos, sq) < white_attackers(pos, sq)) return 0;
-  if (black_attackers(pos, sq + 8) < white_attackers(pos, sq + 8)) return 0;
-  if (black_attackers(pos, sq + 8) == 0 && rank_of(sq) == 1 &&
-      black_attackers(pos, sq + 16) < white_attackers(pos, sq + 16))
+// How backward the side's pawn on sq is: 0 when it is not, otherwise by how
+// many attackers the enemy outnumbers it on the first square of its path
+// where it does.
+template <bool White>
+int backward(const Position& pos, int sq) {
+  constexpr int up = White ? 8 : -8;
+  auto own = [&](int s) { return White ? white_attackers(pos, s) : black_attackers(pos, s); };
+  auto enemy = [&](int s) { return White ? black_attackers(pos, s) : white_attackers(pos, s); };
+  const Bitboard pawns = White ? pos.w_pawn : pos.b_pawn;
+  // The pawns of the side that attack a square are found from it with the
+  // enemy's pawn attack sets.
+  const Bitboard(&defenders)[64] = White ? b_pawn_attacks : w_pawn_attacks;
+  if (enemy(sq) < own(sq)) return 0;
+  if (enemy(sq + up) < own(sq + up)) return 0;
+  if (enemy(sq + up) == 0 && rank_of(sq) == (White ? 1 : 6) &&
+      enemy(sq + 2 * up) < own(sq + 2 * up))
     return 0;
-  for (Bitboard helpers = b_pawn_attacks[sq - 8] & w_pawn; helpers;) {
+  for (Bitboard helpers = defenders[sq - up] & pawns; helpers;) {
     const int p = first_one(helpers);
     helpers &= clear_mask[p];
-    if (black_attackers(pos, p + 8) <= white_attackers(pos, p + 8)) return 0;
+    if (enemy(p + up) <= own(p + up)) return 0;
   }
-  if (rank_of(sq) == 4) {
-    for (Bitboard helpers = b_pawn_attacks[sq - 16] & w_pawn; helpers;) {
+  if (rank_of(sq) == (White ? 4 : 3)) {
+    for (Bitboard helpers = defenders[sq - 2 * up] & pawns; helpers;) {
       const int p = first_one(helpers);
       helpers &= clear_mask[p];
-      if (black_attackers(pos, p + 8) > white_attackers(pos, p + 8)) break;
-      if (black_attackers(pos, p + 16) <= white_attackers(pos, p + 16)) return 0;
+      if (enemy(p + up) > own(p + up)) break;
+      if (enemy(p + 2 * up) <= own(p + 2 * up)) return 0;
     }
   }
-  for (int s = sq; s < 48; s += 8)
-    if (black_attackers(pos, s) > white_attackers(pos, s))
-      return black_attackers(pos, s) - white_attackers(pos, s);
+  for (int s = sq; White ? s < 48 : s > 15; s += up)
+    if (enemy(s) > own(s)) return enemy(s) - own(s);
   return 0;
 }
 
-int black_backward(const Position& pos, int sq) {
-  const Bitboard b_pawn = pos.b_pawn;
-  if (white_attackers(pos, sq) < black_attackers(pos, sq)) return 0;
-  if (white_attackers(pos, sq - 8) < black_attackers(pos, sq - 8)) return 0;
-  if (white_attackers(pos, sq - 8) == 0 && rank_of(sq) == 6 &&
-      white_attackers(pos, sq - 16) < black_attackers(pos, sq - 16))
-    return 0;
-  for (Bitboard helpers = w_pawn_attacks[sq + 8] & b_pawn; helpers;) {
-    const int p = first_one(helpers);
-    helpers &= clear_mask[p];
-    if (white_attackers(pos, p - 8) <= black_attackers(pos, p - 8)) return 0;
-  }
-  if (rank_of(sq) == 3) {
-    for (Bitboard helpers = w_pawn_attacks[sq + 16] & b_pawn; helpers;) {
-      const int p = first_one(helpers);
-      helpers &= clear_mask[p];
-      if (white_attackers(pos, p - 8) > black_attackers(pos, p - 8)) break;
-      if (white_attackers(pos, p - 16) <= black_attackers(pos, p - 16)) return 0;
+// One side's pawn terms from its own view, with its isolated-pawn count and
+// its weak and passed files.
+struct PawnTerms {
+  int score = 0;
+  int isolated = 0;
+  uint8_t weak = 0, passed = 0;
+};
+
+template <bool White>
+PawnTerms pawn_terms(const Position& pos, const Evaluation& e) {
+  const Bitboard own = White ? pos.w_pawn : pos.b_pawn;
+  const Bitboard enemy = White ? pos.b_pawn : pos.w_pawn;
+  const int* const pst = White ? e.pawn_pst_w : e.pawn_pst_b;
+  const Bitboard(&passed_mask)[64] = White ? w_passed_mask : b_passed_mask;
+  const Bitboard* const file_ahead = White ? ray_north : ray_south;
+  constexpr int up = White ? 8 : -8;
+  PawnTerms t;
+  for (Bitboard pawns = own; pawns;) {
+    const int sq = first_one(pawns);
+    pawns &= clear_mask[sq];
+    const int f = file_of(sq), r = rank_of(sq);
+    const int relative_rank = White ? r : 7 - r;
+    t.score += pst[sq];
+    if (!(own & adjacent_files[sq])) {
+      t.isolated++;
+      if (!(enemy & file_ahead[sq])) t.weak |= file_bit(f);
+    } else {
+      const int behind = backward<White>(pos, sq);
+      if (behind == 1)
+        t.score -= 250;
+      else if (behind >= 2)
+        t.score -= 300;
+    }
+    if (pop_cnt(own & file_mask[f]) > 1) t.score -= 50;
+    if (!(enemy & passed_mask[sq])) {
+      t.score += passed_pawn_value[relative_rank];
+      if (own & pawn_neighbours[sq]) t.score += supported_passed_bonus[relative_rank];
+      t.passed |= file_bit(f);
+    }
+    // A potential passed pawn: blocked, with a neighbour behind it that can
+    // come up and no enemy pawn ahead on the two files on that side.
+    if (relative_rank >= 4 && has(enemy, sq + up) && !(enemy & passed_mask[sq + up])) {
+      const Bitboard ahead = White ? ranks_from(r) : ranks_up_to(r);
+      const bool east =
+          f < 7 && has(own, White ? sq - 7 : sq + 9) && !(enemy & two_files(f + 1, f + 2) & ahead);
+      const bool west =
+          f > 0 && has(own, White ? sq - 9 : sq + 7) && !(enemy & two_files(f - 1, f - 2) & ahead);
+      if (east || west) t.score += 500;
     }
   }
-  for (int s = sq; s > 15; s -= 8)
-    if (white_attackers(pos, s) > black_attackers(pos, s))
-      return white_attackers(pos, s) - black_attackers(pos, s);
-  return 0;
+  return t;
 }
 
 // The defect count of one wing's pawn shelter. outer, middle and inner are
@@ -142,7 +178,7 @@ int shelter_defects(Bitboard own, Bitboard enemy, int outer, int middle, int inn
 }  // namespace
 
 int backward_pawn(const Position& pos, int square, int white) {
-  return white ? white_backward(pos, square) : black_backward(pos, square);
+  return white ? backward<true>(pos, square) : backward<false>(pos, square);
 }
 
 int blocked_pawn_count(const Position& pos, int program_side) {
@@ -207,72 +243,13 @@ int evaluate_pawns(const Position& pos, Evaluation& e) {
   if (probe_pawn_hash(e, key)) return e.pawn_score;
 
   const Bitboard w_pawn = pos.w_pawn, b_pawn = pos.b_pawn;
-  int score = 0;
-  int iso_w = 0, iso_b = 0;
-  uint8_t w_weak = 0, b_weak = 0, w_passed = 0, b_passed = 0;
-
-  for (Bitboard pawns = w_pawn; pawns;) {
-    const int sq = first_one(pawns);
-    pawns &= clear_mask[sq];
-    const int f = file_of(sq), r = rank_of(sq);
-    score += e.pawn_pst_w[sq];
-    if (!(w_pawn & adjacent_files[sq])) {
-      iso_w++;
-      if (!(b_pawn & ray_north[sq])) w_weak |= file_bit(f);
-    } else {
-      const int backward = white_backward(pos, sq);
-      if (backward == 1)
-        score -= 250;
-      else if (backward >= 2)
-        score -= 300;
-    }
-    if (pop_cnt(w_pawn & file_mask[f]) > 1) score -= 50;
-    if (!(b_pawn & w_passed_mask[sq])) {
-      score += passed_pawn_value[r];
-      if (w_pawn & pawn_neighbours[sq]) score += supported_passed_bonus[r];
-      w_passed |= file_bit(f);
-    }
-    if (r >= 4 && has(b_pawn, sq + 8) && !(b_pawn & w_passed_mask[sq + 8])) {
-      const bool east =
-          f < 7 && has(w_pawn, sq - 7) && !(b_pawn & two_files(f + 1, f + 2) & ranks_from(r));
-      const bool west =
-          f > 0 && has(w_pawn, sq - 9) && !(b_pawn & two_files(f - 1, f - 2) & ranks_from(r));
-      if (east || west) score += 500;
-    }
-  }
-
-  for (Bitboard pawns = b_pawn; pawns;) {
-    const int sq = first_one(pawns);
-    pawns &= clear_mask[sq];
-    const int f = file_of(sq), r = rank_of(sq);
-    score -= e.pawn_pst_b[sq];
-    if (!(b_pawn & adjacent_files[sq])) {
-      iso_b++;
-      if (!(w_pawn & ray_south[sq])) b_weak |= file_bit(f);
-    } else {
-      const int backward = black_backward(pos, sq);
-      if (backward == 1)
-        score += 250;
-      else if (backward >= 2)
-        score += 300;
-    }
-    if (pop_cnt(b_pawn & file_mask[f]) > 1) score += 50;
-    if (!(w_pawn & b_passed_mask[sq])) {
-      score -= passed_pawn_value[7 - r];
-      if (b_pawn & pawn_neighbours[sq]) score -= supported_passed_bonus[7 - r];
-      b_passed |= file_bit(f);
-    }
-    if (r <= 3 && has(w_pawn, sq - 8) && !(w_pawn & b_passed_mask[sq - 8])) {
-      const bool east =
-          f < 7 && has(b_pawn, sq + 9) && !(w_pawn & two_files(f + 1, f + 2) & ranks_up_to(r));
-      const bool west =
-          f > 0 && has(b_pawn, sq + 7) && !(w_pawn & two_files(f - 1, f - 2) & ranks_up_to(r));
-      if (east || west) score -= 500;
-    }
-  }
-
-  score -= isolated_penalty[iso_w];
-  score += isolated_penalty[iso_b];
+  const PawnTerms white = pawn_terms<true>(pos, e);
+  const PawnTerms black = pawn_terms<false>(pos, e);
+  int score = white.score - black.score;
+  score -= isolated_penalty[white.isolated];
+  score += isolated_penalty[black.isolated];
+  const uint8_t w_weak = white.weak, b_weak = black.weak;
+  const uint8_t w_passed = white.passed, b_passed = black.passed;
 
   if (!e.computer_opponent && (b_pawn & (w_pawn >> 8))) {
     const int penalty = blocked_pawn_penalty_for(blocked_pawn_count(pos, e.root_wtm));
