@@ -54,75 +54,92 @@ bool on_square(Bitboard set, int square) { return (set & set_mask[square]) != 0;
 // squares on no common line never do.
 bool line_free(int a, int b, Bitboard occupied) { return (squares_between[a][b] & occupied) == 0; }
 
-// Connected passed pawns far advanced: pairs of neighbouring passed files,
-// taken from the h-side leftwards, each pair's right file dropped after use.
-int connected_black(const Position& pos, Evaluation& e) {
-  int v = 0;
-  uint8_t files = e.b_passed_files;
-  while (int right = adjacent_pair_8[files]) {
-    files &= uint8_t(~file_bit(right));
-    const int a = most_advanced_black(pos, right - 1), b = most_advanced_black(pos, right);
-    if (a == 64 || b == 64 || rank_of(a) > 2 || rank_of(b) > 2) continue;
-    v -= 1000;
-    if (pos.white_pieces < 9 && !holds_white(pos, a - 8) && !holds_white(pos, b - 8)) {
-      v -= 1000;
-      if (pos.white_pieces <= 5 && (!on_square(b_pawn_square_no_tempo[a], pos.white_king) ||
-                                    !on_square(b_pawn_square_no_tempo[b], pos.white_king)))
-        v -= 3000;
-    }
-  }
-  return v;
+// Most advanced pawn of the side on a file, 64 when there is none.
+template <bool White>
+int most_advanced(const Position& pos, int file) {
+  return White ? most_advanced_white(pos, file) : most_advanced_black(pos, file);
 }
 
-int connected_white(const Position& pos, Evaluation& e) {
+// Rank as the side sees it (0 = its own back rank).
+template <bool White>
+int relative_rank(int square) {
+  return White ? rank_of(square) : 7 - rank_of(square);
+}
+
+// Connected passed pawns far advanced, from the side's view: pairs of
+// neighbouring passed files, taken from the h-side leftwards, each pair's
+// right file dropped after use.
+template <bool White>
+int connected_passed(const Position& pos, const Evaluation& e) {
+  constexpr int up = White ? 8 : -8;
+  const int enemy_pieces = White ? pos.black_pieces : pos.white_pieces;
+  const int enemy_king = White ? pos.black_king : pos.white_king;
+  const Bitboard(&no_tempo)[64] = White ? w_pawn_square_no_tempo : b_pawn_square_no_tempo;
+  auto holds_enemy = [&](int square) {
+    return White ? holds_black(pos, square) : holds_white(pos, square);
+  };
   int v = 0;
-  uint8_t files = e.w_passed_files;
+  uint8_t files = White ? e.w_passed_files : e.b_passed_files;
   while (int right = adjacent_pair_8[files]) {
     files &= uint8_t(~file_bit(right));
-    const int a = most_advanced_white(pos, right - 1), b = most_advanced_white(pos, right);
-    if (a == 64 || b == 64 || rank_of(a) < 5 || rank_of(b) < 5) continue;
+    const int a = most_advanced<White>(pos, right - 1), b = most_advanced<White>(pos, right);
+    if (a == 64 || b == 64 || relative_rank<White>(a) < 5 || relative_rank<White>(b) < 5) continue;
     v += 1000;
-    if (pos.black_pieces < 9 && !holds_black(pos, a + 8) && !holds_black(pos, b + 8)) {
+    if (enemy_pieces < 9 && !holds_enemy(a + up) && !holds_enemy(b + up)) {
       v += 1000;
-      if (pos.black_pieces <= 5 && (!on_square(w_pawn_square_no_tempo[a], pos.black_king) ||
-                                    !on_square(w_pawn_square_no_tempo[b], pos.black_king)))
+      if (enemy_pieces <= 5 &&
+          (!on_square(no_tempo[a], enemy_king) || !on_square(no_tempo[b], enemy_king)))
         v += 3000;
     }
   }
   return v;
 }
 
-// King and pawns against a bare king, the side with pawns to win.
-int white_king_and_pawn_rules(const Position& pos, int wtm) {
-  const int wk = pos.white_king, bk = pos.black_king;
-  const int p = last_one(pos.w_pawn);
-  if (rank_of(wk) <= rank_of(p)) return 0;
+// King and pawns against a bare king, the side with pawns to win, from its
+// view; wtm the side to move.
+template <bool White>
+int king_and_pawn_rules(const Position& pos, int wtm) {
+  const int k = White ? pos.white_king : pos.black_king;
+  const int enemy_king = White ? pos.black_king : pos.white_king;
+  const int p = White ? last_one(pos.w_pawn) : first_one(pos.b_pawn);
+  const int back_rank = White ? 7 : 0;  // the promotion rank
+  if (relative_rank<White>(k) <= relative_rank<White>(p)) return 0;
   if (file_of(p) == 0) {
-    if (file_of(wk) == 1 && distance(bk, A8) > distance(wk, A8)) return race_win;
+    const int corner = make_square(0, back_rank);
+    if (file_of(k) == 1 && distance(enemy_king, corner) > distance(k, corner)) return race_win;
   } else if (file_of(p) == 7) {
-    if (file_of(wk) == 6 && distance(bk, H8) > distance(wk, H8)) return race_win;
+    const int corner = make_square(7, back_rank);
+    if (file_of(k) == 6 && distance(enemy_king, corner) > distance(k, corner)) return race_win;
   } else {
-    if (distance(bk, p) >= distance(wk, p) && (rank_of(wk) >= rank_of(p) + 2 || rank_of(wk) == 5))
+    if (distance(enemy_king, p) >= distance(k, p) &&
+        (relative_rank<White>(k) >= relative_rank<White>(p) + 2 || relative_rank<White>(k) == 5))
       return race_win;
-    if (rank_of(wk) == rank_of(p) + 1 && has_opposition(wtm, wk, bk)) return race_win;
+    if (relative_rank<White>(k) == relative_rank<White>(p) + 1 &&
+        has_opposition(White ? wtm : 1 - wtm, k, enemy_king))
+      return race_win;
   }
   return 0;
 }
 
-int black_king_and_pawn_rules(const Position& pos, int wtm) {
-  const int wk = pos.white_king, bk = pos.black_king;
-  const int p = first_one(pos.b_pawn);
-  if (rank_of(bk) >= rank_of(p)) return 0;
-  if (file_of(p) == 0) {
-    if (file_of(bk) == 1 && distance(wk, A1) > distance(bk, A1)) return -race_win;
-  } else if (file_of(p) == 7) {
-    if (file_of(bk) == 6 && distance(wk, H1) > distance(bk, H1)) return -race_win;
-  } else {
-    if (distance(bk, p) <= distance(wk, p) && (rank_of(bk) <= rank_of(p) - 2 || rank_of(bk) == 2))
-      return -race_win;
-    if (rank_of(bk) == rank_of(p) - 1 && has_opposition(1 - wtm, bk, wk)) return -race_win;
+// The side's passed pawns, from its view: the advance bonus scaled by the
+// enemy's material, king escort, a blockader, and the connected pairs.
+template <bool White>
+int passed_terms(const Position& pos, const Evaluation& e) {
+  constexpr int up = White ? 8 : -8;
+  const int enemy_pieces = White ? pos.black_pieces : pos.white_pieces;
+  const int king = White ? pos.white_king : pos.black_king;
+  int v = 0;
+  for (uint8_t files = White ? e.w_passed_files : e.b_passed_files; files;
+       files &= uint8_t(~file_bit(first_one_8[files]))) {
+    const int sq = most_advanced<White>(pos, first_one_8[files]);
+    if (sq == 64) continue;
+    const int r = relative_rank<White>(sq);
+    if (enemy_pieces < 20) v += passed_scale[enemy_pieces] * r;
+    if (distance(sq, king) < 2) v += king_escort_bonus[r];
+    if (White ? holds_black(pos, sq + up) : holds_white(pos, sq + up))
+      v -= passed_pawn_value[r] >> 1;
   }
-  return 0;
+  return v + connected_passed<White>(pos, e);
 }
 
 // The side that queens first wins when its new queen checks the enemy king,
@@ -138,36 +155,17 @@ bool first_queen_wins(const Position& pos, int queen, int enemy_queen, int enemy
 }  // namespace
 
 int evaluate_passed_pawns(const Position& pos, Evaluation& e) {
-  int v = 0;
-  for (uint8_t files = e.b_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
-    const int sq = most_advanced_black(pos, first_one_8[files]);
-    if (sq == 64) continue;
-    const int r = rank_of(sq);
-    if (pos.white_pieces < 20) v += passed_scale[pos.white_pieces] * (r - 7);
-    if (distance(sq, pos.black_king) < 2) v -= king_escort_bonus[7 - r];
-    if (holds_white(pos, sq - 8)) v += passed_pawn_value[7 - r] >> 1;
-  }
-  v += connected_black(pos, e);
-  for (uint8_t files = e.w_passed_files; files; files &= uint8_t(~file_bit(first_one_8[files]))) {
-    const int sq = most_advanced_white(pos, first_one_8[files]);
-    if (sq == 64) continue;
-    const int r = rank_of(sq);
-    if (pos.black_pieces < 20) v += passed_scale[pos.black_pieces] * r;
-    if (distance(sq, pos.white_king) < 2) v += king_escort_bonus[r];
-    if (holds_black(pos, sq + 8)) v -= passed_pawn_value[r] >> 1;
-  }
-  v += connected_white(pos, e);
-  return v;
+  return passed_terms<true>(pos, e) - passed_terms<false>(pos, e);
 }
 
 int evaluate_pawn_race(const Position& pos, Evaluation& e, int wtm) {
   const int wk = pos.white_king, bk = pos.black_king;
   const bool no_pieces = pos.white_pieces == 0 && pos.black_pieces == 0;
   if (no_pieces && pos.w_pawn && !pos.b_pawn) {
-    if (int v = white_king_and_pawn_rules(pos, wtm)) return v;
+    if (int v = king_and_pawn_rules<true>(pos, wtm)) return v;
   }
   if (no_pieces && pos.b_pawn && !pos.w_pawn) {
-    if (int v = black_king_and_pawn_rules(pos, wtm)) return v;
+    if (int v = king_and_pawn_rules<false>(pos, wtm)) return -v;
   }
 
   // Moves each side's fastest unstoppable pawn needs to queen; 8 = none.
