@@ -303,6 +303,9 @@ int pre_evaluate(const Position& pos, Evaluation& e, int wtm) {
   const int changed = wtm != e.last_wtm || phase_code != e.last_phase_code ||
                       e.opening != e.last_opening || e.middle_game != e.last_middle_game ||
                       e.end_game != e.last_end_game;
+  // The last pawn result was computed for the other side or phase (the
+  // blocked-pawn term and the pawn tables depend on them).
+  if (changed) e.pawn_results_valid = 0;
   e.last_wtm = wtm;
   e.last_phase_code = phase_code;
   e.last_opening = e.opening;

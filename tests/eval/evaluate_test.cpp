@@ -280,3 +280,27 @@ TEST_F(Evaluate, PawnResultsAreNotReusedAfterAPawnlessPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last pawn result belongs to the root side it was computed for (the
+// blocked-pawn term depends on it): after the search changes sides the
+// position evaluates as with a record that never saw the other side.
+TEST(EvaluationRecord, AChangeOfRootSideDropsTheLastPawnResult) {
+  const Position p = test_position::position_of("4k3/8/8/2p1p3/2P1P3/3P4/8/4K3 w - - 0 1");
+  auto evaluate_for = [&](Evaluation& e, int root_wtm) {
+    e.root_wtm = root_wtm;
+    pre_evaluate(p, e, root_wtm);
+    return evaluate(p, e, 1, 1, -99999, 99999);
+  };
+  Evaluation e;
+  const int for_white = evaluate_for(e, 1);
+  const int for_black = evaluate_for(e, 0);
+  Evaluation fresh;
+  EXPECT_EQ(for_black, evaluate_for(fresh, 0));
+  // The blocked-pawn penalties of the two sides differ (525 against White,
+  // 350 against Black), so the two values must differ by their sum.
+  EXPECT_EQ(for_black - for_white, 525 + 350);
+}
+
+}  // namespace
