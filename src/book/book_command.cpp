@@ -72,25 +72,25 @@ void book_command(const char* file_name, char (*words)[128], int n) {
   } else if (!strcmp(sub, "mask")) {
     if (n < 3) return usage("usage:  book mask accept|reject value\n");
     if (!strcmp(words[1], "accept")) {
-      book_accept_mask = parse_book_mask(words[2]);
-      book_reject_mask &= ~book_accept_mask;
+      book_settings.book_accept_mask = parse_book_mask(words[2]);
+      book_settings.book_reject_mask &= ~book_settings.book_accept_mask;
     } else if (!strcmp(words[1], "reject")) {
-      book_reject_mask = parse_book_mask(words[2]);
-      book_accept_mask &= ~book_reject_mask;
+      book_settings.book_reject_mask = parse_book_mask(words[2]);
+      book_settings.book_accept_mask &= ~book_settings.book_reject_mask;
     }
   } else if (!strcmp(sub, "random")) {
     if (n < 2) return usage("usage:  book random <n>\n");
     const int k = atoi(words[1]);
     if (k >= 0 && k <= 8) {
-      book_random = k;
+      book_settings.book_random = k;
       console_print(0, "%s", random_messages[k]);
     } else {
       console_print(0, "valid options are 0-6.\n");
     }
   } else if (!strcmp(sub, "width")) {
     if (n < 2) return usage("usage:  book width <n>\n");
-    book_width = atoi(words[1]);
-    printf("choose from %d best moves.\n", book_width);
+    book_settings.book_width = atoi(words[1]);
+    printf("choose from %d best moves.\n", book_settings.book_width);
     fflush(stdout);
   } else {
     usage("usage:  book edit/create/off [filename]\n");

@@ -12,7 +12,7 @@
 std::string book_path = "./lbook";
 std::string book_file_path;
 std::string books_file_path;
-int learning = 3;
+BookSettings book_settings;
 
 FILE* book_file = nullptr;
 FILE* books_file = nullptr;
@@ -22,7 +22,7 @@ FILE* position_lrn_file = nullptr;
 
 namespace {
 
-const StartupValues startup_values(book_path, learning, book_file_path, books_file_path);
+const StartupValues startup_values(book_path, book_settings, book_file_path, books_file_path);
 
 FILE* open_in_book_directory(const char* name, const char* mode) {
   const std::string path = book_path + "/" + name;

@@ -8,8 +8,21 @@
 // Directory of the book and learning files.
 extern std::string book_path;
 
-// Learning switches: bit value 1 book learning, 2 position learning.
-extern int learning;
+// The settings of the book and of learning.
+struct BookSettings {
+  // Learning switches: bit value 1 book learning, 2 position learning.
+  int learning = 3;
+  // Selection mode 0..8 (how the book moves are weighted), the number of
+  // best moves the choice looks at, the flags that make a move playable
+  // whatever its results and the flags that exclude it, and the statistics
+  // switch.
+  int book_random = 3;
+  int book_width = 5;
+  int book_accept_mask = ~3;
+  int book_reject_mask = 3;
+  int show_book_statistics = 0;
+};
+extern BookSettings book_settings;
 
 extern FILE* book_file;          // book.bin, read and updated
 extern FILE* books_file;         // books.bin, read only

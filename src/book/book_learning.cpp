@@ -175,7 +175,7 @@ void learn_book(int side, int value, int depth, int given, int final) {
     return;
   }
   if (game_search.moves_out_of_book != 11 && !final) return;
-  learning &= ~1;
+  book_settings.learning &= ~1;
   const int n = std::min(game_search.moves_out_of_book, 10);
   if (n < 2) return;
 
@@ -268,7 +268,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
   }
 
   // Learning changes these for each line; the game keeps its own.
-  const int saved_learning = learning;
+  const int saved_learning = book_settings.learning;
   const int saved_engine_rating = engine_rating, saved_opponent_rating = opponent_rating;
   int saved_values[11], saved_depths[11];
   std::memcpy(saved_values, learn_values, sizeof saved_values);
@@ -348,7 +348,7 @@ void import_book_learning(const char* const* words, int nwords, const std::strin
     learned_lines++;
   }
 
-  learning = saved_learning;
+  book_settings.learning = saved_learning;
   engine_rating = saved_engine_rating;
   opponent_rating = saved_opponent_rating;
   std::memcpy(learn_values, saved_values, sizeof saved_values);

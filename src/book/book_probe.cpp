@@ -25,23 +25,13 @@
 #include "moves/movegen.h"
 #include "moves/notation.h"
 #include "platform/console.h"
-#include "platform/startup_values.h"
 #include "search/iterate.h"
 #include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-int book_random = 3;
-int book_width = 5;
-int book_accept_mask = ~3;
-int book_reject_mask = 3;
-int show_book_statistics = 0;
-
 namespace {
-
-const StartupValues startup_values(book_random, book_width, book_accept_mask, book_reject_mask,
-                                   show_book_statistics);
 
 constexpr int FLAG_BAD = 1;         // ??
 constexpr int FLAG_DUBIOUS = 2;     // ?
@@ -127,10 +117,7 @@ char book_class_character(int bit) { return "0123456789A"[bit - 5]; }
 
 void forget_book_damage_reports() { damage_reported[0] = damage_reported[1] = false; }
 
-void reset_book_probe() {
-  startup_values.restore();
-  forget_book_damage_reports();
-}
+void reset_book_probe() { forget_book_damage_reports(); }
 
 std::vector<BookMoveShare> book_moves_of_position(int wtm) {
   std::vector<BookMoveShare> shares;
@@ -224,8 +211,9 @@ BookDecision probe_book(int wtm) {
     if (r) {
       const int flags = book_flags(*r);
       const int mover_wins = wtm ? white_wins(*r) : black_wins(*r);
-      const bool accepted = (flags & book_accept_mask) && !(flags & book_reject_mask);
-      const bool won = !(flags & book_reject_mask) && mover_wins > 0;
+      const bool accepted =
+          (flags & book_settings.book_accept_mask) && !(flags & book_settings.book_reject_mask);
+      const bool won = !(flags & book_settings.book_reject_mask) && mover_wins > 0;
       if (accepted || won) {
         Candidate c{};
         c.move = m;
@@ -261,7 +249,7 @@ BookDecision probe_book(int wtm) {
   for (Candidate& c : moves) {
     const double w = c.wins, d = c.draws, l = c.losses;
     const double learned = double(c.learned_value) - low + 1;
-    switch (book_random) {
+    switch (book_settings.book_random) {
       case 0:
         c.sort_value = w + d + l;
         break;
@@ -305,7 +293,7 @@ BookDecision probe_book(int wtm) {
   std::stable_sort(moves.begin(), moves.end(), [](const Candidate& a, const Candidate& b) {
     return a.wins + a.draws > b.wins + b.draws;
   });
-  if (book_random >= 2 && book_random <= 5) {
+  if (book_settings.book_random >= 2 && book_settings.book_random <= 5) {
     const int first_played = moves[0].wins + moves[0].draws;
     for (size_t i = 1; i < moves.size(); i++) {
       const Candidate& c = moves[i];
@@ -319,7 +307,7 @@ BookDecision probe_book(int wtm) {
   std::stable_sort(moves.begin(), moves.end(), [](const Candidate& a, const Candidate& b) {
     return a.sort_value > b.sort_value;
   });
-  if (book_random == 4) {
+  if (book_settings.book_random == 4) {
     for (size_t i = 1; i < moves.size(); i++) {
       if (moves[i].sort_value <= 0) {
         moves.resize(i);
@@ -328,12 +316,12 @@ BookDecision probe_book(int wtm) {
     }
   }
 
-  if (show_book_statistics) {
+  if (book_settings.show_book_statistics) {
     console_print(
         1, "  move      wins   draws  losses %%play  w/l ratio    score     learn   sortv\n");
     for (const Candidate& c : moves) {
       console_print(1, "%6s", output_move(position, c.move, 1, wtm));
-      console_print(1, "%s", statistics_marks(c.flags & book_accept_mask).c_str());
+      console_print(1, "%s", statistics_marks(c.flags & book_settings.book_accept_mask).c_str());
       console_print(1, "  %6d  %6d  %6d", c.wins, c.draws, c.losses);
       console_print(1, "  %3d%% ", percent(c.wins + c.draws + c.losses, total));
       console_print(1, "  %5.1f  ", double(c.wins) / std::max(c.losses, 1));
@@ -353,7 +341,7 @@ BookDecision probe_book(int wtm) {
       snprintf(item, sizeof item, "%s%s %d%%", i ? ", " : "",
                output_move(position, moves[i].move, 1, wtm), share);
       text += item;
-      if (book_random == 2 && share == 0) break;
+      if (book_settings.book_random == 2 && share == 0) break;
     }
     text += ")\n";
     report_search(4, 0, 0, 0, 0, 0, text.c_str());
@@ -369,7 +357,7 @@ BookDecision probe_book(int wtm) {
     const Step steps[] = {{FLAG_EXCELLENT, true}, {FLAG_GOOD, true}, {FLAG_EQUAL, false}};
     bool chosen = false;
     for (const Step& step : steps) {
-      if (!(book_accept_mask & step.mask_bit)) continue;
+      if (!(book_settings.book_accept_mask & step.mask_bit)) continue;
       std::vector<Candidate> kept;
       for (const Candidate& c : moves)
         if (c.flags & step.mask_bit) kept.push_back(c);
@@ -383,16 +371,17 @@ BookDecision probe_book(int wtm) {
     if (!chosen) {
       std::vector<Candidate> kept;
       for (const Candidate& c : moves)
-        if (c.flags & book_accept_mask) kept.push_back(c);
+        if (c.flags & book_settings.book_accept_mask) kept.push_back(c);
       if (!kept.empty()) moves = kept;
     }
   }
 
   print_move_set("               book moves {", moves, int(moves.size()), wtm);
-  const int n = std::max(0, std::min(book_width, int(moves.size())));
-  if (show_book_statistics) print_move_set("               moves considered {", moves, n, wtm);
+  const int n = std::max(0, std::min(book_settings.book_width, int(moves.size())));
+  if (book_settings.show_book_statistics)
+    print_move_set("               moves considered {", moves, n, wtm);
 
-  if (book_random == 0 && !modes.puzzling) {
+  if (book_settings.book_random == 0 && !modes.puzzling) {
     if (n >= 1 && !forced) {
       for (int i = 0; i < n; i++) game_search.move_list_end[0][i] = moves[size_t(i)].move;
       game_search.move_list_end[1] = game_search.move_list_end[0] + n;
@@ -428,9 +417,9 @@ BookDecision probe_book(int wtm) {
   const int draws_more = (read_clock() / 100) % 13;
   for (int i = 0; i < draws_more; i++) r = random32();
 
-  const int weight_low = book_random == 4 ? lowest : low;
+  const int weight_low = book_settings.book_random == 4 ? lowest : low;
   auto weight = [&](const Candidate& c) -> int64_t {
-    if (book_random == 4 || book_random == 5) {
+    if (book_settings.book_random == 4 || book_settings.book_random == 5) {
       const int64_t v = int64_t(c.learned_value) - weight_low + 1;
       return v * v;
     }
@@ -439,7 +428,7 @@ BookDecision probe_book(int wtm) {
   int64_t total_weight = 0;
   for (int i = 0; i < n; i++) {
     const Candidate& c = moves[size_t(i)];
-    if (book_random == 3)
+    if (book_settings.book_random == 3)
       total_weight = int64_t(std::trunc(double(total_weight) + c.sort_value));
     else
       total_weight += weight(c);
@@ -449,7 +438,7 @@ BookDecision probe_book(int wtm) {
   int chosen = n - 1;
   for (int i = 0; i < n; i++) {
     const Candidate& c = moves[size_t(i)];
-    if (book_random == 3)
+    if (book_settings.book_random == 3)
       x = int64_t(std::trunc(double(x) - c.sort_value));
     else
       x -= weight(c);
@@ -465,6 +454,6 @@ BookDecision probe_book(int wtm) {
   set_answer(c.move);
   console_print(2, "               book   0.0s    %3d%%   ", percent(c.wins + c.draws, total));
   console_print(2, " %s", output_move(position, c.move, 1, wtm));
-  console_print(2, "%s\n", choice_marks(c.flags & book_accept_mask).c_str());
+  console_print(2, "%s\n", choice_marks(c.flags & book_settings.book_accept_mask).c_str());
   return BOOK_MOVE;
 }

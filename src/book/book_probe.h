@@ -7,15 +7,6 @@
 #include "core/types.h"
 #include "search/iterate.h"
 
-// Selection mode 0..8 (how the book moves are weighted), the number of best
-// moves the choice looks at, the flags that make a move playable whatever
-// its results and the flags that exclude it, and the statistics switch.
-extern int book_random;
-extern int book_width;
-extern int book_accept_mask;
-extern int book_reject_mask;
-extern int show_book_statistics;
-
 // Looks up the root position (root list at ply 1) in books.bin and book.bin.
 // BOOK_MOVE leaves the chosen move as a one-move line in pv[2]; the two
 // search decisions leave the moves to search among as the root list.

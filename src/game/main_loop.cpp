@@ -161,7 +161,8 @@ void engine_turn(int p) {
     console_print(1, "              time used: %s\n", time_text(used));
     update_clocks(used, 0);
     write_game_record(m, side, move_number);
-    if (learning & 2) learn_position(side, position_learning_value, game_search.last_search_value);
+    if (book_settings.learning & 2)
+      learn_position(side, position_learning_value, game_search.last_search_value);
     position_learning_value = game_search.last_search_value;
     make_move_root(position, m, side);
     if (announce_draw(side ^ 1, false)) value = game_draw_score();
@@ -187,7 +188,7 @@ void engine_turn(int p) {
                   game_search.display_value, game_search.nodes_searched, game_search.cpu_percent,
                   game_search.pv_text);
 
-  if ((learning & 1) && game_search.moves_out_of_book)
+  if ((book_settings.learning & 1) && game_search.moves_out_of_book)
     learn_book(side, game_search.previous_search_value, game_search.last_pv.iteration + 2, 0, 0);
 
   // The history fades between moves; the killer counts start afresh.

@@ -63,7 +63,7 @@ void resign_or_draw(int value, int wtm) {
 
   if (decision == nothing) return;
   // The game is decided: learn from it now.
-  if ((learning & 1) && game_search.moves_out_of_book) learn_book(wtm, 0, 0, 0, 1);
+  if ((book_settings.learning & 1) && game_search.moves_out_of_book) learn_book(wtm, 0, 0, 0, 1);
   if (decision == resign) {
     if (modes.xboard_mode)
       tell_front_end_resignation(wtm);

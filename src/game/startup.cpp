@@ -147,7 +147,7 @@ void initialize(int continue_game) {
   set_initial_position(position.position_status[0]);
   start_epd_kit();
   game_search.move_list_end[0] = game_search.move_list;
-  open_book_files(learning);
+  open_book_files(book_settings.learning);
 
   // A missing log directory is created, so that the game record can be kept.
   std::error_code ignored;
@@ -189,9 +189,15 @@ void initialize(int continue_game) {
 
 void new_game(int first) {
   if (first) {
-    snapshot = {book_width,           book_random,           learning,
-                resign_threshold,     resign_count,          draw_count,
-                reports.kibitz_level, reports.whisper_level, reports.channel};
+    snapshot = {book_settings.book_width,
+                book_settings.book_random,
+                book_settings.learning,
+                resign_threshold,
+                resign_count,
+                draw_count,
+                reports.kibitz_level,
+                reports.whisper_level,
+                reports.channel};
     return;
   }
   new_game_pending = 0;
@@ -226,9 +232,9 @@ void new_game(int first) {
   name_log_files(log_number);
   history_file = fopen(history_filename.c_str(), "w+");
 
-  book_width = snapshot.book_width;
-  book_random = snapshot.book_random;
-  learning = snapshot.learning;
+  book_settings.book_width = snapshot.book_width;
+  book_settings.book_random = snapshot.book_random;
+  book_settings.learning = snapshot.learning;
   resign_threshold = snapshot.resign_threshold;
   resign_count = snapshot.resign_count;
   draw_count = snapshot.draw_count;
@@ -251,7 +257,7 @@ void close_all_files() {
 }
 
 void end_of_game_learning() {
-  if ((learning & 1) && game_search.moves_out_of_book)
+  if ((book_settings.learning & 1) && game_search.moves_out_of_book)
     learn_book(learning_wtm, game_search.last_search_value, 0, 0, 1);
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "book/book_create.h"
+#include "book/book_files.h"
 #include "book/book_probe.h"
 #include "book/position_learning.h"
 #include "interface/command_handlers.h"
@@ -36,9 +37,10 @@ int cmd_import() {
 int cmd_show() {
   if (nargs < 2) return print_usage("usage:  show book\n");
   if (!strcmp(args[1], "book")) {
-    show_book_statistics = !show_book_statistics;
+    book_settings.show_book_statistics = !book_settings.show_book_statistics;
     console_print(0, "%s",
-                  show_book_statistics ? "show book statistics\n" : "don't show book statistics\n");
+                  book_settings.show_book_statistics ? "show book statistics\n"
+                                                     : "don't show book statistics\n");
   }
   return CMD_DONE;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "book/book_files.h"
 #include "book/book_probe.h"
 #include "book/opponent_ratings.h"
 #include "eval/draw_score.h"
@@ -94,8 +95,8 @@ void end_prompt_line() {
 
 // The book's manners against a known opponent: its random mode and width.
 void adapt_book(int random_mode, int width) {
-  book_random = random_mode;
-  book_width = width;
+  book_settings.book_random = random_mode;
+  book_settings.book_width = width;
 }
 
 }  // namespace

@@ -280,9 +280,11 @@ int cmd_info() {
 
 int cmd_learn() {
   if (nargs < 2) return print_usage("usage:  learn <types>\n");
-  learning = int_argument(args[1]);
-  console_print(0, (learning & 1) ? "book learning enabled\n" : "book learning disabled\n");
-  console_print(0, (learning & 2) ? "position learning enabled\n" : "position learning disabled\n");
+  book_settings.learning = int_argument(args[1]);
+  console_print(
+      0, (book_settings.learning & 1) ? "book learning enabled\n" : "book learning disabled\n");
+  console_print(0, (book_settings.learning & 2) ? "position learning enabled\n"
+                                                : "position learning disabled\n");
   return CMD_DONE;
 }
 

@@ -130,8 +130,8 @@ TEST_F(BookProbe, CandidatesAreMovesWonWithOrCarryingAnAcceptedFlag) {
   write_book("book.bin",
              {{"e4", 5, 1, 1, 0, 0}, {"d4", 0, 10, 3, 0, 0}, {"c4", 0, 0, 2, 1 << 5, 0}});
   open_books();
-  book_random = 8;  // a mode without cuts
-  show_book_statistics = 1;
+  book_settings.book_random = 8;  // a mode without cuts
+  book_settings.show_book_statistics = 1;
   verbosity = 1;
   for (int puzzle = 0; puzzle < 2; puzzle++) {
     modes.puzzling = puzzle;
@@ -148,7 +148,7 @@ TEST_F(BookProbe, CandidatesAreMovesWonWithOrCarryingAnAcceptedFlag) {
   }
   // A reject mask that takes the class bit out makes c4 no candidate either.
   modes.puzzling = 0;
-  book_reject_mask |= 1 << 5;
+  book_settings.book_reject_mask |= 1 << 5;
   std::string printed;
   ASSERT_EQ(probe(1, &printed), 1);
   EXPECT_EQ(table_rows(printed).size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(BookProbe, SortValuesAndCutsOfEveryMode) {
                                       {"Nf3", 2, 0, 8, 0, 0}};
   write_book("book.bin", book);
   open_books();
-  show_book_statistics = 1;
+  book_settings.show_book_statistics = 1;
   verbosity = 1;
   struct Case {
     int mode;
@@ -219,7 +219,7 @@ TEST_F(BookProbe, SortValuesAndCutsOfEveryMode) {
       {8, {{"e4", 100}, {"d4", 100}, {"c4", 100}, {"Nf3", 100}}},
   };
   for (const Case& c : cases) {
-    book_random = c.mode;
+    book_settings.book_random = c.mode;
     std::string printed;
     probe(1, &printed);
     const std::vector<Row> rows = table_rows(printed);
@@ -231,7 +231,7 @@ TEST_F(BookProbe, SortValuesAndCutsOfEveryMode) {
     }
   }
   // Mode 7: the static score; every candidate stays.
-  book_random = 7;
+  book_settings.book_random = 7;
   std::string printed;
   probe(1, &printed);
   EXPECT_EQ(table_rows(printed).size(), 4u);
@@ -242,7 +242,7 @@ TEST_F(BookProbe, SortValuesAndCutsOfEveryMode) {
   marked[3].flags = 8;
   write_book("book.bin", marked);
   open_books();
-  book_random = 2;
+  book_settings.book_random = 2;
   probe(1, &printed);
   const std::vector<Row> rows = table_rows(printed);
   ASSERT_EQ(rows.size(), 3u) << printed;
@@ -254,7 +254,7 @@ TEST_F(BookProbe, SortValuesAndCutsOfEveryMode) {
 TEST_F(BookProbe, WeightedChoiceFollowsTheWins) {
   write_book("book.bin", {{"e4", 30, 0, 0, 0, 0}, {"d4", 10, 0, 0, 0, 0}});
   open_books();
-  book_random = 8;
+  book_settings.book_random = 8;
   reset_random();
   int e4 = 0;
   const int draws = 4000;
@@ -358,8 +358,8 @@ TEST_F(BookProbe, RandomZeroAsksTheSearchToChooseAmongTheMostPlayedMoves) {
   // Games: e4 12, d4 8, c4 3; each won by White at least once.
   write_book("book.bin", {{"e4", 6, 4, 2, 0, 0}, {"d4", 4, 2, 2, 0, 0}, {"c4", 1, 1, 1, 0, 0}});
   open_books();
-  book_random = 0;
-  book_width = 2;
+  book_settings.book_random = 0;
+  book_settings.book_width = 2;
   EXPECT_EQ(probe(1), BOOK_SEARCH_UNLESS_LOSING);
   const std::vector<Move> root(game_search.move_list_end[0], game_search.move_list_end[1]);
   EXPECT_EQ(root, (std::vector<Move>{move("e4"), move("d4")}));

@@ -165,7 +165,7 @@ TEST_F(Learning, TheCollectedValuesGiveOneResult) {
   };
   for (const Case& c : cases) {
     open_files();
-    learning = 3;
+    book_settings.learning = 3;
     for (size_t i = 0; i < c.values.size(); i++) {
       learn_values[i + 1] = c.values[i];
       learn_depths[i + 1] = c.depths[i];
@@ -177,7 +177,7 @@ TEST_F(Learning, TheCollectedValuesGiveOneResult) {
     learn_book(1, 0, 0, 0, 1);
     const std::string out = GetCapturedStdout();
     EXPECT_NE(out.find(c.analysis), std::string::npos) << out;
-    EXPECT_EQ(learning, 2) << "book learning switches itself off";
+    EXPECT_EQ(book_settings.learning, 2) << "book learning switches itself off";
     close_book_files();
     const std::string lrn = read_text("lbook/book.lrn");
     EXPECT_NE(lrn.find(c.numbers), std::string::npos) << lrn;
@@ -190,7 +190,7 @@ TEST_F(Learning, FewerThanTwoValuesLearnNothingButSwitchLearningOff) {
   game_search.moves_out_of_book = 1;
   learn_values[1] = -5000;
   EXPECT_EQ(quietly([] { learn_book(1, 0, 0, 0, 1); }), "");
-  EXPECT_EQ(learning & 1, 0);
+  EXPECT_EQ(book_settings.learning & 1, 0);
   close_book_files();
   EXPECT_EQ(read_text("lbook/book.lrn"), "");
 }
@@ -202,12 +202,12 @@ TEST_F(Learning, ValuesAreCollectedUntilTheEleventhMoveOutOfBook) {
     learn_book(1, -100 * k, k, 0, 0);
     EXPECT_EQ(learn_values[k], -100 * k);
     EXPECT_EQ(learn_depths[k], k);
-    EXPECT_EQ(learning, 3) << k;
+    EXPECT_EQ(book_settings.learning, 3) << k;
   }
   game_search.moves_out_of_book = 11;
   move_number = 12;
   quietly([] { learn_book(1, 12345, 3, 0, 0); });
-  EXPECT_EQ(learning, 2);
+  EXPECT_EQ(book_settings.learning, 2);
   EXPECT_EQ(learn_values[10], -1000) << "the eleventh value is not collected";
 }
 
@@ -310,7 +310,7 @@ TEST_F(Learning, ABookLrnFileIsReplayedIntoAnotherBook) {
   // The game's own ratings and learning switches stay; the game starts afresh.
   EXPECT_EQ(engine_rating, 2100);
   EXPECT_EQ(opponent_rating, 2000);
-  EXPECT_EQ(learning, 3);
+  EXPECT_EQ(book_settings.learning, 3);
   EXPECT_EQ(move_number, 1);
   // The lines are appended to book.lrn with the same numbers.
   close_book_files();

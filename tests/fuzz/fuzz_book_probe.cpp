@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       book_file = file;
     // Selection modes that choose without a search.
-    book_random = 3;
+    book_settings.book_random = 3;
     int wtm = 1;
     for (const char* text : {"e4", "e5", "Nf3"}) {
       // As the search does: the root list first, then the probe.

@@ -22,7 +22,7 @@ class ResignDraw : public CleanState {
   // book learning that a decision runs has its own tests.
   void SetUp() override {
     CleanState::SetUp();
-    learning = 0;
+    book_settings.learning = 0;
   }
   // The lines resign_or_draw prints for value after a move of White.
   static std::string after_move(int value, int wtm = 1) {

@@ -71,29 +71,29 @@ TEST_F(BookCommands, RandomModes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.line), c.output) << c.line;
-    EXPECT_EQ(book_random, c.mode) << c.line;
+    EXPECT_EQ(book_settings.book_random, c.mode) << c.line;
   }
 }
 
 TEST_F(BookCommands, MasksAndWidth) {
-  EXPECT_EQ(book_accept_mask, ~3);
-  EXPECT_EQ(book_reject_mask, 3);
+  EXPECT_EQ(book_settings.book_accept_mask, ~3);
+  EXPECT_EQ(book_settings.book_reject_mask, 3);
   EXPECT_EQ(run("book mask accept !"), "");
-  EXPECT_EQ(book_accept_mask, 8);
-  EXPECT_EQ(book_reject_mask, 3);
+  EXPECT_EQ(book_settings.book_accept_mask, 8);
+  EXPECT_EQ(book_settings.book_reject_mask, 3);
   EXPECT_EQ(run("book mask reject ?!"), "");
-  EXPECT_EQ(book_reject_mask, 10);
-  EXPECT_EQ(book_accept_mask, 0);
+  EXPECT_EQ(book_settings.book_reject_mask, 10);
+  EXPECT_EQ(book_settings.book_accept_mask, 0);
   EXPECT_EQ(run("book mask accept !!="), "");
-  EXPECT_EQ(book_accept_mask, 20);
-  EXPECT_EQ(book_reject_mask, 10);
+  EXPECT_EQ(book_settings.book_accept_mask, 20);
+  EXPECT_EQ(book_settings.book_reject_mask, 10);
   EXPECT_EQ(run("book mask reject *"), "");
-  EXPECT_EQ(book_reject_mask, -1);
-  EXPECT_EQ(book_accept_mask, 0);
+  EXPECT_EQ(book_settings.book_reject_mask, -1);
+  EXPECT_EQ(book_settings.book_accept_mask, 0);
   EXPECT_EQ(run("book mask other !"), "");
-  EXPECT_EQ(book_reject_mask, -1);
+  EXPECT_EQ(book_settings.book_reject_mask, -1);
   EXPECT_EQ(run("book width 3"), "choose from 3 best moves.\n");
-  EXPECT_EQ(book_width, 3);
+  EXPECT_EQ(book_settings.book_width, 3);
 }
 
 // The first bytes of an open file.
@@ -135,9 +135,9 @@ TEST_F(BookCommands, OffAndOnAndShowBook) {
   EXPECT_EQ(book_file, nullptr);
 
   EXPECT_EQ(run("show book"), "show book statistics\n");
-  EXPECT_EQ(show_book_statistics, 1);
+  EXPECT_EQ(book_settings.show_book_statistics, 1);
   EXPECT_EQ(run("show book"), "don't show book statistics\n");
-  EXPECT_EQ(show_book_statistics, 0);
+  EXPECT_EQ(book_settings.show_book_statistics, 0);
   EXPECT_EQ(run("show other"), "");
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "book/book_files.h"
 #include "book/book_probe.h"
 #include "eval/draw_score.h"
 #include "game/ponder.h"
@@ -158,8 +159,8 @@ TEST_F(GameSettings, KnownOpponentsAdaptTheEngine) {
     run((std::string("list ") + c.list + " +someone").c_str());
     verbosity = 1;
     run("name Someone");
-    EXPECT_EQ(book_random, c.book_random) << c.list;
-    EXPECT_EQ(book_width, c.book_width) << c.list;
+    EXPECT_EQ(book_settings.book_random, c.book_random) << c.list;
+    EXPECT_EQ(book_settings.book_width, c.book_width) << c.list;
     EXPECT_EQ(resign_threshold, c.resign_threshold) << c.list;
     EXPECT_EQ(resign_count, c.resign_count) << c.list;
     EXPECT_EQ(draw_count, c.draw_count) << c.list;
@@ -169,9 +170,9 @@ TEST_F(GameSettings, KnownOpponentsAdaptTheEngine) {
   reset_linked_state();
   run("list GM +someone");
   time_control.tournament_mode = 1;
-  const int random_before = book_random;
+  const int random_before = book_settings.book_random;
   EXPECT_EQ(run("name Someone"), "Vorlan 1.0 vs Someone\n");
-  EXPECT_EQ(book_random, random_before);
+  EXPECT_EQ(book_settings.book_random, random_before);
 }
 
 }  // namespace
