@@ -19,6 +19,7 @@
 #include "interface/output.h"
 #include "search/search_state.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 #include "tools/bench.h"
 
@@ -49,14 +50,17 @@ int main(int argc, char** argv) {
   // First pass: continuation, the time control and the directories.
   int continue_game = 0;
   bool uci_requested = false;
-  int bench_depth = 0;
+  int bench_depth = 0, bench_threads = 1;
   for (int i = 1; i < argc; i++) {
     const char* word = argv[i];
     if (strcmp(word, "bench") == 0) {
-      // "bench [depth]": the node signature, and then the program ends.
+      // "bench [depth [threads]]": the node signature, and then the program
+      // ends.
       bench_depth = BENCH_DEPTH;
       if (i + 1 < argc && starts_with_digit(argv[i + 1]))
         bench_depth = std::clamp(atoi(argv[++i]), 1, MAXPLY - 1);
+      if (i + 1 < argc && starts_with_digit(argv[i + 1]))
+        bench_threads = std::clamp(atoi(argv[++i]), 1, MAX_SEARCH_THREADS);
     } else if (strcmp(word, "c") == 0) {
       continue_game = 1;
     } else if (starts_with_digit(word) && i + 1 < argc) {
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
     // From the state start-up leaves, without the start-up file; input
     // from a pipe is not read.
     poll_non_terminal_input = false;
-    run_bench(bench_depth);
+    run_bench(bench_depth, bench_threads);
     close_all_files();
     return 0;
   }

@@ -49,6 +49,7 @@
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 
 namespace {
@@ -462,6 +463,9 @@ void setoption_command(const std::string& line) {
     }
   } else if (name == "style") {
     if (!set_style(lower(value).c_str())) send("info string Style is modern or classic");
+  } else if (name == "threads") {
+    if (!set_search_threads(std::atoi(value.c_str())))
+      send("info string Threads is 1 to %d", MAX_SEARCH_THREADS);
   } else if (name == "move overhead") {
     // Milliseconds; the clocks count hundredths of a second.
     time_control.move_overhead = std::clamp(std::atoi(value.c_str()), 0, 5000) / 10;
@@ -491,6 +495,7 @@ void carry_out(const std::string& line, bool search = true) {
     send("option name UCI_Opponent type string default <empty>");
     send("option name Style type combo default modern var modern var classic");
     send("option name Move Overhead type spin default 50 min 0 max 5000");
+    send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
     send("uciok");
   } else if (word == "isready") {
     send("readyok");

@@ -11,6 +11,7 @@
 #include "interface/input.h"
 #include "interface/usage.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "tools/analyze.h"
 #include "tools/annotate.h"
 #include "tools/bench.h"
@@ -71,7 +72,8 @@ int cmd_perf() {
 // the bench leaves its last position on the board.
 int cmd_bench() {
   const int depth = nargs > 1 ? std::clamp(atoi(args[1]), 1, MAXPLY - 1) : BENCH_DEPTH;
-  run_bench(depth);
+  const int threads = nargs > 2 ? std::clamp(atoi(args[2]), 1, MAX_SEARCH_THREADS) : 1;
+  run_bench(depth, threads);
   new_game_pending = 1;
   game_control.new_game(0);
   return CMD_DONE;

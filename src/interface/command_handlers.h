@@ -101,4 +101,5 @@ int cmd_annotate();
 int cmd_test();
 int cmd_bench();
 int cmd_style();
+int cmd_cores();
 int cmd_edit();

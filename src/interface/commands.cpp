@@ -137,6 +137,7 @@ constexpr CommandRow command_table[] = {
     {"uci", false, Busy::always, cmd_uci},
     {"bench", false, Busy::always, cmd_bench},
     {"style", false, Busy::always, cmd_style},
+    {"cores", false, Busy::always, cmd_cores},
 };
 
 bool refused_while_busy(Busy busy) {

@@ -68,6 +68,7 @@ const char* const summary[] = {
     "show book.................toggle book statistics.\n",
     "st n......................sets absolute search time.\n",
     "style [modern|classic]....modern or the designed search and clock.\n",
+    "cores <n>.................search with n threads.\n",
     "test <file> [N]...........test a suite of problems. [help]\n",
     "time......................time controls. [help]\n",
     "trace n...................display search tree below depth n.\n",

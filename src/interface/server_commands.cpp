@@ -300,7 +300,7 @@ int cmd_protover() {
   printf(
       "feature ping=1 setboard=1 playother=1 san=0 usermove=1 time=1 draw=1 sigint=0 "
       "sigterm=0 reuse=1 analyze=1 colors=0 ics=0 name=1 pause=1 nps=0 debug=0 memory=1 "
-      "smp=0 myname=\"Vorlan %s\"\n",
+      "smp=1 myname=\"Vorlan %s\"\n",
       version);
   printf("feature done=1\n");
   fflush(stdout);

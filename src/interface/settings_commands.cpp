@@ -34,6 +34,7 @@
 #include "search/report.h"
 #include "search/search_state.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 
 namespace {
@@ -252,6 +253,20 @@ int cmd_hashp() {
 int cmd_style() {
   if (nargs > 1 && !set_style(args[1])) return print_usage("usage:  style [modern|classic]\n");
   console_print(0, "style %s.\n", style_name(search_style));
+  return CMD_DONE;
+}
+
+// "cores" alone prints the threads a search uses; with a count it sets them
+// (the word a front end sends for its cores setting).
+int cmd_cores() {
+  if (nargs > 1) {
+    char* end = nullptr;
+    const long n = std::strtol(args[1], &end, 10);
+    if (end == args[1] || *end || !set_search_threads(int(std::clamp<long>(n, 0, 1000))))
+      return print_usage("usage:  cores <n>\n");
+  }
+  // A front end sends its setting and expects no answer.
+  if (!modes.xboard_mode) console_print(0, "search threads %d.\n", search_settings.threads);
   return CMD_DONE;
 }
 

@@ -4,6 +4,7 @@
 #include "search/hash.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -80,7 +81,24 @@ uint64_t forgotten_word1(uint64_t word1) {
 }
 
 // What a slot holds, as of the last clear and forget.
-inline HashEntry contents(TranspositionTable& t, const HashEntry& slot, uint64_t cleared_word1) {
+// The searches of several threads share a table without a lock: a slot holds
+// word1 and word2 ^ word1, each read and written whole, so that a slot two
+// writers tore apart fails the key test instead of passing for another
+// position's entry. An all-zero slot reads as all zero.
+inline HashEntry load_slot(const HashEntry& slot) {
+  HashEntry& shared = const_cast<HashEntry&>(slot);
+  const uint64_t word1 = std::atomic_ref<uint64_t>(shared.word1).load(std::memory_order_relaxed);
+  const uint64_t word2 = std::atomic_ref<uint64_t>(shared.word2).load(std::memory_order_relaxed);
+  return {word1, word2 ^ word1};
+}
+
+inline void store_slot(HashEntry& slot, const HashEntry& entry) {
+  std::atomic_ref<uint64_t>(slot.word1).store(entry.word1, std::memory_order_relaxed);
+  std::atomic_ref<uint64_t>(slot.word2).store(entry.word2 ^ entry.word1, std::memory_order_relaxed);
+}
+
+inline HashEntry contents(TranspositionTable& t, const HashEntry& stored, uint64_t cleared_word1) {
+  const HashEntry slot = load_slot(stored);
   const uint32_t written = uint32_t(slot.word1 >> GENERATION_SHIFT) & LAST_GENERATION;
   HashEntry entry = {slot.word1 & ~GENERATION_MASK, slot.word2};
   if (written >= t.forgotten_before) return entry;
@@ -97,7 +115,7 @@ inline HashEntry stamped(const HashEntry& entry, uint32_t stamp) {
 }
 
 inline void put(TranspositionTable& t, HashEntry& slot, const HashEntry& entry) {
-  slot = stamped(entry, t.generation);
+  store_slot(slot, stamped(entry, t.generation));
 }
 
 // Rewrites every entry with its contents in generation 1, so that the
@@ -107,11 +125,11 @@ void restart_generations(TranspositionTable& t) {
     for (int side = 0; side < 2; side++) {
       for (long long i = 0; i < t.hash_entries; i++) {
         HashEntry& slot = t.hash_table_depth[side][i];
-        slot = stamped(contents(t, slot, CLEARED_WORD1), 1);
+        store_slot(slot, stamped(contents(t, slot, CLEARED_WORD1), 1));
       }
       for (long long i = 0; i < 2 * t.hash_entries; i++) {
         HashEntry& slot = t.hash_table_always[side][i];
-        slot = stamped(contents(t, slot, t.cleared_always_word1), 1);
+        store_slot(slot, stamped(contents(t, slot, t.cleared_always_word1), 1));
       }
     }
   }

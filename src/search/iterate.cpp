@@ -4,6 +4,7 @@
 // stored for the next one, and the statistics.
 #include "search/iterate.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +28,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 
 namespace {
@@ -77,7 +79,9 @@ void prepare_evaluation(SearchContext& c, int wtm) {
 
 int iterate(SearchContext& c, int wtm, SearchType type) {
   c.progress_print_time = 1500;
-  advance_age(c.transposition_table);
+  // The main search ages the table it shares with its helpers.
+  if (!c.stop) advance_age(c.transposition_table);
+  c.completed_depth = 0;
   c.time_abort = 0;
   c.abort_search = 0;
   c.search_begin_time = c.start_time = read_clock();
@@ -88,6 +92,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   c.tb_probes = c.tb_hits = 0;
   c.check_extensions = c.recapture_extensions = c.passed_pawn_extensions = c.one_reply_extensions =
       0;
+  if (c.stop) c.nodes_between_time_checks = 1024;
   c.next_time_check = c.nodes_between_time_checks;
   c.evaluation.root_wtm = wtm;
   c.evaluation.move_number = move_number;
@@ -95,7 +100,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   prepare_evaluation(c, wtm);
   // The book's own searches keep the root list the book set up.
   const bool book_search = modes.booking && type == SEARCH_MOVE;
-  if (!book_search && type != SEARCH_ANNOTATION) generate_root_moves(c, wtm);
+  if (!book_search && type != SEARCH_ANNOTATION && !c.root_list_given) generate_root_moves(c, wtm);
 
   if (root_move_count(c) == 0) {
     c.search_end_time = read_clock();
@@ -127,7 +132,11 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     return c.last_search_value;
   }
 
-  set_time_limit(c, type);
+  // A helper runs until the main search stops it.
+  if (c.stop)
+    c.time_limit = c.absolute_time_limit = INT32_MAX;
+  else
+    set_time_limit(c, type);
   c.iteration_depth = c.last_pv.iteration > 1 ? c.last_pv.iteration + 1 : 1;
   if (c.main_search)
     console_print(2, "              depth   time   score    variation (%d)\n", c.iteration_depth);
@@ -189,6 +198,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     }
     std::memset(c.root_move_nodes, 0, sizeof c.root_move_nodes);
     int solved_iterations = 0;
+    if (c.main_search && search_settings.threads > 1) start_helpers(c, wtm, type);
 
     for (; c.iteration_depth <= MAX_ITERATIONS; c.iteration_depth++) {
       std::memset(c.root_move_searched, 0, sizeof c.root_move_searched);
@@ -204,6 +214,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
             interval /= 10;
         }
         c.nodes_between_time_checks = interval > 0 ? interval : 1;
+        // A helper looks at the stop flag often, so that it ends at once.
+        if (c.stop) c.nodes_between_time_checks = 1024;
       }
 
       int v = c.root_alpha;
@@ -247,6 +259,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       // The line of the iteration: printed, stored for the next one.
       std::string text;
       const bool aborted = c.time_abort || c.abort_search;
+      if (!aborted) c.completed_depth = c.iteration_depth;
       if (v != MATED_AT_ROOT) {
         int side = wtm;
         int ply = 1;
@@ -291,6 +304,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       if (solved_iterations >= search_settings.test_exit_count) break;
       reorder_root_moves(c);
     }
+
+    if (c.main_search) stop_helpers(c);
 
     // Statistics.
     const int now = read_clock();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/startup_values.h"
+#include "search/threads.h"
 
 SearchContext game_search(position, evaluation, transposition_table);
 
@@ -40,6 +41,7 @@ void clear_search_memory(SearchContext& c) {
 }
 
 void reset_search() {
+  reset_helpers();
   startup_values.restore();
   reset_search_context(game_search);
 }

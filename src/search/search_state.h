@@ -4,6 +4,7 @@
 // the principal-variation record; the modes and settings the search reads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/position.h"
@@ -122,6 +123,8 @@ struct SearchState {
   // text of the last line shown, the value shown with it and the iteration
   // of the last call of show_pv.
   char pv_text[PV_TEXT_SIZE] = {};
+  // The deepest iteration that ended without an abort (0: none yet).
+  int completed_depth = 0;
   int display_value = 0;
   int last_displayed_depth = 0;
 };
@@ -135,6 +138,11 @@ struct SearchContext : SearchState {
   TranspositionTable& transposition_table;
   // 0 for a search that neither polls the input nor reports (a helper).
   int main_search = 1;
+  // A helper of a search on several threads: it shares the main search's
+  // table (so it leaves the table's age alone), searches the root list it is
+  // given, and stops when *stop is set.
+  const std::atomic<int>* stop = nullptr;
+  int root_list_given = 0;
 
   SearchContext(Position& p, Evaluation& e, TranspositionTable& t)
       : position(p), evaluation(e), transposition_table(t) {
@@ -173,6 +181,7 @@ constexpr int TEST_SOLUTIONS = 10;
 // The search's settings.
 struct SearchSettings {
   int search_depth = 0;     // the depth limit in plies (0 = none)
+  int threads = 1;          // the threads that search the engine's moves
   int noise_level = 10000;  // the node count below which no line is printed
   // The root selector's setting: 0 searches every root move, a positive
   // move word only that move, a negative one every move but that.

@@ -23,6 +23,7 @@
 #include "search/iterate.h"
 #include "search/root_moves.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 
 namespace {
@@ -75,15 +76,17 @@ struct SavedSettings {
   int shown = verbosity;
   int plain = evaluation.plain_draw_score;
   int draw = evaluation.default_draw_score;
+  int threads = search_settings.threads;
   int computer = evaluation.computer_opponent;
   std::string tablebases = tb_path;
 };
 
 }  // namespace
 
-uint64_t run_bench(int depth) {
+uint64_t run_bench(int depth, int threads) {
   const SavedSettings saved;
   search_settings.search_depth = depth;
+  set_search_threads(threads);
   time_control.search_time_limit = 8640000;  // a day: no clock ends a bench search
   // Neither the book nor learned positions nor tablebase files, which differ
   // from one directory to the next, may change the searches.
@@ -133,6 +136,7 @@ uint64_t run_bench(int depth) {
   verbosity = saved.shown;
   evaluation.plain_draw_score = saved.plain;
   evaluation.default_draw_score = saved.draw;
+  search_settings.threads = saved.threads;
   // The bench evaluated for a human opponent (the evaluation's reset).
   set_computer_opponent(evaluation, saved.computer);
   tb_path = saved.tablebases;

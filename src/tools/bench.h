@@ -8,7 +8,9 @@
 inline constexpr int BENCH_DEPTH = 7;
 
 // Searches every bench position to depth plies from cleared tables, with no
-// book, no learning and no tablebases, prints a line for each and then
-// "bench: N nodes, M nodes/s"; returns N. The game position is left as the
-// last bench position: the caller starts a new game.
-uint64_t run_bench(int depth);
+// book, no learning and no tablebases, on the given number of threads,
+// prints a line for each and then "bench: N nodes, M nodes/s"; returns N
+// (the signature with one thread; with more the count varies from run to
+// run). The game position is left as the last bench position: the caller
+// starts a new game.
+uint64_t run_bench(int depth, int threads);

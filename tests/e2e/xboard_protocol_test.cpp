@@ -82,6 +82,18 @@ TEST(XboardProtocol, GoLeavesForceModeAndPlaysTheSideToMove) {
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
 
+// With smp=1 the front end sends its cores setting; the engine takes it
+// without a word and plays with that many threads.
+TEST(XboardProtocol, CoresSetsTheSearchThreads) {
+  LiveEngine engine(plain_setup());
+  start_session(engine, {"new", "cores 4", "sd 6", "force", "e2e4", "go"});
+  EXPECT_TRUE(shows(engine, "1. ... "));
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
+  EXPECT_EQ(engine.output().find("cores"), std::string::npos) << engine.output();
+  EXPECT_EQ(engine.output().find("search threads"), std::string::npos) << engine.output();
+}
+
 TEST(XboardProtocol, GoWhilePonderingPlaysTheSideToMove) {
   // The engine ponders after its reply; "go" makes it play the side to
   // move, the opponent's, at once.
@@ -204,7 +216,6 @@ TEST(XboardProtocol, UnknownWordsAndIllegalMovesInTheFrontEndsTerms) {
   const Case cases[] = {
       {"variant normal", "Error (unknown command): variant\n"},
       {"option Foo=1", "Error (unknown command): option\n"},
-      {"cores 2", "Error (unknown command): cores\n"},
       {"hover e4", "Error (unknown command): hover\n"},
       {"e2e5", "Illegal move: e2e5\n"},
       {"usermove e2e5", "Illegal move: e2e5\n"},
@@ -258,8 +269,9 @@ TEST(XboardProtocol, MateScoresInThinkingLines) {
 
 TEST(XboardProtocol, FeaturesSayWhatTheEngineDoes) {
   const std::string output = run_session({});
-  for (const char* feature : {" setboard=1 ", " playother=1 ", " usermove=1 ", " analyze=1 ",
-                              " memory=1 ", " colors=0 ", " sigint=0 ", " pause=1 ", " san=0 "})
+  for (const char* feature :
+       {" setboard=1 ", " playother=1 ", " usermove=1 ", " analyze=1 ", " memory=1 ", " colors=0 ",
+        " sigint=0 ", " pause=1 ", " san=0 ", " smp=1 "})
     EXPECT_NE(output.find(feature), std::string::npos) << feature << "\n" << output;
 }
 

@@ -18,6 +18,7 @@
 #include "search/hash.h"
 #include "search/search.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
@@ -174,6 +175,35 @@ TEST_F(Search, ASearchClearsTheTablesOnAChangeOfSideOrPhase) {
     prepare_evaluation(game_search, s.wtm);
     EXPECT_EQ(GetCapturedStdout(), s.expected) << s.wtm << s.suppressed;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// On several threads the game's search still finds each mate at its
+// distance, whichever thread's line it plays.
+TEST_F(Search, SeveralThreadsFindTheMatesAtTheirDistance) {
+  struct Case {
+    const char* fen;
+    int moves;
+  };
+  const Case cases[] = {
+      {"5r1k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", 2},
+      {"4k3/8/8/8/8/8/8/K5RR w - - 0 1", 3},
+      {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 3},
+  };
+  for (const Case& c : cases) {
+    const int alone = search_fen(c.fen, 2 * c.moves + 3);
+    ASSERT_TRUE(set_search_threads(4));
+    const int together = search_fen(c.fen, 2 * c.moves + 3);
+    ASSERT_TRUE(set_search_threads(1));
+    EXPECT_EQ(alone, MATE - 2 * c.moves) << c.fen;
+    EXPECT_EQ(together, alone) << c.fen;
+    EXPECT_GE(game_search.pv[1].last_ply, 1) << c.fen;
+  }
+  EXPECT_FALSE(set_search_threads(0));
+  EXPECT_FALSE(set_search_threads(MAX_SEARCH_THREADS + 1));
 }
 
 }  // namespace

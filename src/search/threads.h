@@ -1,0 +1,27 @@
+// The search on several threads, of the shared-table kind: helpers search
+// the main search's root position at the same time, each with its own
+// context, position, evaluation record and pawn table, sharing the main
+// search's transposition table, so that what they store speeds it up.
+#pragma once
+
+#include "search/search_state.h"
+
+// The most threads a search uses.
+constexpr int MAX_SEARCH_THREADS = 64;
+
+// Sets search_settings.threads (1 .. MAX_SEARCH_THREADS); false, with nothing
+// changed, outside that range.
+bool set_search_threads(int threads);
+
+// Starts search_settings.threads - 1 helpers on main's root position and
+// root list, side wtm to move, each from a depth of its own. Nothing when
+// main searches alone.
+void start_helpers(SearchContext& main, int wtm, SearchType type);
+
+// Stops the helpers and waits for them. Their nodes are added to main's;
+// when a helper completed a deeper iteration than main, its line and value
+// become main's. Returns 1 when one did.
+int stop_helpers(SearchContext& main);
+
+// Back to one thread, with the helpers' memory released.
+void reset_helpers();
