@@ -1,4 +1,5 @@
-// The client's options that change what the engine knows of its opponent.
+// The client's options: what the engine knows of its opponent, and the
+// threads it searches with.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "eval/eval_state.h"
 #include "eval/pawn_hash.h"
 #include "game/uci.h"
+#include "search/search_state.h"
 #include "support/clean_state.h"
 
 namespace {
@@ -52,6 +54,29 @@ TEST_F(UciOptions, ANewKindOfOpponentEmptiesThePawnScores) {
   answer_to("setoption name uci_opponent value none none computer Something");
   EXPECT_EQ(pawn_hash.table[3].word[0], 0u);
   EXPECT_EQ(evaluation.pawn_results_valid, 0);
+}
+
+// Threads, 1 to 64, the threads of every later search; another value is
+// answered and changes nothing.
+TEST_F(UciOptions, ThreadsSetsTheSearchThreads) {
+  struct Case {
+    const char* value;
+    int threads;
+    const char* answer;
+  } cases[] = {
+      {"4", 4, ""},
+      {"64", 64, ""},
+      {"0", 64, "info string Threads is 1 to 64\n"},
+      {"65", 64, "info string Threads is 1 to 64\n"},
+      {"1", 1, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(answer_to(std::string("setoption name Threads value ") + c.value), c.answer)
+        << c.value;
+    EXPECT_EQ(search_settings.threads, c.threads) << c.value;
+  }
+  EXPECT_NE(answer_to("uci").find("option name Threads type spin default 1 min 1 max 64\n"),
+            std::string::npos);
 }
 
 }  // namespace

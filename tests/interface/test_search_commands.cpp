@@ -6,6 +6,7 @@
 #include "interface/commands.h"
 #include "platform/console.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 
@@ -80,6 +81,39 @@ TEST_F(SearchCommands, TheMessagesShowAtEveryVerbosity) {
   verbosity = 0;
   EXPECT_EQ(run("sd 4"), "search depth set to 4.\n");
   EXPECT_EQ(run("st 2"), "search time set to 2.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The playing style and the search threads: the word alone shows the
+// setting, a valid argument sets it, anything else gives the usage line and
+// changes nothing.
+TEST_F(SearchCommands, StyleAndCores) {
+  struct Case {
+    const char* line;
+    const char* printed;
+    Style style;
+    int threads;
+  };
+  const Case cases[] = {
+      {"style", "style modern.\n", Style::modern, 1},
+      {"style classic", "style classic.\n", Style::classic, 1},
+      {"style modern", "style modern.\n", Style::modern, 1},
+      {"style fast", "usage:  style [modern|classic]\n", Style::modern, 1},
+      {"cores", "search threads 1.\n", Style::modern, 1},
+      {"cores 4", "search threads 4.\n", Style::modern, 4},
+      {"cores 0", "usage:  cores <n>\n", Style::modern, 4},
+      {"cores 65", "usage:  cores <n>\n", Style::modern, 4},
+      {"cores 2x", "usage:  cores <n>\n", Style::modern, 4},
+      {"cores 1", "search threads 1.\n", Style::modern, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.line), c.printed) << c.line;
+    EXPECT_EQ(search_style, c.style) << c.line;
+    EXPECT_EQ(search_settings.threads, c.threads) << c.line;
+  }
 }
 
 }  // namespace
