@@ -104,6 +104,8 @@ struct SearchState {
   int search_begin_time = 0, search_end_time = 0, start_time = 0;
   int nps = 10000;
   int cpu_percent = 0;
+  // The deepest iteration that ended without an abort (0: none yet).
+  int completed_depth = 0;
   // The target time of the search and the limit it never passes
   // (hundredths of a second), and when a long search next prints progress.
   int time_limit = 3000;
@@ -123,8 +125,6 @@ struct SearchState {
   // text of the last line shown, the value shown with it and the iteration
   // of the last call of show_pv.
   char pv_text[PV_TEXT_SIZE] = {};
-  // The deepest iteration that ended without an abort (0: none yet).
-  int completed_depth = 0;
   int display_value = 0;
   int last_displayed_depth = 0;
 };
