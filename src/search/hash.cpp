@@ -16,6 +16,7 @@
 #include "platform/table_memory.h"
 #include "search/next_move.h"
 #include "search/search_state.h"
+#include "search/style.h"
 
 namespace {
 
@@ -349,6 +350,8 @@ bool resize_transposition_table(TranspositionTable& t, long long bytes) {
 void release_transposition_table(TranspositionTable& t) { release_tables(t); }
 
 void set_hash_size(TranspositionTable& t, long long bytes) {
+  t.size_chosen = true;
+  t.style_tables = false;
   if (bytes < 65536) {
     printf("ERROR.  Minimum hash table size is 64K bytes.\n");
     fflush(stdout);
@@ -373,4 +376,20 @@ void advance_age(TranspositionTable& t) {
   if (t.transposition_age == 0) t.transposition_age = 1;
 }
 
-void reset_hash() { use_default_tables(transposition_table); }
+void use_style_hash_size() {
+  TranspositionTable& t = transposition_table;
+  if (t.size_chosen) return;
+  if (search_style == Style::modern && !t.style_tables) {
+    t.style_tables = resize_transposition_table(t, MODERN_HASH_BYTES);
+    if (!t.style_tables) use_default_tables(t);
+  } else if (search_style == Style::classic && t.style_tables) {
+    use_default_tables(t);
+    t.style_tables = false;
+  }
+}
+
+void reset_hash() {
+  use_default_tables(transposition_table);
+  transposition_table.size_chosen = false;
+  transposition_table.style_tables = false;
+}

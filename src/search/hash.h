@@ -72,6 +72,10 @@ struct TranspositionTable {
   HashEntry* allocated = nullptr;
   size_t allocated_bytes = 0;
   size_t prepared_bytes = 0;
+  // Whether a size was asked for (the "hash" command and its likes), and
+  // whether the tables in use are the modern style's default ones.
+  bool size_chosen = false;
+  bool style_tables = false;
 };
 
 // The game's table. It exists from program start in static storage;
@@ -106,7 +110,15 @@ void clear_hash_tables(TranspositionTable& t);
 // Keeps every entry's move, age, key and depth, and drops its value.
 void forget_hash_values(TranspositionTable& t);
 // The "hash" sizing rule with its messages, ending with report_hash_size.
+// The size it sets holds in both styles.
 void set_hash_size(TranspositionTable& t, long long bytes);
+
+// Until a size is set, the modern style searches with tables of
+// MODERN_HASH_BYTES, the classic one with the start-up tables; the driver
+// calls this before each search of the game's table, when the style may
+// have changed.
+constexpr long long MODERN_HASH_BYTES = 16LL << 20;
+void use_style_hash_size();
 
 // The sizing of set_hash_size without its messages, for the tables of other
 // searches: false (and no entries) when memory runs out. A table so sized

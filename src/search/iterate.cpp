@@ -27,6 +27,7 @@
 #include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 #include "search/time_control.h"
@@ -79,6 +80,7 @@ void prepare_evaluation(SearchContext& c, int wtm) {
 
 int iterate(SearchContext& c, int wtm, SearchType type) {
   c.progress_print_time = 1500;
+  if (c.main_search && &c.transposition_table == &transposition_table) use_style_hash_size();
   // The main search ages the table it shares with its helpers.
   if (!c.stop) advance_age(c.transposition_table);
   c.completed_depth = 0;
@@ -219,6 +221,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       }
 
       int v = c.root_alpha;
+      // The modern window widens step by step, doubling the step.
+      int widening = search_params().aspiration_step;
       if (!c.time_abort) {
         while (!c.abort_search) {
           v = search_root(c, c.root_alpha, c.root_beta, wtm, PLY * c.iteration_depth, 1);
@@ -227,6 +231,10 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
             std::memset(c.root_move_searched, 0, sizeof c.root_move_searched);
             c.easy_move = 0;
             c.root_alpha = c.root_value = -ROOT_INFINITY;
+            if (widening > 0 && v - widening > -ROOT_INFINITY) {
+              c.root_alpha = c.root_value = v - widening;
+              widening *= 2;
+            }
             c.root_failed_low = 1;
             if (c.nodes_searched > uint64_t(search_settings.noise_level)) {
               if (c.time_abort) break;
@@ -241,6 +249,10 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
             c.root_failed_high = 1;
             c.root_alpha = c.root_value = c.root_beta - 1;
             c.root_beta = ROOT_INFINITY;
+            if (widening > 0 && v + widening < ROOT_INFINITY) {
+              c.root_beta = v + widening;
+              widening *= 2;
+            }
           }
           if (c.time_abort) break;
         }
@@ -297,7 +309,12 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       c.root_alpha = v - 300;
       c.root_beta = v + 300;
       c.root_value = c.root_alpha;
-      if (c.iteration_depth > 1 && v > MATE_BOUND && v > c.last_mate_score) break;
+      // A mate ends the search; the modern one first goes on until the
+      // depth is beyond the mate's length, where a shorter mate that its
+      // pruning hid at a shallow depth shows.
+      if (c.iteration_depth > 1 && v > MATE_BOUND && v > c.last_mate_score &&
+          c.iteration_depth >= MATE - v + search_params().mate_confirm_plies)
+        break;
       if (search_settings.search_depth && c.iteration_depth >= search_settings.search_depth) break;
       if (c.time_abort || c.abort_search) break;
       if (modes.thinking && read_clock() - c.start_time >= c.time_limit) break;

@@ -13,6 +13,7 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -89,7 +90,61 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
   return false;
 }
 
+// The modern order of the moves left after the killers: the quiet moves
+// by history (the counter move first), then the losing captures by their
+// exchange value, in the list from start. The hash move and the killers,
+// already handed out, are taken out.
+void order_remaining_moves(SearchContext& c, int ply, int wtm, Move* start) {
+  const int* history = c.modern_tables.history[wtm];
+  const Move counter = c.current_move[ply - 1]
+                           ? c.modern_tables.counter_move[wtm][c.current_move[ply - 1] & 0xfff]
+                           : 0;
+  int count = 0;
+  for (Move* m = start; m < c.move_list_end[ply]; m++) {
+    const Move move = *m;
+    if (!move || same_move(move, c.hash_move[ply]) || same_move(move, c.killer_move1[ply]) ||
+        same_move(move, c.killer_move2[ply]))
+      continue;
+    if (count >= SORT_SIZE) break;
+    int score;
+    if (captured_piece(move) || promoted_piece(move))
+      score = -4 * HISTORY_MAX +
+              static_exchange(c.position, from_square(move), to_square(move), wtm) / 16;
+    else
+      score = counter && same_move(move, counter) ? 2 * HISTORY_MAX : history[move & 0xfff];
+    start[count] = move;
+    c.sort_value[count] = score;
+    count++;
+  }
+  c.move_list_end[ply] = start + count;
+  sort_moves(start, c.sort_value, count);
+}
+
 }  // namespace
+
+int history_bonus(int depth) {
+  const SearchParams& params = search_params();
+  const int d = depth / PLY;
+  const int bonus = params.history_bonus_per_ply * d * d;
+  return bonus < params.history_bonus_max ? bonus : params.history_bonus_max;
+}
+
+void update_history(int& entry, int bonus) {
+  const int magnitude = bonus < 0 ? -bonus : bonus;
+  entry += bonus - entry * magnitude / HISTORY_MAX;
+}
+
+void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, int ply, int depth,
+                     int wtm) {
+  if (captured_piece(move) || promoted_piece(move)) return;
+  const int bonus = history_bonus(depth);
+  int* history = c.modern_tables.history[wtm];
+  update_history(history[move & 0xfff], bonus);
+  for (int i = 0; i < count; i++)
+    if (!same_move(tried[i], move)) update_history(history[tried[i] & 0xfff], -bonus);
+  if (c.current_move[ply - 1])
+    c.modern_tables.counter_move[wtm][c.current_move[ply - 1] & 0xfff] = move;
+}
 
 int next_move(SearchContext& c, int ply, int wtm) {
   NextStatus& status = c.next_status[ply];
@@ -155,6 +210,11 @@ int next_move(SearchContext& c, int ply, int wtm) {
       case kGenerateRest:
         c.move_list_end[ply] = generate_noncaptures(c.position, ply, wtm, c.move_list_end[ply]);
         status.phase = kFirstHistoryMove;
+        if (search_params().history_ordering) {
+          order_remaining_moves(c, ply, wtm, start);
+          status.phase = kRemainingMoves;
+          status.next = start;
+        }
         break;
 
       case kFirstHistoryMove: {
@@ -374,6 +434,9 @@ void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm) 
 void age_history(SearchContext& c) {
   for (int& h : c.history_white) h >>= 8;
   for (int& h : c.history_black) h >>= 8;
+  // The modern history keeps half of what it learnt.
+  for (auto& side : c.modern_tables.history)
+    for (int& h : side) h /= 2;
   for (int& count : c.killer_count1) count = 0;
   for (int& count : c.killer_count2) count = 0;
 }

@@ -14,12 +14,28 @@ int next_move(SearchContext& c, int ply, int wtm);
 int next_evasion(SearchContext& c, int ply, int wtm);
 int next_root_move(SearchContext& c, int wtm);
 
+// The phases that hand out the moves expected to be best: the hash move,
+// the winning captures and the killers.
+inline constexpr bool early_phase(int phase) { return phase >= 1 && phase <= 5; }
+
 // 1 when side wtm can play move in the current position as far as piece
 // placement, paths and castling go (not whether it leaves its king in check).
 int valid_move(SearchContext& c, int ply, int wtm, Move move);
 
 // History and killer update for a move that failed high or raised alpha.
 void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm);
+
+// The modern history update at a cut-off by move at ply: its history
+// gains, that of each of the count quiet moves tried before it loses, and
+// it becomes the counter move of the move before it. Captures change
+// nothing.
+void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, int ply, int depth,
+                     int wtm);
+
+// The bonus of a cut at depth (sixtieths) and the update that moves entry
+// by bonus towards +-HISTORY_MAX, slower the closer it is.
+int history_bonus(int depth);
+void update_history(int& entry, int bonus);
 
 // Between searches: every history counter is divided by 256 and every killer
 // count of every ply is cleared (the killer moves stay).

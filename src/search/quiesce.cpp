@@ -12,6 +12,7 @@
 #include "moves/move_list.h"
 #include "moves/movegen.h"
 #include "search/next_move.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 
 // Backs up the line of the child at ply + 1 into pv[ply], with the move
@@ -62,7 +63,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
     int score;
     if (moving < captured) {
       score = captured;
-    } else if (moving > captured || delta > 0) {
+    } else if (moving > captured || delta > 0 || search_params().quiesce_even_exchanges) {
       score = static_exchange(c.position, from_square(move), to_square(move), wtm);
       if (score < 0) continue;
     } else {

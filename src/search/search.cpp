@@ -17,6 +17,7 @@
 #include "search/next_move.h"
 #include "search/quiesce.h"
 #include "search/report.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -79,8 +80,47 @@ int draw_value(SearchContext& c, int wtm) {
 
 bool null_move_shows_mate_threat(int v, int ply) { return v == ply + 2 - MATE; }
 
+bool mate_distance_cutoff(int ply, int alpha, int beta, int* value) {
+  if (ply - MATE >= beta) {
+    *value = ply - MATE;
+    return true;
+  }
+  if (MATE - ply - 1 <= alpha) {
+    *value = MATE - ply - 1;
+    return true;
+  }
+  return false;
+}
+
+bool may_give_check(const Position& p, Move move, int wtm) {
+  const int king = wtm ? p.black_king : p.white_king;
+  const int from = from_square(move);
+  const int to = to_square(move);
+  // A piece leaving a line to the king may uncover an attack along it.
+  if ((bishop_attacks_empty[king] | rook_attacks_empty[king]) & set_mask[from]) return true;
+  const int piece = promoted_piece(move) ? promoted_piece(move) : moving_piece(move);
+  switch (piece) {
+    case PAWN:
+      return ((wtm ? w_pawn_attacks[to] : b_pawn_attacks[to]) & set_mask[king]) != 0;
+    case KNIGHT:
+      return (knight_attacks[to] & set_mask[king]) != 0;
+    case BISHOP:
+      return (bishop_attacks(p, to) & set_mask[king]) != 0;
+    case ROOK:
+      return (rook_attacks(p, to) & set_mask[king]) != 0;
+    case QUEEN:
+      return (queen_attacks(p, to) & set_mask[king]) != 0;
+    case KING:
+      return to - from == 2 || from - to == 2;
+    default:
+      return true;
+  }
+}
+
 int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   if (ply > MAX_SEARCH_PLY) return beta;
+  const SearchParams& params = search_params();
+  const bool pv_node = beta - alpha > 1;
 
   // The clock and the input, every few thousand nodes.
   c.nodes_searched++;
@@ -99,6 +139,11 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     const int v = draw_value(c, wtm);
     if (v < beta) record_terminal_line(c, ply, LINE_SEARCH);
     return v;
+  }
+
+  if (params.mate_distance_pruning) {
+    int v;
+    if (mate_distance_cutoff(ply, alpha, beta, &v)) return v;
   }
 
   switch (probe_hash(c, ply, depth, wtm, &alpha, &beta)) {
@@ -140,9 +185,57 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   bool mate_threat = false;
   bool first = true;
 
-  // Null move: two plies of reduction besides the move itself.
+  // The static evaluation, for the modern pruning; improving when above
+  // that of two plies before.
+  int static_eval = 0;
+  bool improving = false;
+  if ((params.reverse_futility || params.selective_null_move || params.move_pruning) &&
+      !c.in_check[ply] && (!pv_node || depth <= params.futility_max_depth)) {
+    // Far outside the window every decision is the same: the evaluation
+    // may stop early there.
+    static_eval = evaluate(c.position, c.evaluation, ply, wtm, alpha - params.eval_window,
+                           beta + params.eval_window);
+    improving = ply < 3 || static_eval > c.modern_tables.static_eval[ply - 2];
+  } else {
+    // Not evaluated (in check, or deep on the principal variation): the
+    // grandparent's value is passed on; only a check counts as worsening.
+    static_eval = ply >= 3 ? c.modern_tables.static_eval[ply - 2] : 0;
+    improving = !c.in_check[ply];
+  }
+  c.modern_tables.static_eval[ply] = static_eval;
+
+  // Reverse futility: far enough above beta, a shallow node is not
+  // searched.
+  if (params.reverse_futility && !pv_node && !c.in_check[ply] && depth <= params.rfp_max_depth &&
+      beta > -MATE_BOUND && static_eval < MATE_BOUND &&
+      static_eval - params.rfp_margin * depth / PLY >= beta)
+    return static_eval;
+
+  // Razoring: far enough below alpha near the leaves, only the captures of
+  // the quiescence search can bring the score back.
+  if (params.razoring && !pv_node && !c.in_check[ply] && depth <= params.razor_max_depth &&
+      alpha < MATE_BOUND && alpha > -MATE_BOUND &&
+      static_eval + params.razor_margin * depth / PLY <= alpha) {
+    const int v = quiesce(c, alpha, alpha + 1, wtm, ply);
+    if (c.abort_search) return 0;
+    if (v <= alpha) return v;
+    c.move_list_end[ply] = c.move_list_end[ply - 1];
+  }
+
+  // Null move: two plies of reduction besides the move itself in the
+  // designed search; more with depth and the margin over beta, and only
+  // where it is likely to fail high, in the modern one.
   const int own_pieces = wtm ? c.position.white_pieces : c.position.black_pieces;
-  if (do_null && !c.in_check[ply] && own_pieces > 2) {
+  bool try_null = do_null && !c.in_check[ply] && own_pieces > 2;
+  int null_reduction = 3 * PLY;
+  if (params.selective_null_move) {
+    try_null = try_null && !pv_node && depth >= params.null_min_depth && static_eval >= beta;
+    int eval_plies = (static_eval - beta) / params.null_eval_step;
+    if (eval_plies > params.null_eval_plies) eval_plies = params.null_eval_plies;
+    null_reduction =
+        PLY + params.null_reduction + depth / params.null_depth_divisor + eval_plies * PLY;
+  }
+  if (try_null) {
     c.position.position_status[ply + 1] = c.position.position_status[ply];
     c.position.position_status[ply + 1].rule_50_moves++;
     c.current_move[ply] = 0;
@@ -151,17 +244,25 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       c.position.hash_key ^= enpassant_random[c.position.position_status[ply + 1].enpassant_target];
       c.position.position_status[ply + 1].enpassant_target = 0;
     }
-    const int reduced = depth - 3 * PLY;
-    const int v = reduced < PLY ? -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1)
-                                : -search_node(c, -beta, -alpha, 1 - wtm, reduced, ply + 1, 0);
+    const int reduced = depth - null_reduction;
+    int v = reduced < PLY ? -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1)
+                          : -search_node(c, -beta, -alpha, 1 - wtm, reduced, ply + 1, 0);
     c.position.hash_key = saved_key;
     if (c.abort_search) return 0;
     if (v >= beta) {
+      // A mate after passing proves nothing about the moves.
+      if (params.selective_null_move && v > MATE_BOUND) v = beta;
       store_lower_bound(c, ply, depth, wtm, v);
       return v;
     }
     mate_threat = null_move_shows_mate_threat(v, ply);
   }
+
+  // Internal iterative reduction: off the principal variation a node
+  // without a hash move is searched a ply less.
+  if (params.iterative_reduction && !pv_node && c.hash_move[ply] == 0 &&
+      depth >= params.iir_min_depth)
+    depth -= PLY;
 
   // Internal iterative deepening on the principal variation.
   c.next_status[ply].phase = 1;
@@ -186,9 +287,16 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     c.move_list_end[ply] = c.move_list_end[ply - 1];
   }
 
+  int searched = 0;  // legal moves
+  // The quiet moves searched, for the history update at a cut-off.
+  constexpr int kTriedQuiets = 64;
+  Move tried[kTriedQuiets];
+  int tried_count = 0;
   for (;;) {
-    if (!(c.in_check[ply] ? next_evasion(c, ply, wtm) : next_move(c, ply, wtm))) break;
+    const int phase = c.in_check[ply] ? next_evasion(c, ply, wtm) : next_move(c, ply, wtm);
+    if (!phase) break;
     const Move move = c.current_move[ply];
+    const bool quiet = !captured_piece(move) && !promoted_piece(move);
     c.recapture_extended[ply] = 0;
     int ext = mate_threat ? 0 : -PLY;
 
@@ -207,14 +315,45 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       c.passed_pawn_extensions++;
     }
 
+    // Shallow pruning before the move is made, once a move has been
+    // searched and while no mate is at stake; the check test, the dearest,
+    // comes last.
+    if (params.move_pruning && searched > 0 && !c.in_check[ply] && ext == -PLY &&
+        alpha > -MATE_BOUND && !early_phase(phase) && depth <= params.shallow_depth) {
+      const int d = depth / PLY;
+      const int limit = params.lmp_base + d * d;
+      bool prune;
+      if (quiet) {
+        // Below a mate score: a quiet move may still find a shorter mate.
+        prune = (depth <= params.lmp_max_depth && searched >= (improving ? limit : limit / 2)) ||
+                (depth <= params.futility_max_depth && alpha < MATE_BOUND &&
+                 static_eval + params.futility_base + params.futility_per_ply * d <= alpha) ||
+                (params.history_ordering && depth <= params.history_prune_depth &&
+                 c.modern_tables.history[wtm][move & 0xfff] < -params.history_prune_margin * d) ||
+                (depth <= params.see_max_depth &&
+                 static_exchange(c.position, from_square(move), to_square(move), wtm) <
+                     -params.see_quiet_margin * d);
+      } else {
+        prune = depth <= params.see_max_depth &&
+                static_exchange(c.position, from_square(move), to_square(move), wtm) <
+                    -params.see_capture_margin * d;
+      }
+      if (prune && !may_give_check(c.position, move, wtm)) continue;
+    }
+
+    // A check that loses material in exchanges is not extended (modern).
+    const bool losing_check =
+        !params.extend_losing_checks && ext < 0 && may_give_check(c.position, move, wtm) &&
+        static_exchange(c.position, from_square(move), to_square(move), wtm) < 0;
     make_move(c.position, ply, move, wtm);
     if (!c.in_check[ply] && attacked(c.position, own_king(c, wtm), 1 - wtm)) {
       unmake_move(c.position, ply, move, wtm);
       continue;
     }
+    searched++;
     if (attacked(c.position, enemy_king(c, wtm), wtm)) {
       c.in_check[ply + 1] = 1;
-      if (ext < 0) {
+      if (ext < 0 && !losing_check) {
         ext = 0;
         c.check_extensions++;
       }
@@ -236,7 +375,27 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       v = child(c, alpha, beta, wtm, depth + ext, ply);
       first = false;
     } else {
-      v = child(c, alpha, alpha + 1, wtm, depth + ext, ply);
+      // A late quiet move that neither checks nor answers a check nor is
+      // extended is searched shallower first; one that beats alpha there
+      // is searched again at full depth.
+      int reduction = 0;
+      if (params.late_move_reductions && depth >= params.lmr_min_depth &&
+          searched > params.lmr_min_moves && quiet && !early_phase(phase) && !c.in_check[ply] &&
+          !c.in_check[ply + 1] && ext == -PLY) {
+        const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
+        const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
+        reduction = modern_reductions.plies[d][m];
+        if (pv_node) reduction -= params.lmr_pv_less;
+        if (!improving) reduction += params.lmr_not_improving;
+        if (params.history_ordering)
+          reduction -= c.modern_tables.history[wtm][move & 0xfff] / params.lmr_history_step;
+        // Never below one ply, not to drop into the quiescence search.
+        if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;
+        if (reduction < 0) reduction = 0;
+      }
+      v = child(c, alpha, alpha + 1, wtm, depth + ext - reduction, ply);
+      if (!c.abort_search && reduction > 0 && v > alpha)
+        v = child(c, alpha, alpha + 1, wtm, depth + ext, ply);
       if (!c.abort_search && v > alpha && v < beta)
         v = child(c, alpha, beta, wtm, depth + ext, ply);
     }
@@ -247,12 +406,17 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     if (v > alpha) {
       if (v >= beta) {
         record_good_move(c, move, ply, depth, wtm);
+        if (params.history_ordering) record_cut_move(c, move, tried, tried_count, ply, depth, wtm);
         unmake_move(c.position, ply, move, wtm);
         store_lower_bound(c, ply, depth, wtm, v);
         return v;
       }
       alpha = v;
+      // A reduced or null-window search of a later move may leave its
+      // line in the child's record and then fail low: keep this one now.
+      if (params.eager_line_backup) back_up_line(c, ply);
     }
+    if (quiet && tried_count < kTriedQuiets) tried[tried_count++] = move;
     unmake_move(c.position, ply, move, wtm);
   }
 
@@ -264,9 +428,11 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     return v;
   }
   if (alpha != entry_alpha) {
-    back_up_line(c, ply);
+    if (!params.eager_line_backup) back_up_line(c, ply);
     record_good_move(c, c.pv[ply].moves[ply], ply, depth, wtm);
   }
+  // The hash entry takes its move from the child's record.
+  if (params.eager_line_backup && alpha != entry_alpha) c.pv[ply + 1] = c.pv[ply];
   store_hash(c, ply, depth, wtm, alpha, entry_alpha);
   if (c.position.position_status[ply].rule_50_moves >= 100) {
     const int v = draw_value(c, wtm);

@@ -2,6 +2,9 @@
 // iteration, search_node is the recursive principal-variation search below.
 #pragma once
 
+#include "core/position.h"
+#include "core/types.h"
+
 struct SearchContext;
 
 // Return 0 (the root its alpha) when abort_search is set after a child.
@@ -20,3 +23,15 @@ int draw_value(SearchContext& c, int wtm);
 // side is checkmated at ply + 2: doing nothing lets the opponent mate at
 // once, so every move of the node is searched a ply deeper.
 bool null_move_shows_mate_threat(int v, int ply);
+
+// Mate-distance pruning at ply: a node's score lies between being mated
+// there (ply - MATE) and mating at the next ply (MATE - ply - 1). True when
+// that range is all at or above beta, or at or below alpha; *value is then
+// the end of the range on that side. (The window itself is not narrowed:
+// a fail-hard node would return the narrowed alpha as if it were exact.)
+bool mate_distance_cutoff(int ply, int alpha, int beta, int* value);
+
+// Whether move of side wtm in p may give check: it attacks the enemy king
+// from its destination, it leaves a line from the king, or it castles.
+// False means it surely does not.
+bool may_give_check(const Position& p, Move move, int wtm);

@@ -36,6 +36,8 @@ void clear_search_memory(SearchContext& c) {
   std::memset(c.killer_count1, 0, sizeof c.killer_count1);
   std::memset(c.killer_count2, 0, sizeof c.killer_count2);
   std::memset(c.pv, 0, sizeof c.pv);
+  std::memset(c.modern_tables.history, 0, sizeof c.modern_tables.history);
+  std::memset(c.modern_tables.counter_move, 0, sizeof c.modern_tables.counter_move);
   c.last_mate_score = 0;
   clear_ponder_variation(c);
 }

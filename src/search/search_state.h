@@ -48,6 +48,9 @@ constexpr int ROOT_MOVES = 256;
 // The text of the last line the reports showed.
 constexpr int PV_TEXT_SIZE = 512;
 
+// The bound of the modern history.
+constexpr int HISTORY_MAX = 16384;
+
 // Piece values for ordering and pruning, by piece type 0..7.
 inline constexpr int search_piece_value[8] = {0, 1000, 3300, 400000, 0, 3300, 5000, 9500};
 
@@ -78,6 +81,16 @@ struct SearchState {
   // History counters by (move & 0xfff), one table per side to move; they
   // persist across searches.
   int history_white[4096] = {}, history_black[4096] = {};
+
+  // What only the modern search keeps: the static evaluation of each ply,
+  // the quiet-move history by side to move and (move & 0xfff), within
+  // -HISTORY_MAX..HISTORY_MAX, and the quiet move that refuted each move of
+  // the opponent, by side to move and the opponent's (move & 0xfff).
+  struct ModernTables {
+    int static_eval[PLY_SLOTS];
+    int history[2][4096];
+    Move counter_move[2][4096];
+  } modern_tables = {};
 
   // Search-wide state, reset by iterate before a search.
   uint64_t nodes_searched = 0;

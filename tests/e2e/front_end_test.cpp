@@ -82,7 +82,8 @@ TEST(ChessServer, KibitzAndWhisperLevels) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = c.lines;
-    lines.insert(lines.end(), {"sd 6", "go"});
+    // The node counts of the designed search decide which iterations show.
+    lines.insert(lines.end(), {"style classic", "sd 6", "go"});
     const std::string output = run_live(lines, c.shown.back());
     EXPECT_EQ(find_in_order(output, c.shown), "") << c.lines[1] << "\n" << output;
     for (const std::string& hidden : c.hidden)

@@ -54,8 +54,10 @@ TEST(XboardProtocol, APonderedRepetitionIsNoDrawClaim) {
   // that the move it ponders on soon repeats a position for the third time.
   // That is no draw until the move is played: nothing after the hint may
   // claim one before the reply has been sent.
+  // The designed search's predictions keep the bishop moving (another
+  // search may predict the stalemating king move instead).
   LiveEngine engine(plain_setup());
-  start_session(engine, {"new", "post", "learn 0", "drawscore -20000", "force",
+  start_session(engine, {"new", "post", "learn 0", "drawscore -20000", "force", "style classic",
                          "setboard 8/8/b7/8/8/4k2p/7P/7K w - - 0 1", "sd 4", "white", "go"});
   for (int i = 1; i <= 6; i++) {
     ASSERT_TRUE(shows(engine, std::to_string(i) + ". ... "));

@@ -18,6 +18,7 @@
 #include "search/iterate.h"
 #include "search/next_move.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
@@ -508,12 +509,12 @@ TEST_F(Hash, AClearedTableSearchesNodeForNodeAsANewOne) {
   constexpr const char* kSearched =
       "2r2rk1/pp3ppp/2n1pn2/q2p4/3P4/P1N1PN2/1PQ2PPP/2R2RK1 b - - 0 15";
   quietly_set_hash_size(3LL << 20);
-  search_from_the_tables(kFilling, 7);
+  search_from_the_tables(kFilling, 10);
   clear_hash_tables(transposition_table);
-  const auto after_clear = search_from_the_tables(kSearched, 7);
+  const auto after_clear = search_from_the_tables(kSearched, 10);
   quietly_set_hash_size(3LL << 20);
   clear_pawn_hash();
-  const auto new_tables = search_from_the_tables(kSearched, 7);
+  const auto new_tables = search_from_the_tables(kSearched, 10);
   EXPECT_GT(new_tables.first, 10000u);
   EXPECT_EQ(after_clear, new_tables);
 }
@@ -622,3 +623,29 @@ TEST_F(Hash, ResetHashGoesBackToTheDefaultTables) {
   EXPECT_EQ(probe(kKey1, 1, 60, 1, -100, 100), (Probe{0, -100, 100, 0}));
   EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kIndex).word1, kCleared);
 }
+
+namespace {
+
+// Until a size is asked for, the modern style searches with 16M bytes of
+// tables (16777216 / 96 = 174762 -> 2^17 entries), the classic one with the
+// start-up 8192; a size that was set holds in both.
+TEST_F(Hash, EachStyleHasItsDefaultSizeUntilOneIsSet) {
+  search_style = Style::modern;
+  use_style_hash_size();
+  EXPECT_EQ(transposition_table.hash_entries, 131072);
+  use_style_hash_size();
+  EXPECT_EQ(transposition_table.hash_entries, 131072);
+  search_style = Style::classic;
+  use_style_hash_size();
+  EXPECT_EQ(transposition_table.hash_entries, 8192);
+  quietly_set_hash_size(3LL << 20);
+  EXPECT_EQ(transposition_table.hash_entries, 32768);
+  search_style = Style::modern;
+  use_style_hash_size();
+  EXPECT_EQ(transposition_table.hash_entries, 32768);
+  reset_hash();
+  use_style_hash_size();
+  EXPECT_EQ(transposition_table.hash_entries, 131072);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/console.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 #include "support/test_position.h"
@@ -22,10 +23,12 @@ using namespace test_position;
 
 namespace {
 
+// The designed phases and order.
 class Selection : public CleanState {
  protected:
   void SetUp() override {
     CleanState::SetUp();
+    search_style = Style::classic;
     reset_move_selection();
     std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   }
@@ -271,6 +274,38 @@ TEST_F(Selection, HistoryPicksAtMostFourQuietMoves) {
     std::vector<Handed> expected = concat(c.by_history, in_phase(10, without(order, picked)));
     EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
   }
+}
+
+// The modern order after the good captures and killers: the counter move,
+// the quiet moves by the modern history (ties in generation order), then
+// the losing captures.
+class ModernSelection : public Selection {
+ protected:
+  void SetUp() override {
+    Selection::SetUp();
+    search_style = Style::modern;
+  }
+};
+
+TEST_F(ModernSelection, QuietMovesByHistoryTheCounterMoveFirstLosingCapturesLast) {
+  const int wtm = setup_fen_at_ply_1(kPositionA);
+  const Move previous = make_move_word(H8, G8, KING);
+  game_search.current_move[0] = previous;
+  game_search.modern_tables.counter_move[1][previous & 0xfff] = kQd4;
+  std::vector<Move> quiets = noncaptures_at(1, wtm);
+  const Move last_quiet =
+      quiets.front() == kNg5 || quiets.front() == kKe2 ? quiets.back() : quiets.front();
+  game_search.modern_tables.history[1][kNg5 & 0xfff] = 500;
+  game_search.modern_tables.history[1][kKe2 & 0xfff] = 200;
+  game_search.modern_tables.history[1][last_quiet & 0xfff] = -300;
+  // Black's table is not consulted with White to move.
+  game_search.modern_tables.history[0][last_quiet & 0xfff] = 9000;
+  const std::vector<Move> first = {kQd4, kNg5, kKe2};
+  std::vector<Handed> expected = {{3, kCxd5}, {3, kNxh4}};
+  expected = concat(expected, in_phase(10, first));
+  expected = concat(expected, in_phase(10, without(quiets, {kQd4, kNg5, kKe2, last_quiet})));
+  expected = concat(expected, in_phase(10, {last_quiet, kQxd5}));
+  EXPECT_EQ(drain_next_move(1, wtm), expected);
 }
 
 TEST_F(Selection, HashAndKillersAreNotPickedAgainByHistory) {

@@ -16,6 +16,7 @@
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
@@ -40,11 +41,14 @@ std::map<std::string, Problem> read_suite() {
 
 using Tactics = CleanState;
 
-TEST_F(Tactics, BestMovesAtDepthSix) {
+// The moves the searches find at depth plies (the designed search at six,
+// the modern one, which prunes, a little deeper).
+void expect_best_moves(Style style, int depth) {
   const std::map<std::string, Problem> suite = read_suite();
   ASSERT_EQ(suite.size(), 91u);
   verbosity = 0;
   time_control.search_time_limit = 100000;
+  search_style = style;
   for (const char* id : {"wcc.002", "wcc.004", "wcc.007", "wcc.008", "wcc.010", "wcc.017",
                          "wcc.018", "wcc.021", "wcc.024", "wcc.026"}) {
     const Problem& p = suite.at(id);
@@ -52,7 +56,7 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     reset_evaluation_for_new_position(evaluation);
     clear_hash_tables(transposition_table);
     clear_search_memory(game_search);
-    search_settings.search_depth = 6;
+    search_settings.search_depth = depth;
     iterate(game_search, wtm, SEARCH_MOVE);
     ASSERT_GE(game_search.pv[1].last_ply, 1) << id;
     std::string played = output_move(position, game_search.pv[1].moves[1], 0, wtm);
@@ -60,8 +64,12 @@ TEST_F(Tactics, BestMovesAtDepthSix) {
     // Check marks aside, the texts are the same short algebraic move.
     while (!played.empty() && (played.back() == '+' || played.back() == '#')) played.pop_back();
     while (!best.empty() && (best.back() == '+' || best.back() == '#')) best.pop_back();
-    EXPECT_EQ(played, best) << id << " " << p.fen;
+    EXPECT_EQ(played, best) << style_name(style) << " " << id << " " << p.fen;
   }
 }
+
+TEST_F(Tactics, BestMovesAtDepthSix) { expect_best_moves(Style::classic, 6); }
+
+TEST_F(Tactics, ModernBestMovesAtDepthTwelve) { expect_best_moves(Style::modern, 12); }
 
 }  // namespace

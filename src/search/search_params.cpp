@@ -1,0 +1,119 @@
+// The parameter records of the two styles.
+#include "search/search_params.h"
+
+#include <cmath>
+
+#include "core/types.h"
+
+const SearchParams classic_params = {
+    .late_move_reductions = false,
+    .lmr_base = 0,
+    .lmr_divisor = 100,
+    .lmr_pv_less = 0,
+    .lmr_min_depth = 0,
+    .lmr_min_moves = 0,
+    .lmr_history_step = 1,
+    .lmr_not_improving = 0,
+    .eager_line_backup = false,
+    .extend_losing_checks = true,
+    .mate_distance_pruning = false,
+    .eval_window = 0,
+    .reverse_futility = false,
+    .rfp_max_depth = 0,
+    .rfp_margin = 0,
+    .razoring = false,
+    .razor_max_depth = 0,
+    .razor_margin = 0,
+    .selective_null_move = false,
+    .null_min_depth = 0,
+    .null_reduction = 2 * PLY,
+    .null_depth_divisor = 0,
+    .null_eval_step = 0,
+    .null_eval_plies = 0,
+    .move_pruning = false,
+    .shallow_depth = 0,
+    .lmp_max_depth = 0,
+    .lmp_base = 0,
+    .futility_max_depth = 0,
+    .futility_base = 0,
+    .futility_per_ply = 0,
+    .see_max_depth = 0,
+    .see_quiet_margin = 0,
+    .see_capture_margin = 0,
+    .history_prune_depth = 0,
+    .history_prune_margin = 0,
+    .mate_confirm_plies = -MATE,
+    .history_ordering = false,
+    .history_bonus_per_ply = 0,
+    .history_bonus_max = 0,
+    .iterative_reduction = false,
+    .iir_min_depth = 0,
+    .aspiration_step = 0,
+    .quiesce_even_exchanges = false,
+};
+
+const SearchParams modern_params = {
+    .late_move_reductions = true,
+    .lmr_base = 75,
+    .lmr_divisor = 225,
+    .lmr_pv_less = PLY,
+    .lmr_min_depth = 3 * PLY,
+    .lmr_min_moves = 2,
+    .lmr_history_step = 128,
+    .lmr_not_improving = PLY / 2,
+    .eager_line_backup = true,
+    .extend_losing_checks = true,  // not shown better without them
+    .mate_distance_pruning = true,
+    .eval_window = 8000,
+    .reverse_futility = true,
+    .rfp_max_depth = 7 * PLY,
+    .rfp_margin = 900,
+    .razoring = true,
+    .razor_max_depth = 2 * PLY,
+    .razor_margin = 2500,
+    .selective_null_move = true,
+    .null_min_depth = 2 * PLY,
+    .null_reduction = 3 * PLY,
+    .null_depth_divisor = 4,
+    .null_eval_step = 2000,
+    .null_eval_plies = 3,
+    .move_pruning = true,
+    .shallow_depth = 6 * PLY,
+    .lmp_max_depth = 6 * PLY,
+    .lmp_base = 3,
+    .futility_max_depth = 6 * PLY,
+    .futility_base = 1000,
+    .futility_per_ply = 1000,
+    .see_max_depth = 5 * PLY,
+    .see_quiet_margin = 500,
+    .see_capture_margin = 1000,
+    .history_prune_depth = 3 * PLY,
+    .history_prune_margin = 4000,
+    .mate_confirm_plies = 2,
+    .history_ordering = true,
+    .history_bonus_per_ply = 32,
+    .history_bonus_max = 1600,
+    .iterative_reduction = true,
+    .iir_min_depth = 4 * PLY,
+    .aspiration_step = 600,
+    .quiesce_even_exchanges = true,
+};
+
+int late_move_reduction(const SearchParams& params, int depth, int moves) {
+  if (!params.late_move_reductions || depth < 1 || moves < 1) return 0;
+  const double plies =
+      params.lmr_base / 100.0 + std::log(depth) * std::log(moves) * 100.0 / params.lmr_divisor;
+  return plies > 0 ? int(plies * PLY) : 0;
+}
+
+namespace {
+ReductionTable built_reductions() {
+  ReductionTable table = {};
+  for (int d = 0; d < REDUCTION_DEPTHS; d++)
+    for (int m = 0; m < REDUCTION_MOVES; m++)
+      table.plies[d][m] = late_move_reduction(modern_params, d, m);
+  return table;
+}
+}  // namespace
+
+const ReductionTable modern_reductions = built_reductions();

@@ -1,0 +1,131 @@
+// The numbers of the selective search, one record per style: which of the
+// modern techniques run, and their reductions and margins. Depths are in
+// sixtieths of a ply, scores in thousandths of a pawn, like the search.
+#pragma once
+
+#include "search/style.h"
+
+struct SearchParams {
+  // Late-move reductions: a quiet move late in the list is searched
+  // shallower first, by lmr_base + ln(depth) ln(move number) / lmr_divisor
+  // plies (both in hundredths), with lmr_pv_less sixtieths less on the
+  // principal variation, from lmr_min_depth on, after lmr_min_moves moves.
+  bool late_move_reductions;
+  int lmr_base;
+  int lmr_divisor;
+  int lmr_pv_less;
+  int lmr_min_depth;
+  int lmr_min_moves;
+  // A sixtieth of a ply less (more when negative) for each
+  // lmr_history_step of the move's history (with history_ordering).
+  int lmr_history_step;
+  int lmr_not_improving;  // sixtieths more where the evaluation is not improving
+  // The line of a node is backed up when a move raises alpha rather than
+  // once all moves are searched.
+  bool eager_line_backup;
+  // Every check is extended a ply, or only those that do not lose material.
+  bool extend_losing_checks;
+
+  // Mate-distance pruning: no score beyond a mate at the next ply, none
+  // below being mated here.
+  bool mate_distance_pruning;
+
+  // Reverse futility: a node whose static evaluation beats beta by
+  // rfp_margin a ply, up to rfp_max_depth, returns it.
+  // The static evaluation for these decisions is only needed exactly
+  // within eval_window of alpha and beta.
+  int eval_window;
+  bool reverse_futility;
+  int rfp_max_depth;
+  int rfp_margin;
+
+  // The null move: besides the move itself, null_reduction plus depth /
+  // null_depth_divisor plus a ply for each null_eval_step the evaluation is
+  // above beta (at most null_eval_plies); only off the principal variation,
+  // from null_min_depth, when the evaluation is at least beta.
+  // Razoring: up to razor_max_depth, a node whose evaluation plus
+  // razor_margin a ply stays at or below alpha tries the quiescence search
+  // first and fails low with it when it does.
+  bool razoring;
+  int razor_max_depth;
+  int razor_margin;
+
+  bool selective_null_move;
+  int null_min_depth;
+  int null_reduction;
+  int null_depth_divisor;
+  int null_eval_step;
+  int null_eval_plies;
+
+  // Shallow pruning of moves before they are made (never the first, nor
+  // in check, nor a move that may check): late quiet moves beyond
+  // lmp_base + d^2 (half that when the evaluation is not improving) up to
+  // lmp_max_depth; quiet moves whose evaluation plus futility_base plus
+  // futility_per_ply a ply cannot reach alpha, up to futility_max_depth;
+  // moves losing more than see_quiet_margin (quiet) or see_capture_margin
+  // (captures) a ply in exchanges, up to see_max_depth.
+  bool move_pruning;
+  int shallow_depth;  // the greatest of the three depths
+  int lmp_max_depth;
+  int lmp_base;
+  int futility_max_depth;
+  int futility_base;
+  int futility_per_ply;
+  int see_max_depth;
+  int see_quiet_margin;
+  int see_capture_margin;
+  // Quiet moves whose history is below -history_prune_margin a ply, up to
+  // history_prune_depth (with history_ordering).
+  int history_prune_depth;
+  int history_prune_margin;
+
+  // A mate found at the root ends the search once the depth is at least
+  // the mate's plies plus this (a large negative number: at once).
+  int mate_confirm_plies;
+
+  // Quiet moves after the killers all sorted by a history that moves
+  // towards the bound by each bonus (history_bonus_per_ply a ply squared,
+  // at most history_bonus_max), the counter move first; the quiet moves
+  // searched before a cut-off lose what the cut move gains. Losing
+  // captures come after the quiet moves.
+  bool history_ordering;
+  int history_bonus_per_ply;
+  int history_bonus_max;
+
+  // Internal iterative reduction: a ply less off the principal variation
+  // without a hash move, from iir_min_depth.
+  bool iterative_reduction;
+  int iir_min_depth;
+
+  // The root window, failing low or high, opens by aspiration_step and
+  // then by twice the last step, instead of at once (0: at once).
+  int aspiration_step;
+
+  // The quiescence search also tests the exchange of equal pieces, and
+  // drops it when it loses.
+  bool quiesce_even_exchanges;
+};
+
+// The designed search: no technique of the modern one.
+extern const SearchParams classic_params;
+extern const SearchParams modern_params;
+
+inline const SearchParams& params_of(Style style) {
+  return style == Style::classic ? classic_params : modern_params;
+}
+
+// The record of the style being played.
+inline const SearchParams& search_params() { return params_of(search_style); }
+
+// The late-move reduction in sixtieths of a ply of move number moves
+// (1 = the first) at depth plies, by the formula above; 0 for classic.
+int late_move_reduction(const SearchParams& params, int depth, int moves);
+
+// The modern reductions by depth in plies and move number, built at
+// start-up from the modern record.
+constexpr int REDUCTION_DEPTHS = 64;
+constexpr int REDUCTION_MOVES = 64;
+struct ReductionTable {
+  int plies[REDUCTION_DEPTHS][REDUCTION_MOVES];  // sixtieths of a ply
+};
+extern const ReductionTable modern_reductions;

@@ -1,0 +1,179 @@
+// The modern selective search: its reduction table, that the designed
+// search has none of it, mate-distance pruning and the check test that lets
+// moves be pruned before they are made.
+#include <gtest/gtest.h>
+
+#include "core/position.h"
+#include "moves/attacks.h"
+#include "moves/make_move.h"
+#include "search/next_move.h"
+#include "search/search.h"
+#include "search/search_params.h"
+#include "search/search_state.h"
+#include "support/clean_state.h"
+#include "support/test_position.h"
+
+using namespace test_position;
+
+namespace {
+
+// r = 0.75 + ln(d) ln(m) / 2.25 plies, in sixtieths, truncated.
+TEST(ModernSearch, ReductionTableFollowsTheLogFormula) {
+  struct Case {
+    int depth, moves, sixtieths;
+  };
+  const Case cases[] = {
+      {1, 5, 45},     // ln 1 = 0: the base alone, 0.75 * 60
+      {5, 1, 45},     // the first move: the base alone
+      {3, 3, 77},     // 0.75 + 1.0986^2 / 2.25 = 1.2864 plies
+      {8, 8, 160},    // 0.75 + 2.0794^2 / 2.25 = 2.6718 plies
+      {10, 20, 228},  // 0.75 + 2.3026 * 2.9957 / 2.25 = 3.8158 plies
+      {0, 10, 0},     // no depth, no reduction
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(late_move_reduction(modern_params, c.depth, c.moves), c.sixtieths)
+        << c.depth << " " << c.moves;
+    EXPECT_EQ(modern_reductions.plies[c.depth][c.moves], c.sixtieths) << c.depth << " " << c.moves;
+  }
+}
+
+TEST(ModernSearch, TheDesignedSearchNeitherReducesNorPrunes) {
+  for (int d = 0; d < REDUCTION_DEPTHS; d++)
+    for (int m = 0; m < REDUCTION_MOVES; m++)
+      ASSERT_EQ(late_move_reduction(classic_params, d, m), 0) << d << " " << m;
+  EXPECT_FALSE(classic_params.late_move_reductions);
+  EXPECT_FALSE(classic_params.eager_line_backup);
+  EXPECT_FALSE(classic_params.mate_distance_pruning);
+  EXPECT_FALSE(classic_params.reverse_futility);
+  EXPECT_FALSE(classic_params.selective_null_move);
+  EXPECT_FALSE(classic_params.move_pruning);
+  EXPECT_FALSE(classic_params.razoring);
+  EXPECT_FALSE(classic_params.history_ordering);
+  EXPECT_FALSE(classic_params.iterative_reduction);
+  EXPECT_EQ(classic_params.aspiration_step, 0);
+  EXPECT_FALSE(classic_params.quiesce_even_exchanges);
+  EXPECT_TRUE(classic_params.extend_losing_checks);
+  // The designed null move: two plies besides the move itself.
+  EXPECT_EQ(classic_params.null_reduction, 2 * PLY);
+  EXPECT_EQ(&params_of(Style::classic), &classic_params);
+  EXPECT_EQ(&params_of(Style::modern), &modern_params);
+}
+
+// At ply p a score lies between p - MATE (mated here) and MATE - p - 1
+// (mating at the next ply).
+TEST(ModernSearch, MateDistanceCutsWindowsOutsideTheReachableScores) {
+  struct Case {
+    int ply, alpha, beta;
+    bool cut;
+    int value;
+  };
+  const Case cases[] = {
+      {3, -1000, 1000, false, 0},
+      {3, -MATE, 3 - MATE, true, 3 - MATE},         // beta at being mated here: fails high
+      {3, -MATE, 2 - MATE, true, 3 - MATE},         // beta below it
+      {3, -MATE, 4 - MATE, false, 0},               // one ply of room above
+      {3, MATE - 4, MATE, true, MATE - 4},          // alpha at mating next ply: fails low
+      {3, MATE - 5, MATE, false, 0},                // a mate at ply 4 still beats alpha
+      {10, MATE - 11, MATE - 10, true, MATE - 11},  // deeper: mating at ply 11 at best
+      {10, 8 - MATE, 10 - MATE, true, 10 - MATE},   // mated at ply 10 at worst
+  };
+  for (const Case& c : cases) {
+    int value = 0;
+    EXPECT_EQ(mate_distance_cutoff(c.ply, c.alpha, c.beta, &value), c.cut)
+        << c.ply << " " << c.alpha << " " << c.beta;
+    if (c.cut) {
+      EXPECT_EQ(value, c.value) << c.ply << " " << c.alpha << " " << c.beta;
+    }
+  }
+}
+
+// entry + bonus - entry |bonus| / 16384, in integers.
+TEST(ModernSearch, HistoryMovesTowardsItsBound) {
+  struct Case {
+    int entry, bonus, after;
+  };
+  const Case cases[] = {
+      {0, 1600, 1600},      {8192, 1600, 8992},                            // 8192 + 1600 - 800
+      {16384, 1600, 16384}, {-16384, -1600, -16384}, {1000, -1600, -697},  // 1000 - 1600 - 97
+  };
+  for (const Case& c : cases) {
+    int entry = c.entry;
+    update_history(entry, c.bonus);
+    EXPECT_EQ(entry, c.after) << c.entry << " " << c.bonus;
+  }
+}
+
+class ModernTablesTest : public CleanState {};
+
+// 32 a ply squared, at most 1600.
+TEST_F(ModernTablesTest, TheBonusGrowsWithTheSquareOfTheDepth) {
+  const int cases[][2] = {{PLY, 32}, {90, 32}, {3 * PLY, 288}, {7 * PLY, 1568}, {8 * PLY, 1600}};
+  for (const auto& c : cases) EXPECT_EQ(history_bonus(c[0]), c[1]) << c[0];
+}
+
+TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsTheCounter) {
+  const Move cut = make_move_word(G1, F3, KNIGHT);
+  const Move tried[] = {make_move_word(B1, C3, KNIGHT), make_move_word(E2, E4, PAWN)};
+  const Move previous = make_move_word(E7, E5, PAWN);
+  game_search.current_move[2] = previous;
+  record_cut_move(game_search, cut, tried, 2, 3, 3 * PLY, 1);
+  EXPECT_EQ(game_search.modern_tables.history[1][cut & 0xfff], 288);
+  EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
+  EXPECT_EQ(game_search.modern_tables.history[1][tried[1] & 0xfff], -288);
+  EXPECT_EQ(game_search.modern_tables.history[0][cut & 0xfff], 0);
+  EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
+  // A capture teaches nothing.
+  const Move capture = make_move_word(F3, E5, KNIGHT, PAWN);
+  record_cut_move(game_search, capture, tried, 2, 3, 3 * PLY, 1);
+  EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
+  EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
+}
+
+class CheckTest : public CleanState {};
+
+// A move that checks is never taken for one that surely does not: every
+// legal move of the public perft positions, made and tested.
+TEST_F(CheckTest, EveryCheckingMoveMayGiveCheck) {
+  int checks = 0;
+  for (const ReferencePosition& p : reference_positions()) {
+    const int wtm = setup_fen_at_ply_1(p.fen);
+    for (Move move : legal_moves(1, wtm)) {
+      const bool claimed = may_give_check(position, move, wtm);
+      make_move(position, 1, move, wtm);
+      const bool checks_king = king_in_check(position, 1 - wtm);
+      unmake_move(position, 1, move, wtm);
+      if (checks_king) {
+        checks++;
+        EXPECT_TRUE(claimed) << p.fen << " " << move_text(move);
+      }
+    }
+  }
+  EXPECT_GT(checks, 0);
+}
+
+TEST_F(CheckTest, QuietMovesAwayFromTheKingDoNotCheck) {
+  struct Case {
+    const char* fen;
+    int from, to, piece;
+    bool may;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/6N1/8/8/4K3 w - - 0 1", G4, F6, KNIGHT, true},   // a knight check
+      {"4k3/8/8/8/6N1/8/8/4K3 w - - 0 1", G4, H2, KNIGHT, false},  // off every line
+      {"4k3/8/8/8/8/8/R7/4K3 w - - 0 1", A2, A8, ROOK, true},      // along the eighth rank
+      {"4k3/8/8/8/8/8/R7/4K3 w - - 0 1", A2, B2, ROOK, false},
+      {"4k3/8/8/8/8/8/4N3/4R1K1 w - - 0 1", E2, C3, KNIGHT, true},  // uncovers the rook
+      {"k7/8/8/8/8/8/8/4K2R w K - 0 1", E1, G1, KING, true},        // the rook may check
+      {"k7/8/8/8/8/8/8/4K2R w K - 0 1", E1, D1, KING, false},
+      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", D2, D3, PAWN, false},
+      {"8/8/8/8/8/5k2/3P4/4K3 w - - 0 1", D2, D4, PAWN, false},
+      {"8/8/8/8/4k3/8/3P4/4K3 w - - 0 1", D2, D3, PAWN, true},  // the pawn attacks e4
+  };
+  for (const Case& c : cases) {
+    const int wtm = setup_fen_at_ply_1(c.fen);
+    EXPECT_EQ(may_give_check(position, make_move_word(c.from, c.to, c.piece), wtm), c.may)
+        << c.fen << " " << c.from << "-" << c.to;
+  }
+}
+
+}  // namespace
