@@ -14,6 +14,7 @@
 #include "moves/move_list.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "search/search_state.h"
 
 namespace {
 
