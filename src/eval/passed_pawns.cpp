@@ -144,9 +144,8 @@ int passed_terms(const Position& pos, const Evaluation& e) {
 
 // The side that queens first wins when its new queen checks the enemy king,
 // or covers the enemy promotion square that the enemy king does not guard.
-// Both pawns are pretended to stand on their promotion squares meanwhile.
-bool first_queen_wins(const Position& pos, int queen, int enemy_queen, int enemy_king) {
-  const Bitboard occupied = pos.w_occupied | pos.b_occupied;
+// occupied: the board with both pawns on their promotion squares.
+bool first_queen_wins(Bitboard occupied, int queen, int enemy_queen, int enemy_king) {
   return line_free(queen, enemy_king, occupied) ||
          (line_free(queen, enemy_queen, occupied) &&
           !on_square(king_attacks[enemy_queen], enemy_king));
@@ -220,10 +219,9 @@ int evaluate_pawn_race(const Position& pos, Evaluation& e, int wtm) {
     if (bb > bw) return race_win + 100 * bw;
     if (bw - 1 > bb) return -race_win - 100 * black_moves;
     // One side queens a move ahead of the other.
-    // (on a copy of the position, with the occupancy after both queenings)
-    Position queened = pos;
-    queened.w_occupied = (pos.w_occupied & clear_mask[w_pawn_square]) | set_mask[w_queen_square];
-    queened.b_occupied = (pos.b_occupied & clear_mask[b_pawn_square]) | set_mask[b_queen_square];
+    const Bitboard queened =
+        ((pos.w_occupied & clear_mask[w_pawn_square]) | set_mask[w_queen_square]) |
+        ((pos.b_occupied & clear_mask[b_pawn_square]) | set_mask[b_queen_square]);
     int v = 0;
     if (bb == bw && first_queen_wins(queened, w_queen_square, b_queen_square, bk))
       v = race_win + 100 * bw;

@@ -372,27 +372,24 @@ int king_danger(const Position& p, const Evaluation& e) {
   using E = Side<!White>;
   const int k = S::king(p);
   int d = (White ? king_safety_base_w : king_safety_base_b)[k];
-  if (file_of(k) >= 4) {
-    const int g2 = White ? G2 : G7;
-    d += White ? e.w_kingside_defects : e.b_kingside_defects;
-    if (!on(S::pawns(p), g2)) {
-      if (on(S::pawns(p), White ? G3 : G6) && distance(k, g2) == 1 &&
-          (S::bishops(p) & (White ? mask_f1h1g2 : mask_g7f8h8)))
-        d -= 5;
-      if (((E::pawns(p) | E::bishops(p)) & (White ? mask_f3h3 : mask_f6h6)) && E::queens(p))
-        d += 10;
-    }
-  } else {
-    const int b2 = White ? B2 : B7;
-    d += White ? e.w_queenside_defects : e.b_queenside_defects;
-    if (!on(S::pawns(p), b2)) {
-      if (on(S::pawns(p), White ? B3 : B6) && distance(k, b2) == 1 &&
-          (S::bishops(p) & (White ? mask_a1c1b2 : mask_b7a8c8)))
-        d -= 5;
-      if (((E::pawns(p) | E::bishops(p)) & (White ? mask_a3c3 : mask_a6c6)) && E::queens(p))
-        d += 10;
-    }
-  }
+  // The wing's shelter and its knight's-pawn square: a fianchetto with its
+  // bishop covers a missing pawn there, enemy pawns or bishops in front of
+  // it with an enemy queen make it worse.
+  auto wing = [&](int defects, int pawn_square, int fianchetto_square, Bitboard bishop_squares,
+                  Bitboard enemy_squares) {
+    d += defects;
+    if (on(S::pawns(p), pawn_square)) return;
+    if (on(S::pawns(p), fianchetto_square) && distance(k, pawn_square) == 1 &&
+        (S::bishops(p) & bishop_squares))
+      d -= 5;
+    if (((E::pawns(p) | E::bishops(p)) & enemy_squares) && E::queens(p)) d += 10;
+  };
+  if (file_of(k) >= 4)
+    wing(White ? e.w_kingside_defects : e.b_kingside_defects, White ? G2 : G7, White ? G3 : G6,
+         White ? mask_f1h1g2 : mask_g7f8h8, White ? mask_f3h3 : mask_f6h6);
+  else
+    wing(White ? e.w_queenside_defects : e.b_queenside_defects, White ? B2 : B7, White ? B3 : B6,
+         White ? mask_a1c1b2 : mask_b7a8c8, White ? mask_a3c3 : mask_a6c6);
   if (file_of(k) == 3 || file_of(k) == 4)
     for (int f = file_of(k) - 1; f <= file_of(k) + 1; f++)
       if (!(e.all_pawns & file_mask[f])) d += 5;

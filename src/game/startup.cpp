@@ -280,8 +280,6 @@ void reset_program_state() {
   reset_egtb();
   reset_search();
   reset_report();
-  reset_iterate();
-  reset_move_selection();
   reset_root_moves();
   reset_hash();
   reset_pawn_hash();

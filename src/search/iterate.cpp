@@ -65,8 +65,6 @@ void print_header(int level) {
 void register_book_probe(BookDecision (*probe)(int)) { book_probe = probe; }
 void register_learned_positions_loader(void (*load)()) { learned_positions_loader = load; }
 
-void reset_iterate() {}
-
 void prepare_evaluation(SearchContext& c, int wtm) {
   Evaluation& e = c.evaluation;
   if (!pre_evaluate(c.position, e, wtm) || search_settings.hash_clearing_suppressed) return;

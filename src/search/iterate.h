@@ -32,6 +32,3 @@ void register_learned_positions_loader(void (*load)());
 // transposition table and empties its pawn table (unless
 // hash_clearing_suppressed).
 void prepare_evaluation(SearchContext& c, int wtm);
-
-// Back to the start-up state of the test-position settings.
-void reset_iterate();

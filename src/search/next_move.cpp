@@ -440,5 +440,3 @@ void age_history(SearchContext& c) {
   for (int& count : c.killer_count1) count = 0;
   for (int& count : c.killer_count2) count = 0;
 }
-
-void reset_move_selection() {}

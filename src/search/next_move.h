@@ -58,6 +58,3 @@ void sort_moves(Move* moves, Score* scores, int count) {
     scores[j] = score;
   }
 }
-
-// Puts the root selector's settings back to their start-up values.
-void reset_move_selection();

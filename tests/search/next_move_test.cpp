@@ -29,11 +29,9 @@ class Selection : public CleanState {
   void SetUp() override {
     CleanState::SetUp();
     search_style = Style::classic;
-    reset_move_selection();
     std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   }
   void TearDown() override {
-    reset_move_selection();
     std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
     CleanState::TearDown();
   }

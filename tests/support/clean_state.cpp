@@ -55,8 +55,6 @@ void reset_linked_state() {
   reset_style();
   reset_search();
   reset_report();
-  reset_iterate();
-  reset_move_selection();
   reset_root_moves();
   reset_hash();
 #endif
