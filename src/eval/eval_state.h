@@ -8,6 +8,7 @@
 #include "core/types.h"
 
 struct PawnHashTable;
+struct EvalParams;
 
 // What the draw value's contempt reads of the clocks.
 struct DrawClock {
@@ -31,6 +32,10 @@ struct Evaluation {
   DrawClock clock = {};                 // for the contempt against an opponent short of time
   int move_number = 1;                  // of the game, for the end of the opening phase
   PawnHashTable* pawn_table = nullptr;  // nullptr: no pawn hashing
+  // The style's evaluation: 0 the designed terms and weights, 1 the modern
+  // terms with the weights of params (the tuned record when nullptr).
+  int modern = 0;
+  const EvalParams* params = nullptr;
 
   // Game phase: at most one flag is set after set_game_phase has run.
   int opening = 1, middle_game = 0, end_game = 0;

@@ -244,6 +244,18 @@ int evaluate_traced(const Position& pos, Evaluation& e, int ply, EvalTrace& trac
   return evaluate_terms<true>(pos, e, ply, 1, -99999, 99999, &trace);
 }
 
+int evaluate_for_tuning(Position& pos, Evaluation& e, int wtm, int full_move) {
+  pos.position_status[1] = pos.position_status[0];
+  e.pawn_table = nullptr;
+  reset_evaluation_for_new_game(e);
+  e.move_number = full_move;
+  e.root_wtm = wtm;
+  pre_evaluate(pos, e, wtm);
+  e.pawn_results_valid = 0;
+  const int v = evaluate(pos, e, 1, wtm, -999999, 999999);
+  return wtm ? v : -v;
+}
+
 void set_game_phase(const Position& pos, Evaluation& e) {
   const int was_opening = e.opening, was_middle_game = e.middle_game, was_end_game = e.end_game;
   const Position& p = pos;
@@ -264,7 +276,7 @@ void set_game_phase(const Position& pos, Evaluation& e) {
     e.end_game = 1;
   }
   if (e.opening && !was_opening)
-    console_print(6, "e.opening phase\n");
+    console_print(6, "opening phase\n");
   else if (e.middle_game && !was_middle_game)
     console_print(6, "middle-game phase\n");
   else if (e.end_game != was_end_game)

@@ -36,5 +36,11 @@ int recognize_draw(const Position& pos);
 // to the edge, or to the bishop's corner with bishop and knight.
 int evaluate_no_pawns(const Position& pos);
 
+// The White-relative evaluation of pos as a tuner wants it, with side wtm
+// to move at full move full_move: the phase found afresh from the move
+// number and the castling rights (pos's root status is set to its own),
+// no pawn hashing, no lazy exit.
+int evaluate_for_tuning(Position& pos, Evaluation& e, int wtm, int full_move);
+
 // Back to the start-up state of the phase bookkeeping of pre_evaluate.
 void reset_pre_evaluate(Evaluation& e);

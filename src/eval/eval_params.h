@@ -1,0 +1,92 @@
+// The evaluation's weights, one record per style: `classic` holds the
+// designed values, `modern` the values fitted to game results (written by
+// vorlan-tune into tuned_params.inc). The record is a run of ints only, so
+// that a tuner can treat it as one vector; eval_param_fields names its
+// members in order. Scores are in thousandths of a pawn, White's view.
+#pragma once
+
+struct EvalParams {
+  // Added to the incremental material, pawn to queen, in the middle game
+  // and in the end game (the modern evaluation tapers between the two by
+  // the piece weight left on the board).
+  int material_mg[5];
+  int material_eg[5];
+  // Piece-square tables, White's view, square = 8 * rank + file.
+  int knight_pst_mg[64];
+  int knight_pst_eg[64];
+  int bishop_pst_mg[64];
+  int bishop_pst_eg[64];
+  int rook_pst_mg[64];
+  int rook_pst_eg[64];
+  int queen_pst_mg[64];
+  int queen_pst_eg[64];
+  int king_pst_mg[64];
+  int king_pst_eg[64];
+  // Pawn file weights a..h by phase (opening, middle game, end game): each
+  // rank beyond the home rank adds one.
+  int pawn_file_weight[3][8];
+  int pawn_storm_weight;
+  // Pawn structure.
+  int isolated_penalty[9];  // by the side's count of isolated pawns
+  int backward_penalty;     // a backward pawn one square short
+  int backward_far_penalty; // two or more squares short
+  int doubled_penalty;
+  int potential_passer;
+  int passed_pawn_value[8];       // by rank as the owner sees it
+  int supported_passed_bonus[8];  // with a pawn beside it
+  // Minor pieces.
+  int knight_outpost;  // per outpost weight
+  int knight_outpost_defended;
+  int bishop_outpost;
+  int bishop_outpost_defended;
+  int bishop_mobility_mg;  // per diagonal square
+  int bishop_mobility_eg;
+  int bishop_pair;
+  int trapped_bishop;
+  // Closeness to the enemy king, times the distance bonus (12 at distance
+  // 0 or 1 down to 0 at 7).
+  int knight_tropism;
+  int bishop_tropism;
+  int rook_tropism;
+  int queen_tropism;
+  // Rooks.
+  int rook_open_file;
+  int rook_doubled_open_file;
+  int rook_behind_own_passer;
+  int rook_doubled_behind_own_passer;
+  int rook_behind_enemy_passer;
+  int rook_seventh;
+  int rook_seventh_defended;
+  int rook_seventh_king_end;     // the enemy king on its back rank, few enemy pieces
+  int rook_seventh_passer_end;   // with a passed pawn, the seventh clear
+  int rook_seventh_doubled;
+  // Queens.
+  int queen_attack;  // the enemy king is clearly less safe than the own
+  int queen_seventh;
+  // Kings.
+  int king_flight_blocked;
+  int king_rook_shut_in;
+  // The king-safety product: weight times the enemy's piece weight times
+  // the king's danger count, in hundredths.
+  int king_safety_weight;
+};
+
+constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));
+
+// The designed weights and the tuned ones.
+extern const EvalParams classic_eval_params;
+extern const EvalParams modern_eval_params;
+
+// One member of the record: its name and its number of ints.
+struct EvalParamField {
+  const char* name;
+  int count;
+};
+extern const EvalParamField eval_param_fields[];
+extern const int eval_param_field_count;
+
+// The record as its run of ints.
+inline int* eval_param_values(EvalParams& p) { return reinterpret_cast<int*>(&p); }
+inline const int* eval_param_values(const EvalParams& p) {
+  return reinterpret_cast<const int*>(&p);
+}
