@@ -27,9 +27,9 @@ struct EvalParams {
   int pawn_file_weight[3][8];
   int pawn_storm_weight;
   // Pawn structure.
-  int isolated_penalty[9];  // by the side's count of isolated pawns
-  int backward_penalty;     // a backward pawn one square short
-  int backward_far_penalty; // two or more squares short
+  int isolated_penalty[9];   // by the side's count of isolated pawns
+  int backward_penalty;      // a backward pawn one square short
+  int backward_far_penalty;  // two or more squares short
   int doubled_penalty;
   int potential_passer;
   int passed_pawn_value[8];       // by rank as the owner sees it
@@ -57,8 +57,8 @@ struct EvalParams {
   int rook_behind_enemy_passer;
   int rook_seventh;
   int rook_seventh_defended;
-  int rook_seventh_king_end;     // the enemy king on its back rank, few enemy pieces
-  int rook_seventh_passer_end;   // with a passed pawn, the seventh clear
+  int rook_seventh_king_end;    // the enemy king on its back rank, few enemy pieces
+  int rook_seventh_passer_end;  // with a passed pawn, the seventh clear
   int rook_seventh_doubled;
   // Queens.
   int queen_attack;  // the enemy king is clearly less safe than the own
@@ -67,14 +67,35 @@ struct EvalParams {
   int king_flight_blocked;
   int king_rook_shut_in;
   // The king-safety product: weight times the enemy's piece weight times
-  // the king's danger count, in hundredths.
+  // the king's danger count, in hundredths (the designed evaluation weighs
+  // the program's own king twice as much as the other).
   int king_safety_weight;
+  // Development in the opening: castling rights lost without castling (the
+  // designed evaluation doubles it for the program's side), the shelter
+  // comparison's factor (the designed one: 3 for the program's side, 2 for
+  // the other), a king that has not castled yet, minor pieces at home, the
+  // queen out early, centre pawns, a centre pawn blocked at home and a
+  // c-pawn shut in by its minor piece in a d-pawn opening (the designed
+  // evaluation looks at these two for the program's side alone).
+  int castling_lost;
+  int castling_shelter_factor;
+  int uncastled;
+  int minor_at_home;
+  int queen_out_early;
+  int centre_pawn;
+  int blocked_centre_pawn;
+  int blocked_c_pawn;
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));
 
-// The designed weights and the tuned ones.
-extern const EvalParams classic_eval_params;
+// The designed weights (a constant the compiler folds into the designed
+// evaluation) and the tuned ones.
+// clang-format off
+inline constexpr EvalParams classic_eval_params = {
+#include "eval/classic_params.inc"
+};
+// clang-format on
 extern const EvalParams modern_eval_params;
 
 // One member of the record: its name and its number of ints.

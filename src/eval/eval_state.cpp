@@ -1,11 +1,9 @@
-// The game's evaluation record and the tables the terms share.
+// The game's evaluation record and its resets.
 #include "eval/eval_state.h"
 
 #include "eval/pawn_hash.h"
 
 Evaluation evaluation = {.pawn_table = &pawn_hash};
-
-const int passed_pawn_value[8] = {0, 80, 120, 200, 320, 480, 800, 0};
 
 void set_computer_opponent(Evaluation& e, int computer) {
   if (computer == e.computer_opponent) return;

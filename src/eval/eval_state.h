@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "eval/eval_params.h"
 
 struct PawnHashTable;
-struct EvalParams;
 
 // What the draw value's contempt reads of the clocks.
 struct DrawClock {
@@ -51,6 +51,8 @@ struct Evaluation {
   // What pre_evaluate saw on its previous call; the first call always clears.
   int last_phase_code = 0;
   int last_wtm = -1;
+  int last_modern = -1;
+  const EvalParams* last_params = nullptr;
   int last_opening = -1, last_middle_game = -1, last_end_game = -1;
 
   // w_pawn | b_pawn, set at the start of every evaluation.
@@ -80,12 +82,18 @@ struct Evaluation {
 // The game's evaluation record.
 extern Evaluation evaluation;
 
+// The weights of a modern evaluation.
+inline const EvalParams& modern_weights(const Evaluation& e) {
+  return e.params ? *e.params : modern_eval_params;
+}
+
+// The piece weight of both sides at the start (29 each: knights 2, bishops
+// 3, rooks 5, the queen 9); the modern evaluation is all middle game there.
+inline constexpr int FULL_PHASE = 58;
+
 // Sets computer_opponent; a change empties the pawn hash table and the last
 // pawn result, which were computed for the other kind of opponent.
 void set_computer_opponent(Evaluation& e, int computer);
-
-// Rank as seen by the pawn's owner (0 = own first rank).
-extern const int passed_pawn_value[8];
 
 // 1 for dark squares (rank + file even), 0 for light ones.
 inline int square_colour(int square) { return (rank_of(square) + file_of(square) + 1) & 1; }

@@ -42,13 +42,6 @@ constexpr int lone_king_table[64] = {
    2800, 2600, 2400, 2200, 2200, 2400, 2600, 2800,
 };
 
-// Pawn file weights a..h by phase code 1 (opening), 2 (middle game) and
-// 3 (end game).
-constexpr int file_weights[3][8] = {
-    {-10, -10,  5, 10, 10, -10, -50, -50},
-    {-10, -10,  5, 10, 10,  -5, -10, -15},
-    { 10,  10, 10, 10, 10,  10,  10,  10},
-};
 // clang-format on
 
 // The light-cornered table is the dark one with the ranks mirrored.
@@ -76,6 +69,8 @@ int black_rook_pawn_test(const Position& pos) {
 void reset_pre_evaluate(Evaluation& e) {
   e.last_phase_code = 0;
   e.last_wtm = -1;
+  e.last_modern = -1;
+  e.last_params = nullptr;
   e.last_opening = e.last_middle_game = e.last_end_game = -1;
 }
 
@@ -185,7 +180,7 @@ int evaluate_terms(const Position& pos, Evaluation& e, int ply, int wtm, int alp
   }
 
   // Trapped bishops.
-  score += evaluate_trapped_bishops(pos);
+  score += evaluate_trapped_bishops(pos, e);
 
   // Lazy exit 1.
   auto relative = [wtm](int white_score) { return wtm ? white_score : -white_score; };
@@ -226,9 +221,10 @@ int evaluate_terms(const Position& pos, Evaluation& e, int ply, int wtm, int alp
   score += evaluate_pieces(pos, e);
   e.lazy_margin_2 = std::max(e.lazy_margin_2, std::abs(score - before));
 
-  // Opposite bishops halve the score (an arithmetic shift); a side
+  // Opposite bishops halve the score (the designed evaluation by an
+  // arithmetic shift, which rounds both colours' odd sums down); a side
   // that cannot win gets no more than the draw value.
-  if (e.opposite_bishops) score >>= 1;
+  if (e.opposite_bishops) score = e.modern ? score / 2 : score >> 1;
   if ((k == -1 && score > 0) || (k == -2 && score < 0)) score = white_draw_value(e);
   return relative(score);
 }
@@ -260,11 +256,16 @@ void set_game_phase(const Position& pos, Evaluation& e) {
   const int was_opening = e.opening, was_middle_game = e.middle_game, was_end_game = e.end_game;
   const Position& p = pos;
   if (e.opening) {
+    // The program's side has castled or lost its rights and brought its
+    // minor pieces out; in the modern evaluation, both sides have.
     const PositionStatus& root = pos.position_status[1];
-    const int castle = e.root_wtm ? root.w_castle : root.b_castle;
-    const Bitboard minors = e.root_wtm ? p.w_knight | p.w_bishop : p.b_knight | p.b_bishop;
-    const Bitboard home = e.root_wtm ? mask_b1c1f1g1 : mask_b8c8f8g8;
-    if (e.move_number >= 26 || (castle <= 0 && !(minors & home))) {
+    auto developed = [&](bool white) {
+      const int castle = white ? root.w_castle : root.b_castle;
+      const Bitboard minors = white ? p.w_knight | p.w_bishop : p.b_knight | p.b_bishop;
+      return castle <= 0 && !(minors & (white ? mask_b1c1f1g1 : mask_b8c8f8g8));
+    };
+    const bool done = e.modern ? developed(true) && developed(false) : developed(e.root_wtm);
+    if (e.move_number >= 26 || done) {
       e.opening = 0;
       e.middle_game = 1;
       e.end_game = 0;
@@ -286,10 +287,11 @@ void set_game_phase(const Position& pos, Evaluation& e) {
 int pre_evaluate(const Position& pos, Evaluation& e, int wtm) {
   set_game_phase(pos, e);
   const int phase_code = e.opening ? 1 : e.middle_game ? 2 : 3;
-  for (int f = 0; f < 8; f++) e.pawn_file_weight[f] = file_weights[phase_code - 1][f];
+  const EvalParams& weights = e.modern ? modern_weights(e) : classic_eval_params;
+  for (int f = 0; f < 8; f++) e.pawn_file_weight[f] = weights.pawn_file_weight[phase_code - 1][f];
 
   // Each rank beyond the home rank adds one file weight; storms weigh the
-  // files of the enemy king's wing 15 a rank.
+  // files of the enemy king's wing (15 a rank in the designed weights).
   const PositionStatus& root = pos.position_status[1];
   const bool storms = !e.end_game && root.w_castle <= 0 && root.b_castle <= 0;
   const int white_king_file = file_of(pos.white_king);
@@ -302,10 +304,11 @@ int pre_evaluate(const Position& pos, Evaluation& e, int wtm) {
       if (storms && white_queenside != black_queenside) {
         // The wing of the enemy king: f-h when it stands on e-h, a-c when on a-d.
         const bool king_wing = f >= 5, queen_wing = f <= 2;
-        if (white_queenside && king_wing) w_weight = 15;
-        if (!white_queenside && queen_wing) w_weight = 15;
-        if (black_queenside && king_wing) b_weight = 15;
-        if (!black_queenside && queen_wing) b_weight = 15;
+        const int storm = weights.pawn_storm_weight;
+        if (white_queenside && king_wing) w_weight = storm;
+        if (!white_queenside && queen_wing) w_weight = storm;
+        if (black_queenside && king_wing) b_weight = storm;
+        if (!black_queenside && queen_wing) b_weight = storm;
       }
       e.pawn_pst_w[8 * r + f] = w_steps * w_weight;
       e.pawn_pst_b[8 * r + f] = b_steps * b_weight;
@@ -313,12 +316,15 @@ int pre_evaluate(const Position& pos, Evaluation& e, int wtm) {
   }
 
   const int changed = wtm != e.last_wtm || phase_code != e.last_phase_code ||
+                      e.modern != e.last_modern || e.params != e.last_params ||
                       e.opening != e.last_opening || e.middle_game != e.last_middle_game ||
                       e.end_game != e.last_end_game;
   // The last pawn result was computed for the other side or phase (the
   // blocked-pawn term and the pawn tables depend on them).
   if (changed) e.pawn_results_valid = 0;
   e.last_wtm = wtm;
+  e.last_modern = e.modern;
+  e.last_params = e.params;
   e.last_phase_code = phase_code;
   e.last_opening = e.opening;
   e.last_middle_game = e.middle_game;

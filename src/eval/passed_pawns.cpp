@@ -137,7 +137,7 @@ int passed_terms(const Position& pos, const Evaluation& e) {
     if (enemy_pieces < 20) v += passed_scale[enemy_pieces] * r;
     if (distance(sq, king) < 2) v += king_escort_bonus[r];
     if (White ? holds_black(pos, sq + up) : holds_white(pos, sq + up))
-      v -= passed_pawn_value[r] >> 1;
+      v -= (e.modern ? modern_weights(e) : classic_eval_params).passed_pawn_value[r] >> 1;
   }
   return v + connected_passed<White>(pos, e);
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Indexed by the rank as the pawn's owner sees it (0 = own first rank).
-const int supported_passed_bonus[8] = {0, 10, 25, 50, 100, 200, 400, 0};
-// Indexed by the number of isolated pawns of one side.
-const int isolated_penalty[9] = {0, 100, 300, 500, 800, 1000, 1200, 1400, 1600};
 // Indexed by the blocked-pawn count, 0..9. A fully interlocked chain can
 // reach 14: counts of 10 or more take the largest penalty (that of 8), as
 // such a structure is locked at least as badly as any the table lists.
@@ -85,7 +81,7 @@ struct PawnTerms {
 };
 
 template <bool White>
-PawnTerms pawn_terms(const Position& pos, const Evaluation& e) {
+PawnTerms pawn_terms(const Position& pos, const Evaluation& e, const EvalParams& w) {
   const Bitboard own = White ? pos.w_pawn : pos.b_pawn;
   const Bitboard enemy = White ? pos.b_pawn : pos.w_pawn;
   const int* const pst = White ? e.pawn_pst_w : e.pawn_pst_b;
@@ -105,14 +101,14 @@ PawnTerms pawn_terms(const Position& pos, const Evaluation& e) {
     } else {
       const int behind = backward<White>(pos, sq);
       if (behind == 1)
-        t.score -= 250;
+        t.score -= w.backward_penalty;
       else if (behind >= 2)
-        t.score -= 300;
+        t.score -= w.backward_far_penalty;
     }
-    if (pop_cnt(own & file_mask[f]) > 1) t.score -= 50;
+    if (pop_cnt(own & file_mask[f]) > 1) t.score -= w.doubled_penalty;
     if (!(enemy & passed_mask[sq])) {
-      t.score += passed_pawn_value[relative_rank];
-      if (own & pawn_neighbours[sq]) t.score += supported_passed_bonus[relative_rank];
+      t.score += w.passed_pawn_value[relative_rank];
+      if (own & pawn_neighbours[sq]) t.score += w.supported_passed_bonus[relative_rank];
       t.passed |= file_bit(f);
     }
     // A potential passed pawn: blocked, with a neighbour behind it that can
@@ -123,7 +119,7 @@ PawnTerms pawn_terms(const Position& pos, const Evaluation& e) {
           f < 7 && has(own, White ? sq - 7 : sq + 9) && !(enemy & two_files(f + 1, f + 2) & ahead);
       const bool west =
           f > 0 && has(own, White ? sq - 9 : sq + 7) && !(enemy & two_files(f - 1, f - 2) & ahead);
-      if (east || west) t.score += 500;
+      if (east || west) t.score += w.potential_passer;
     }
   }
   return t;
@@ -243,15 +239,18 @@ int evaluate_pawns(const Position& pos, Evaluation& e) {
   if (probe_pawn_hash(e, key)) return e.pawn_score;
 
   const Bitboard w_pawn = pos.w_pawn, b_pawn = pos.b_pawn;
-  const PawnTerms white = pawn_terms<true>(pos, e);
-  const PawnTerms black = pawn_terms<false>(pos, e);
+  const EvalParams& w = e.modern ? modern_weights(e) : classic_eval_params;
+  const PawnTerms white = pawn_terms<true>(pos, e, w);
+  const PawnTerms black = pawn_terms<false>(pos, e, w);
   int score = white.score - black.score;
-  score -= isolated_penalty[white.isolated];
-  score += isolated_penalty[black.isolated];
+  score -= w.isolated_penalty[white.isolated];
+  score += w.isolated_penalty[black.isolated];
   const uint8_t w_weak = white.weak, b_weak = black.weak;
   const uint8_t w_passed = white.passed, b_passed = black.passed;
 
-  if (!e.computer_opponent && (b_pawn & (w_pawn >> 8))) {
+  // Against a person the designed evaluation avoids blocked pawns of its
+  // own; the modern one scores both sides alike.
+  if (!e.modern && !e.computer_opponent && (b_pawn & (w_pawn >> 8))) {
     const int penalty = blocked_pawn_penalty_for(blocked_pawn_count(pos, e.root_wtm));
     score += e.root_wtm ? -penalty : penalty;
   }

@@ -4,11 +4,13 @@
 // mirror of the White one and is subtracted.
 #include "eval/pieces.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/position.h"
 #include "core/sliding.h"
 #include "core/tables.h"
+#include "eval/eval_params.h"
 #include "eval/eval_state.h"
 #include "moves/attacks.h"
 
@@ -17,56 +19,6 @@ namespace {
 // Tables by square, rows rank 1 first (square = 8 * rank + file).
 
 // clang-format off
-constexpr int knight_pst[64] = {
-  -200, -100, -100, -100, -100, -100, -100, -200,
-  -100,    0,    0,    0,    0,    0,    0, -100,
-  -100,    0,   50,   50,   50,   50,    0, -100,
-  -100,    0,   50,  100,  100,   50,    0, -100,
-  -100,    0,   50,  100,  100,   50,    0, -100,
-  -100,    0,   50,   50,   50,   50,    0, -100,
-  -100,    0,    0,    0,    0,    0,    0, -100,
-  -200, -100, -100, -100, -100, -100, -100, -200};
-
-constexpr int bishop_pst[64] = {
-  -100, -100, -100, -100, -100, -100, -100, -100,
-  -100,    0,    0,    0,    0,    0,    0, -100,
-  -100,    0,   50,   50,   50,   50,    0, -100,
-  -100,    0,   50,  100,  100,   50,    0, -100,
-  -100,    0,   50,  100,  100,   50,    0, -100,
-  -100,    0,   50,   50,   50,   50,    0, -100,
-  -100,    0,    0,    0,    0,    0,    0, -100,
-  -100, -100, -100, -100, -100, -100, -100, -100};
-
-constexpr int queen_pst[64] = {
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,   40,   40,   40,   40,   40,   40,    0,
-     0,   40,   80,   80,   80,   80,   40,    0,
-     0,   40,   80,  120,  120,   80,   40,    0,
-     0,   40,   80,  120,  120,   80,   40,    0,
-     0,   40,   80,   80,   80,   80,   40,    0,
-     0,   40,   40,   40,   40,   40,   40,    0,
-     0,    0,    0,    0,    0,    0,    0,    0};
-
-constexpr int rook_pst[64] = {
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0,
-     0,   40,   80,  100,  100,   80,   40,    0};
-
-constexpr int king_end_pst[64] = {
-  -200, -100, -100, -100, -100, -100, -100, -200,
-  -100,    0,  100,  100,  100,  100,    0, -100,
-  -100,  100,  200,  300,  300,  200,  100, -100,
-  -100,  100,  300,  400,  400,  300,  100, -100,
-  -100,  100,  300,  400,  400,  300,  100, -100,
-  -100,  100,  200,  300,  300,  200,  100, -100,
-  -100,    0,  100,  100,  100,  100,    0, -100,
-  -200, -100, -100, -100, -100, -100, -100, -200};
-
 constexpr int8_t king_safety_base_w[64] = {
   3, 1, 3, 6, 6, 2, 0, 1,
   1, 1, 3, 7, 7, 3, 1, 1,
@@ -111,6 +63,15 @@ constexpr uint8_t knight_outpost_b[64] = {
 
 // By king distance 0..7.
 constexpr int distance_bonus[8] = {12, 12, 10, 8, 6, 4, 2, 0};
+
+// The modern piece terms' middle-game and end-game sums, White's view.
+struct Taper {
+  int mg = 0, eg = 0;
+  void add(int sign, int middle, int end) {
+    mg += sign * middle;
+    eg += sign * end;
+  }
+};
 
 inline bool on(Bitboard set, int square) { return (set & set_mask[square]) != 0; }
 
@@ -188,6 +149,9 @@ struct Side {
     return White ? e.b_weak_files : e.w_weak_files;
   }
   static const uint8_t* outposts() { return White ? knight_outpost_w : knight_outpost_b; }
+  // The square of the side's piece as White sees its own (the tables are
+  // written for White).
+  static constexpr int relative(int square) { return White ? square : square ^ 56; }
   // Ranks as the side sees them: its own back rank, the one in front of it,
   // the enemy's second rank and the enemy's back rank.
   static constexpr int back_rank = White ? 0 : 7;
@@ -211,34 +175,46 @@ struct Side {
 using WhiteSide = Side<true>;
 using BlackSide = Side<false>;
 
-template <bool White>
-int king_terms(const Position& p) {
+template <bool White, bool Modern>
+int king_terms(const Position& p, const EvalParams& w, Taper& t) {
   using S = Side<White>;
   int score = 0;
   const int k = S::king(p);
-  if (S::enemy_pieces(p) < 14) score += king_end_pst[k];
+  if constexpr (Modern)
+    t.add(S::sign, w.king_pst_mg[S::relative(k)], w.king_pst_eg[S::relative(k)]);
+  else if (S::enemy_pieces(p) < 14)
+    score += w.king_pst_eg[S::relative(k)];
   if (rank_of(k) == S::back_rank) {
     const Bitboard flight = king_attacks[k] & rank_mask[S::second_rank];
-    if ((flight & S::pawns(p)) == flight) score -= 50;
-    if ((White ? white_rook_shut_in(k) : black_rook_shut_in(k)) & S::rooks(p)) score -= 300;
+    if ((flight & S::pawns(p)) == flight) score -= w.king_flight_blocked;
+    if ((White ? white_rook_shut_in(k) : black_rook_shut_in(k)) & S::rooks(p))
+      score -= w.king_rook_shut_in;
   }
   return score;
 }
 
-template <bool White>
-int knight_terms(const Position& p) {
+template <bool White, bool Modern>
+int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
   using S = Side<White>;
   int score = 0;
   for (Bitboard knights = S::knights(p); knights;) {
     const int sq = next_square(knights);
+    const int rel = S::relative(sq);
+    // The designed evaluation gives an outpost knight neither its square
+    // nor its closeness to the enemy king.
     if (S::outposts()[sq] > 0 && S::safe_from_enemy_pawns(p, sq)) {
-      score += 50 * S::outposts()[sq];
-      if (S::defended_by_own_pawn(p, sq)) score += 50;
-      continue;
+      score += w.knight_outpost * S::outposts()[sq];
+      if (S::defended_by_own_pawn(p, sq)) score += w.knight_outpost_defended;
+      if constexpr (!Modern) continue;
     }
-    const int v = knight_pst[sq];
-    score += v;
-    if (v >= 0) score += 12 * distance_bonus[distance(sq, S::enemy_king(p))];
+    if constexpr (Modern) {
+      t.add(S::sign, w.knight_pst_mg[rel], w.knight_pst_eg[rel]);
+      score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
+    } else {
+      const int v = w.knight_pst_mg[rel];
+      score += v;
+      if (v >= 0) score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
+    }
   }
   return score;
 }
@@ -250,25 +226,31 @@ inline int bishop_mobility(const Position& pos, int square) {
   return diag_mobility_r45(pos, square) + diag_mobility_l45(pos, square);
 }
 
-template <bool White>
-int bishop_terms(const Position& p) {
+template <bool White, bool Modern>
+int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
   using S = Side<White>;
   int score = 0;
   for (Bitboard bishops = S::bishops(p); bishops;) {
     const int sq = next_square(bishops);
-    score += 15 * bishop_mobility(p, sq);
+    const int rel = S::relative(sq);
+    const int mobility = bishop_mobility(p, sq);
+    if constexpr (Modern)
+      t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
+            w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
+    else
+      score += w.bishop_mobility_mg * mobility + w.bishop_pst_mg[rel];
     if (S::outposts()[sq] > 0 && S::safe_from_enemy_pawns(p, sq)) {
-      score += 30 * S::outposts()[sq];
-      if (S::defended_by_own_pawn(p, sq)) score += 30;
+      score += w.bishop_outpost * S::outposts()[sq];
+      if (S::defended_by_own_pawn(p, sq)) score += w.bishop_outpost_defended;
     }
-    score += bishop_pst[sq] + 8 * distance_bonus[distance(sq, S::enemy_king(p))];
+    score += w.bishop_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
   }
-  if (pop_cnt(S::bishops(p)) >= 2) score += 100;
+  if (pop_cnt(S::bishops(p)) >= 2) score += w.bishop_pair;
   return score;
 }
 
-template <bool White>
-int rook_terms(const Position& p, const Evaluation& e) {
+template <bool White, bool Modern>
+int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Taper& t) {
   using S = Side<White>;
   using E = Side<!White>;
   int score = 0;
@@ -276,41 +258,45 @@ int rook_terms(const Position& p, const Evaluation& e) {
     const int sq = next_square(rooks);
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
-    score += rook_pst[sq];
+    const int rel = S::relative(sq);
+    if constexpr (Modern)
+      t.add(S::sign, w.rook_pst_mg[rel], w.rook_pst_eg[rel]);
+    else
+      score += w.rook_pst_mg[rel];
     const bool doubled = (file_attacks(p, sq) & S::rooks(p)) != 0;
     if (!(e.all_pawns & file) ||
         (!(S::pawns(p) & file) && (S::enemy_weak_files(e) & file_bit(f)))) {
-      score += 100;
-      if (doubled) score += 50;
+      score += w.rook_open_file;
+      if (doubled) score += w.rook_doubled_open_file;
     }
     // Behind its own passed pawn, which may go on; behind the enemy's.
     if ((S::passed_files(e) & file_bit(f)) && (S::pawns(p) & file)) {
       const int pawn = S::most_advanced(S::pawns(p) & file);
       if (S::ahead(pawn, sq) && rank_of(pawn) != S::eighth_rank &&
           !on(S::enemy_occupied(p), pawn + S::forward))
-        score += 50;
-      if (doubled) score -= 25;
+        score += w.rook_behind_own_passer;
+      if (doubled) score += w.rook_doubled_behind_own_passer;
     }
     if ((S::enemy_passed_files(e) & file_bit(f)) && (E::pawns(p) & file) &&
         E::ahead(E::most_advanced(E::pawns(p) & file), sq))
-      score += 50;
-    score += 8 * distance_bonus[distance(sq, S::enemy_king(p))];
+      score += w.rook_behind_enemy_passer;
+    score += w.rook_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
     if (rank_of(sq) == S::seventh_rank && ((E::pawns(p) & rank_mask[S::seventh_rank]) ||
                                            rank_of(S::enemy_king(p)) == S::eighth_rank)) {
-      score += S::defended_by_own_pawn(p, sq) ? 500 : 200;
+      score += S::defended_by_own_pawn(p, sq) ? w.rook_seventh_defended : w.rook_seventh;
       if (S::enemy_pieces(p) < 14) {
-        if (rank_of(S::enemy_king(p)) == S::eighth_rank) score += 200;
+        if (rank_of(S::enemy_king(p)) == S::eighth_rank) score += w.rook_seventh_king_end;
         if (S::passed_files(e) && !(S::enemy_occupied(p) & (White ? mask_b7_g7 : mask_b2_g2)))
-          score += 300;
+          score += w.rook_seventh_passer_end;
       }
-      if (rank_attacks(p, sq) & (S::rooks(p) | S::queens(p))) score += 100;
+      if (rank_attacks(p, sq) & (S::rooks(p) | S::queens(p))) score += w.rook_seventh_doubled;
     }
   }
   return score;
 }
 
-template <bool White>
-int queen_terms(const Position& p, const Evaluation& e) {
+template <bool White, bool Modern>
+int queen_terms(const Position& p, const Evaluation& e, const EvalParams& w, Taper& t) {
   using S = Side<White>;
   using E = Side<!White>;
   const int own_danger = White ? e.king_danger_w : e.king_danger_b;
@@ -318,14 +304,18 @@ int queen_terms(const Position& p, const Evaluation& e) {
   int score = 0;
   for (Bitboard queens = S::queens(p); queens;) {
     const int sq = next_square(queens);
-    score += queen_pst[sq];
-    if (enemy_danger > own_danger + 8) score += 100;
+    const int rel = S::relative(sq);
+    if constexpr (Modern)
+      t.add(S::sign, w.queen_pst_mg[rel], w.queen_pst_eg[rel]);
+    else
+      score += w.queen_pst_mg[rel];
+    if (enemy_danger > own_danger + 8) score += w.queen_attack;
     if (rank_of(sq) == S::seventh_rank &&
         ((E::pawns(p) & rank_mask[S::seventh_rank]) ||
          rank_of(S::enemy_king(p)) == S::eighth_rank) &&
         (rank_attacks(p, sq) & S::rooks(p)))
-      score += 200;
-    score += 16 * distance_bonus[distance(sq, S::enemy_king(p))];
+      score += w.queen_seventh;
+    score += w.queen_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
   }
   return score;
 }
@@ -333,13 +323,14 @@ int queen_terms(const Position& p, const Evaluation& e) {
 // Castling part of the development term for one side, from its own view
 // (positive = good for that side): node and root castling states, the
 // king's file, the side's two shelter counts, the opponent's piece weight,
-// whether the program plays this side, and whether a castled king on the
-// d- or e-file is compared with the queen side (Black) or not at all
-// (White).
+// the weights of lost rights and of the shelter comparison for this side,
+// and whether a castled king on the d- or e-file is compared with the
+// queen side (Black) or not at all (White).
 int castling_terms(int node, int root, int king_file, int kingside_defects, int queenside_defects,
-                   int opponent_pieces, bool program_side, bool centre_king_is_queenside) {
+                   int opponent_pieces, int lost, int factor, int uncastled,
+                   bool centre_king_is_queenside) {
   int d = 0;
-  if (node == 0) d -= program_side ? 800 : 400;
+  if (node == 0) d -= lost;
   const int k = -15 - (opponent_pieces >> 1);
   int mine = 0, other = 0;
   if (node < 0) {
@@ -355,8 +346,8 @@ int castling_terms(int node, int root, int king_file, int kingside_defects, int 
     mine = (node == 1 ? kingside_defects : queenside_defects) * k;
     other = (node == 1 ? queenside_defects : kingside_defects) * k;
   }
-  if (mine < other) d += (mine - other) * (program_side ? 3 : 2);
-  if (node > 0) d -= 200;
+  if (mine < other) d += (mine - other) * factor;
+  if (node > 0) d -= uncastled;
   return d;
 }
 
@@ -403,21 +394,23 @@ bool safe_pawn_step(const Position& pos, int from, int to, int side) {
 
 }  // namespace
 
-int evaluate_trapped_bishops(const Position& pos) {
+int evaluate_trapped_bishops(const Position& pos, const Evaluation& e) {
   const Position& p = pos;
+  const int trapped =
+      e.modern ? modern_weights(e).trapped_bishop : classic_eval_params.trapped_bishop;
   int score = 0;
   if (on(p.w_bishop, A7) &&
       (on(p.b_pawn, B6) || (on(p.b_pawn, B7) && safe_pawn_step(pos, B7, B6, BLACK))))
-    score -= 1500;
+    score -= trapped;
   if (on(p.w_bishop, H7) &&
       (on(p.b_pawn, G6) || (on(p.b_pawn, G7) && safe_pawn_step(pos, G7, G6, BLACK))))
-    score -= 1500;
+    score -= trapped;
   if (on(p.b_bishop, A2) &&
       (on(p.w_pawn, B3) || (on(p.w_pawn, B2) && safe_pawn_step(pos, B2, B3, WHITE))))
-    score += 1500;
+    score += trapped;
   if (on(p.b_bishop, H2) &&
       (on(p.w_pawn, G3) || (on(p.w_pawn, G2) && safe_pawn_step(pos, G2, G3, WHITE))))
-    score += 1500;
+    score += trapped;
   return score;
 }
 
@@ -431,69 +424,121 @@ int evaluate_king_safety(const Position& pos, Evaluation& e) {
 
   e.king_danger_w = w;
   e.king_danger_b = b;
+  if (e.modern)
+    return modern_weights(e).king_safety_weight * (p.white_pieces * b - p.black_pieces * w) / 100;
   // The program's own king weighs double.
-  if (e.root_wtm) return 2 * (p.white_pieces * b - 2 * p.black_pieces * w);
-  return 2 * (2 * p.white_pieces * b - p.black_pieces * w);
+  const int k = classic_eval_params.king_safety_weight;
+  if (e.root_wtm) return k * (p.white_pieces * b - 2 * p.black_pieces * w) / 100;
+  return k * (2 * p.white_pieces * b - p.black_pieces * w) / 100;
 }
 
 int evaluate_development(const Position& pos, Evaluation& e, int ply) {
   const Position& p = pos;
-  const int w = pos.position_status[ply].w_castle, b = pos.position_status[ply].b_castle;
+  const bool modern = e.modern;
+  const EvalParams& w = modern ? modern_weights(e) : classic_eval_params;
+  const int w_now = pos.position_status[ply].w_castle, b_now = pos.position_status[ply].b_castle;
   const int w0 = pos.position_status[1].w_castle, b0 = pos.position_status[1].b_castle;
   int d = 0;
 
   // A c-pawn shut in by its own minor piece in a d-pawn opening, and a
-  // centre pawn on its home square that cannot move.
-  if (e.root_wtm) {
+  // centre pawn on its home square that cannot move: the designed
+  // evaluation looks at the program's side alone (and for Black at White's
+  // centre pawns), the modern one at both sides.
+  auto white_blocks = [&] {
     if (!on(p.w_pawn, E4) && on(p.w_pawn, D4) && on(p.w_pawn, C2) &&
         on(p.w_knight | p.w_bishop, C3))
-      d = -50;
-    if ((on(p.w_pawn, D2) && p.board[D3]) || (on(p.w_pawn, E2) && p.board[E3])) d -= 150;
-  } else {
-    if (!on(p.w_pawn, E4) && on(p.w_pawn, D4) && on(p.b_pawn, C7) &&
+      d -= w.blocked_c_pawn;
+    if ((on(p.w_pawn, D2) && p.board[D3]) || (on(p.w_pawn, E2) && p.board[E3]))
+      d -= w.blocked_centre_pawn;
+  };
+  auto black_blocks = [&](Bitboard centre_pawns, int e_square, int d_square) {
+    if (!on(centre_pawns, e_square) && on(centre_pawns, d_square) && on(p.b_pawn, C7) &&
         on(p.b_knight | p.b_bishop, C6))
-      d = 50;
-    if ((on(p.b_pawn, D7) && p.board[D6]) || (on(p.b_pawn, E7) && p.board[E6])) d += 150;
+      d += w.blocked_c_pawn;
+    if ((on(p.b_pawn, D7) && p.board[D6]) || (on(p.b_pawn, E7) && p.board[E6]))
+      d += w.blocked_centre_pawn;
+  };
+  if (modern) {
+    white_blocks();
+    black_blocks(p.b_pawn, E5, D5);
+  } else if (e.root_wtm) {
+    white_blocks();
+  } else {
+    black_blocks(p.w_pawn, E4, D4);
   }
 
   // Minor pieces at home, and the queen out early.
   const int w_home = pop_cnt((p.w_knight | p.w_bishop) & mask_b1c1f1g1);
-  d -= 100 * w_home;
-  if ((w_home >= 3 || p.white_king == E1) && !on(p.w_queen, D1)) d -= 200;
+  d -= w.minor_at_home * w_home;
+  if ((w_home >= 3 || p.white_king == E1) && !on(p.w_queen, D1)) d -= w.queen_out_early;
   const int b_home = pop_cnt((p.b_knight | p.b_bishop) & mask_b8c8f8g8);
-  d += 100 * b_home;
-  if ((b_home >= 3 || p.black_king == E8) && !on(p.b_queen, D8)) d += 200;
+  d += w.minor_at_home * b_home;
+  if ((b_home >= 3 || p.black_king == E8) && !on(p.b_queen, D8)) d += w.queen_out_early;
 
+  // The designed evaluation weighs the program's lost rights double and
+  // its shelter comparison by one more.
+  auto lost = [&](bool program_side) {
+    return modern || !program_side ? w.castling_lost : 2 * w.castling_lost;
+  };
+  auto factor = [&](bool program_side) {
+    return modern || !program_side ? w.castling_shelter_factor : w.castling_shelter_factor + 1;
+  };
   if (w0 > 0)
-    d += castling_terms(w, w0, file_of(p.white_king), e.w_kingside_defects, e.w_queenside_defects,
-                        p.black_pieces, e.root_wtm == 1, false);
+    d += castling_terms(w_now, w0, file_of(p.white_king), e.w_kingside_defects,
+                        e.w_queenside_defects, p.black_pieces, lost(e.root_wtm == 1),
+                        factor(e.root_wtm == 1), w.uncastled, false);
   if (b0 > 0)
-    d -= castling_terms(b, b0, file_of(p.black_king), e.b_kingside_defects, e.b_queenside_defects,
-                        p.white_pieces, e.root_wtm == 0, true);
+    d -= castling_terms(b_now, b0, file_of(p.black_king), e.b_kingside_defects,
+                        e.b_queenside_defects, p.white_pieces, lost(e.root_wtm == 0),
+                        factor(e.root_wtm == 0), w.uncastled, true);
 
-  d += 100 * (pop_cnt(p.w_pawn & mask_centre) - pop_cnt(p.b_pawn & mask_centre));
+  d += w.centre_pawn * (pop_cnt(p.w_pawn & mask_centre) - pop_cnt(p.b_pawn & mask_centre));
   return d;
 }
 
+namespace {
+
+template <bool Modern>
+int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
+  Taper t;
+  int score = king_terms<true, Modern>(p, w, t) - king_terms<false, Modern>(p, w, t);
+  score += knight_terms<true, Modern>(p, w, t) - knight_terms<false, Modern>(p, w, t);
+  score += bishop_terms<true, Modern>(p, w, t) - bishop_terms<false, Modern>(p, w, t);
+  score += rook_terms<true, Modern>(p, e, w, t) - rook_terms<false, Modern>(p, e, w, t);
+  score += queen_terms<true, Modern>(p, e, w, t) - queen_terms<false, Modern>(p, e, w, t);
+  if constexpr (Modern) {
+    // The material beyond the incremental values, and the tapered sums:
+    // all middle game with every piece on the board, all end game with none.
+    const int counts[5] = {p.white_pawns - p.black_pawns, pop_cnt(p.w_knight) - pop_cnt(p.b_knight),
+                           pop_cnt(p.w_bishop) - pop_cnt(p.b_bishop),
+                           pop_cnt(p.w_rook) - pop_cnt(p.b_rook),
+                           pop_cnt(p.w_queen) - pop_cnt(p.b_queen)};
+    for (int i = 0; i < 5; i++) t.add(counts[i], w.material_mg[i], w.material_eg[i]);
+    const int phase = std::min(p.white_pieces + p.black_pieces, FULL_PHASE);
+    score += (t.mg * phase + t.eg * (FULL_PHASE - phase)) / FULL_PHASE;
+  }
+  return score;
+}
+
+}  // namespace
+
 int evaluate_pieces(const Position& pos, Evaluation& e) {
-  return king_terms<true>(pos) - king_terms<false>(pos) + knight_terms<true>(pos) -
-         knight_terms<false>(pos) + bishop_terms<true>(pos) - bishop_terms<false>(pos) +
-         rook_terms<true>(pos, e) - rook_terms<false>(pos, e) + queen_terms<true>(pos, e) -
-         queen_terms<false>(pos, e);
+  return e.modern ? piece_terms<true>(pos, e, modern_weights(e))
+                  : piece_terms<false>(pos, e, classic_eval_params);
 }
 
 const int* piece_square_table(int piece) {
   switch (piece) {
     case KNIGHT:
-      return knight_pst;
+      return classic_eval_params.knight_pst_mg;
     case BISHOP:
-      return bishop_pst;
+      return classic_eval_params.bishop_pst_mg;
     case ROOK:
-      return rook_pst;
+      return classic_eval_params.rook_pst_mg;
     case QUEEN:
-      return queen_pst;
+      return classic_eval_params.queen_pst_mg;
     case KING:
-      return king_end_pst;
+      return classic_eval_params.king_pst_eg;
     default:
       return nullptr;
   }

@@ -7,7 +7,7 @@
 #include "eval/eval_state.h"
 
 // Bishops on a7/h7 (a2/h2) shut in by a pawn: 1500 each.
-int evaluate_trapped_bishops(const Position& pos);
+int evaluate_trapped_bishops(const Position& pos, const Evaluation& e);
 
 // Sets king_danger_w and king_danger_b and returns the combined king-safety
 // term. It applies only when both piece weights exceed 13; otherwise both
@@ -21,7 +21,7 @@ int evaluate_development(const Position& pos, Evaluation& e, int ply);
 // Kings, knights, bishops, bishop pair, rooks and queens, in that order.
 int evaluate_pieces(const Position& pos, Evaluation& e);
 
-// The square table of a piece type (KNIGHT, BISHOP, ROOK, QUEEN; KING gives
+// The designed square table of a piece type (KNIGHT, BISHOP, ROOK, QUEEN; KING gives
 // the end-game king table), indexed by square; both colours read it by the
 // square itself. nullptr for any other code.
 const int* piece_square_table(int piece);

@@ -29,6 +29,7 @@
 #include "search/search.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/threads.h"
 #include "search/time_control.h"
 
@@ -67,6 +68,7 @@ void register_learned_positions_loader(void (*load)()) { learned_positions_loade
 
 void prepare_evaluation(SearchContext& c, int wtm) {
   Evaluation& e = c.evaluation;
+  e.modern = search_style == Style::modern;
   if (!pre_evaluate(c.position, e, wtm) || search_settings.hash_clearing_suppressed) return;
   console_print(4, "              clearing transposition table\n");
   forget_hash_values(c.transposition_table);

@@ -36,8 +36,10 @@ void mirror_game_position() {
 
 // White-relative evaluation of the game position for side wtm to move, the
 // program playing root, in the given phase (1 opening, 2 middle game; the
-// end game follows from the material), with no pawn result remembered.
-int white_evaluation(int wtm, int root, int phase) {
+// end game follows from the material), with no pawn result remembered,
+// with the designed or the modern terms.
+int white_evaluation(int wtm, int root, int phase, int modern = 0) {
+  evaluation.modern = modern;
   evaluation.opening = phase == 1;
   evaluation.middle_game = phase == 2;
   evaluation.end_game = 0;
@@ -113,6 +115,64 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
   }
   EXPECT_GT(compared, 5000);
   (void)exceptions;
+}
+
+// The modern evaluation has no asymmetry at all: the mirror scores the
+// negated value for the same program's side, whichever side that is.
+TEST_F(Mirror, ModernMirroredPositionsScoreTheNegatedValueForEitherProgramSide) {
+  const char* const starts[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r1bqkbnr/pppppppp/2n5/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1",
+      "4k3/pp3ppp/8/3b4/8/8/PPP2PPP/2B1K3 w - - 0 1",
+      "8/4kp2/6p1/3P4/8/6P1/5K2/8 w - - 0 1",
+  };
+  TestRandom random(0x5eed0ddba11ull);
+  int compared = 0, nonzero = 0;
+  for (const char* start : starts) {
+    for (int game = 0; game < 6; game++) {
+      int wtm = test_position::setup_fen(start);
+      for (int ply = 0; ply < 60; ply++) {
+        for (int root : {1, 0}) {
+          for (int phase : {1, 2}) {
+            const Position saved = position;
+            const PositionStatus saved_status = position.position_status[0];
+            const int original = white_evaluation(wtm, root, phase, 1);
+            mirror_game_position();
+            const int mirrored = white_evaluation(!wtm, root, phase, 1);
+            position = saved;
+            position.position_status[0] = saved_status;
+            compared++;
+            if (original != 0) nonzero++;
+            ASSERT_EQ(mirrored, -original) << start << " game " << game << " ply " << ply
+                                           << " root " << root << " phase " << phase;
+          }
+        }
+        position.position_status[1] = position.position_status[0];
+        const std::vector<Move> moves = test_position::legal_moves(1, wtm);
+        if (moves.empty()) break;
+        make_move_root(position, moves[random.next() % moves.size()], wtm);
+        wtm = !wtm;
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
+  EXPECT_GT(nonzero, compared / 2);
+  evaluation.modern = 0;
+}
+
+// The start position scores 0 in the modern evaluation whichever side the
+// program plays; the designed one gives the side it does not play a third
+// of a pawn (its own king weighs double).
+TEST_F(Mirror, TheStartPositionIsLevelOnlyInTheModernEvaluation) {
+  const int wtm =
+      test_position::setup_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  for (int root : {1, 0}) {
+    EXPECT_EQ(white_evaluation(wtm, root, 1, 1), 0) << root;
+    // 2 x 29 x 6: both kings' danger count on e1/e8 is 6.
+    EXPECT_EQ(white_evaluation(wtm, root, 1, 0), root ? -348 : 348) << root;
+  }
+  evaluation.modern = 0;
 }
 
 // The exception is real: with the c-pawn blocked by its own knight the two

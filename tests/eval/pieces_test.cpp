@@ -135,7 +135,7 @@ void check(const Case& c, Term term) {
 }
 
 int pieces() { return evaluate_pieces(position, evaluation); }
-int trapped() { return evaluate_trapped_bishops(position); }
+int trapped() { return evaluate_trapped_bishops(position, evaluation); }
 int development() { return evaluate_development(position, evaluation, NODE_PLY); }
 
 using Pieces = CleanState;
@@ -565,14 +565,14 @@ TEST_F(Pieces, ColourMirrorNegatesEveryTerm) {
     const Inputs m = mirror_inputs(c.in);
 
     set_up(c.fen, c.in);
-    const int trapped = evaluate_trapped_bishops(position);
+    const int trapped = evaluate_trapped_bishops(position, evaluation);
     const int pieces = evaluate_pieces(position, evaluation);
     const int development = evaluate_development(position, evaluation, NODE_PLY);
     const int safety = evaluate_king_safety(position, evaluation);
     const int danger_w = evaluation.king_danger_w, danger_b = evaluation.king_danger_b;
 
     set_up(mirrored, m);
-    EXPECT_EQ(evaluate_trapped_bishops(position), -trapped) << c.fen;
+    EXPECT_EQ(evaluate_trapped_bishops(position, evaluation), -trapped) << c.fen;
     EXPECT_EQ(evaluate_pieces(position, evaluation), -pieces) << c.fen;
     EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), -development) << c.fen;
     EXPECT_EQ(evaluate_king_safety(position, evaluation), -safety) << c.fen;

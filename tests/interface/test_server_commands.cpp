@@ -58,12 +58,13 @@ TEST_F(ServerCommands, ComputerMarksTheOpponentAsAProgram) {
 }
 
 TEST_F(ServerCommands, NamingAProgramAfterAnEvaluationRescoresThePawns) {
-  // The blocked-pawn term is for human opponents only: against a program
-  // these pawns are worth 0.010, whether the opponent is named before or
-  // after the structure has been evaluated once.
+  // The designed blocked-pawn term is for human opponents only: against a
+  // program these pawns are worth 0.010, whether the opponent is named
+  // before or after the structure has been evaluated once.
   const char* const kPawns = "pawn evaluation.....................   0.010";
   for (const char* word : {"name ironpawn", "computer"}) {
     reset_linked_state();
+    run("style classic");
     run("setboard 4k3/8/8/2p1p3/2P1P3/3P4/8/4K3 w");
     std::string before;
     run("score", &before);
