@@ -33,6 +33,8 @@ struct Helper {
 
 std::vector<std::unique_ptr<Helper>> helpers;
 std::atomic<int> stop_flag{0};
+// Set by a helper whose search ended on its own, at the depth limit.
+std::atomic<int> finished_flag{0};
 
 }  // namespace
 
@@ -53,6 +55,7 @@ void start_helpers(SearchContext& main, int wtm, SearchType type) {
   while (int(helpers.size()) < wanted)
     helpers.push_back(std::make_unique<Helper>(main.transposition_table));
   stop_flag.store(0, std::memory_order_relaxed);
+  finished_flag.store(0, std::memory_order_relaxed);
   for (int i = 0; i < wanted; i++) {
     Helper& h = *helpers[size_t(i)];
     SearchContext& c = *h.context;
@@ -74,7 +77,11 @@ void start_helpers(SearchContext& main, int wtm, SearchType type) {
     // Half the helpers start an iteration deeper, so that the threads
     // spread over two depths and fill the table for each other.
     if (i % 2 == 0 && c.last_pv.iteration >= 1) c.last_pv.iteration++;
-    h.thread = std::thread([&c, wtm, type] { iterate(c, wtm, type); });
+    h.thread = std::thread([&c, wtm, type] {
+      iterate(c, wtm, type);
+      if (!stop_flag.load(std::memory_order_relaxed))
+        finished_flag.store(1, std::memory_order_relaxed);
+    });
   }
 }
 
@@ -96,6 +103,10 @@ int stop_helpers(SearchContext& main) {
   main.last_search_value = deepest->last_search_value;
   main.completed_depth = deepest->completed_depth;
   return 1;
+}
+
+int helper_finished() {
+  return search_settings.threads > 1 && finished_flag.load(std::memory_order_relaxed);
 }
 
 void reset_helpers() {

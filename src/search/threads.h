@@ -23,5 +23,9 @@ void start_helpers(SearchContext& main, int wtm, SearchType type);
 // become main's. Returns 1 when one did.
 int stop_helpers(SearchContext& main);
 
+// 1 when a helper of the running search ended it on its own: it completed
+// the depth limit, and the main search may end with its line.
+int helper_finished();
+
 // Back to one thread, with the helpers' memory released.
 void reset_helpers();

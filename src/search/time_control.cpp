@@ -13,6 +13,7 @@
 #include "platform/startup_values.h"
 #include "search/search_state.h"
 #include "search/style.h"
+#include "search/threads.h"
 
 TimeControl time_control;
 
@@ -248,8 +249,10 @@ int time_check(SearchContext& c, int from_root_selector) {
     fflush(stdout);
   }
 
-  // Depth-limited searches, pondering and analysis end only by depth or input.
-  if (search_settings.search_depth != 0 || modes.pondering || modes.analyze_mode) return 0;
+  // Depth-limited searches, pondering and analysis end only by depth or
+  // input; a depth-limited one also when a helper has completed the depth.
+  if (search_settings.search_depth != 0) return helper_finished();
+  if (modes.pondering || modes.analyze_mode) return 0;
 
   if (c.easy_move && time_control.search_time_limit == 0) {
     if (limit > 100 && e < limit / 3) return 0;

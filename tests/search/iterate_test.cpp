@@ -206,4 +206,17 @@ TEST_F(Search, SeveralThreadsFindTheMatesAtTheirDistance) {
   EXPECT_FALSE(set_search_threads(MAX_SEARCH_THREADS + 1));
 }
 
+// A depth-limited search on several threads ends with a line of that depth
+// at least, from whichever thread completed it first; the one-thread search
+// after it still searches to the depth itself.
+TEST_F(Search, ADepthLimitEndsWhenAnyThreadCompletesIt) {
+  const char* const fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
+  for (int threads : {4, 1}) {
+    ASSERT_TRUE(set_search_threads(threads));
+    search_fen(fen, 9);
+    EXPECT_GE(game_search.completed_depth, 9) << threads;
+    EXPECT_GE(game_search.pv[1].last_ply, 1) << threads;
+  }
+}
+
 }  // namespace
