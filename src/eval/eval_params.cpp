@@ -66,6 +66,12 @@ const EvalParamField eval_param_fields[] = {
     {"centre_pawn", 1},
     {"blocked_centre_pawn", 1},
     {"blocked_c_pawn", 1},
+    {"knight_mobility_mg", 1},
+    {"knight_mobility_eg", 1},
+    {"rook_mobility_mg", 1},
+    {"rook_mobility_eg", 1},
+    {"queen_mobility_mg", 1},
+    {"queen_mobility_eg", 1},
 };
 // clang-format on
 

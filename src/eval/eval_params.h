@@ -85,6 +85,14 @@ struct EvalParams {
   int centre_pawn;
   int blocked_centre_pawn;
   int blocked_c_pawn;
+  // Mobility of the modern evaluation: per square a knight, rook or queen
+  // attacks that no piece of its own holds.
+  int knight_mobility_mg;
+  int knight_mobility_eg;
+  int rook_mobility_mg;
+  int rook_mobility_eg;
+  int queen_mobility_mg;
+  int queen_mobility_eg;
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

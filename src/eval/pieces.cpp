@@ -208,7 +208,9 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
       if constexpr (!Modern) continue;
     }
     if constexpr (Modern) {
-      t.add(S::sign, w.knight_pst_mg[rel], w.knight_pst_eg[rel]);
+      const int mobility = pop_cnt(knight_attacks[sq] & ~S::occupied(p));
+      t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
+            w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
     } else {
       const int v = w.knight_pst_mg[rel];
@@ -259,10 +261,13 @@ int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tape
     const int f = file_of(sq);
     const Bitboard file = file_mask[f];
     const int rel = S::relative(sq);
-    if constexpr (Modern)
-      t.add(S::sign, w.rook_pst_mg[rel], w.rook_pst_eg[rel]);
-    else
+    if constexpr (Modern) {
+      const int mobility = pop_cnt(rook_attacks(p, sq) & ~S::occupied(p));
+      t.add(S::sign, w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility,
+            w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility);
+    } else {
       score += w.rook_pst_mg[rel];
+    }
     const bool doubled = (file_attacks(p, sq) & S::rooks(p)) != 0;
     if (!(e.all_pawns & file) ||
         (!(S::pawns(p) & file) && (S::enemy_weak_files(e) & file_bit(f)))) {
@@ -305,10 +310,13 @@ int queen_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tap
   for (Bitboard queens = S::queens(p); queens;) {
     const int sq = next_square(queens);
     const int rel = S::relative(sq);
-    if constexpr (Modern)
-      t.add(S::sign, w.queen_pst_mg[rel], w.queen_pst_eg[rel]);
-    else
+    if constexpr (Modern) {
+      const int mobility = pop_cnt(queen_attacks(p, sq) & ~S::occupied(p));
+      t.add(S::sign, w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility,
+            w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility);
+    } else {
       score += w.queen_pst_mg[rel];
+    }
     if (enemy_danger > own_danger + 8) score += w.queen_attack;
     if (rank_of(sq) == S::seventh_rank &&
         ((E::pawns(p) & rank_mask[S::seventh_rank]) ||
