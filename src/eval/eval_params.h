@@ -27,9 +27,9 @@ struct EvalParams {
   int pawn_file_weight[3][8];
   int pawn_storm_weight;
   // Pawn structure.
-  int isolated_penalty[9];  // by the side's count of isolated pawns
-  int backward_penalty;     // a backward pawn one square short
-  int backward_far_penalty; // two or more squares short
+  int isolated_penalty[9];   // by the side's count of isolated pawns
+  int backward_penalty;      // a backward pawn one square short
+  int backward_far_penalty;  // two or more squares short
   int doubled_penalty;
   int potential_passer;
   int passed_pawn_value[8];       // by rank as the owner sees it
@@ -57,8 +57,8 @@ struct EvalParams {
   int rook_behind_enemy_passer;
   int rook_seventh;
   int rook_seventh_defended;
-  int rook_seventh_king_end;     // the enemy king on its back rank, few enemy pieces
-  int rook_seventh_passer_end;   // with a passed pawn, the seventh clear
+  int rook_seventh_king_end;    // the enemy king on its back rank, few enemy pieces
+  int rook_seventh_passer_end;  // with a passed pawn, the seventh clear
   int rook_seventh_doubled;
   // Queens.
   int queen_attack;  // the enemy king is clearly less safe than the own

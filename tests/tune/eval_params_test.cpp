@@ -1,8 +1,8 @@
 // The weight records: the names cover every member, and the designed record
 // holds the designed values where other code reads them.
-#include <gtest/gtest.h>
-
 #include "eval/eval_params.h"
+
+#include <gtest/gtest.h>
 
 TEST(EvalParams, TheFieldTableNamesEveryInt) {
   int total = 0;
