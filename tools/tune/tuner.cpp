@@ -298,17 +298,21 @@ int tune_main(int argc, char** argv) {
   std::vector<uint8_t> used(EVAL_PARAM_COUNT, 0);
   for (const SparseTerm& t : m.terms) used[t.index] = 1;
   int unused = 0, free_count = 0;
+  const int64_t chosen = std::count(frozen.begin(), frozen.end(), 1);
   for (int i = 0; i < EVAL_PARAM_COUNT; i++) {
     if (!frozen[i] && !used[i]) frozen[i] = 1, unused++;
     if (!frozen[i]) free_count++;
   }
-  std::printf("%d weights frozen as no position depends on them; %d weights to fit\n", unused,
-              free_count);
+  std::printf("%lld weights frozen by -freeze, %d more as no position depends on them; %d to fit\n",
+              (long long)chosen, unused, free_count);
 
   const double k = o.k > 0 ? o.k : fit_scale(m.base, m.results, o.threads);
   const double start_error = mean_squared_error(m.base, m.results, k, o.threads);
   std::printf("k = %.8f (1 / (1 + exp(-k v)), v in thousandths of a pawn): error %.6f\n", k,
               start_error);
+  if (o.k == 0 && (k < 1.01e-6 || k > 0.099))
+    std::printf(
+        "k lies at an end of the range searched: the results hardly follow the evaluation\n");
 
   DescentSettings settings;
   settings.k = k;
