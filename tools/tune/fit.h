@@ -67,7 +67,8 @@ struct DescentSettings {
 
 // Runs settings.iterations steps of Adam on the model's error from weights
 // w (updated in place); weights whose frozen entry is nonzero stay. Calls
-// report(iteration, error) every report_every iterations when given.
+// report(iteration, error) every report_every iterations when given, with
+// the error at the weights that iteration started from.
 void descend(const LinearModel& m, const DescentSettings& settings,
              const std::vector<uint8_t>& frozen, std::vector<double>& w, AdamState& adam,
              const std::function<void(int iteration, double error)>& report = {});
