@@ -110,8 +110,9 @@ void reset_core() {
 // ---------------------------------------------------------------------------
 // derive_position: every field but board, rebuilt from board and status.
 
-int derive_position(const PositionStatus& status) {
-  Position& p = position;
+int derive_position(const PositionStatus& status) { return derive_position(position, status); }
+
+int derive_position(Position& p, const PositionStatus& status) {
   p.hash_key = 0;
   p.pawn_hash_key = 0;
   p.w_pawn = p.w_knight = p.w_bishop = p.w_rook = p.w_queen = 0;
@@ -219,6 +220,6 @@ int derive_position(const PositionStatus& status) {
 
   p.TotalPieces = int8_t(pop_cnt(p.w_occupied | p.b_occupied));
 
-  if (&status == &position.position_status[0]) reset_repetition_lists(position);
+  if (&status == &p.position_status[0]) reset_repetition_lists(p);
   return p.TotalPieces;
 }

@@ -76,6 +76,8 @@ void append_repetition_key(Position& p, int wtm, uint64_t key);
 
 void set_initial_position(PositionStatus& status);
 int derive_position(const PositionStatus& status);
+// derive_position for the given position rather than the game's.
+int derive_position(Position& p, const PositionStatus& status);
 
 // The standard starting position with its fresh game state, whatever
 // initial_position_fen holds (setboard falls back to it).

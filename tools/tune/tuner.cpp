@@ -1,8 +1,370 @@
+// vorlan-tune tune: loads positions with game results, fits the logistic's
+// scale, linearises the modern evaluation in its weights, fits the weights
+// by descent and writes them as tuned_params.inc.
 #include "tuner.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
 
-int tune_main(int, char**) {
-  std::fprintf(stderr, "not available yet\n");
+#include "core/fen.h"
+#include "core/tables.h"
+#include "eval/eval_params.h"
+#include "eval/evaluate.h"
+#include "platform/console.h"
+#include "tune_files.h"
+
+void load_positions(std::istream& in, std::vector<TuningPosition>& positions, int64_t max_positions,
+                    LoadCounts& counts) {
+  std::string line;
+  std::vector<std::string> fields;
+  while ((max_positions < 0 || int64_t(positions.size()) < max_positions) &&
+         std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    TuningPosition p = {};
+    int full_move = 1;
+    if (!split_data_line(line, fields, p.result) || fields.size() < 2 ||
+        !set_up_standard_fen(fields, &full_move)) {
+      counts.bad++;
+      continue;
+    }
+    std::memcpy(p.board, position.board, sizeof p.board);
+    p.status = position.position_status[0];
+    p.wtm = uint8_t(setboard_wtm);
+    p.full_move = uint16_t(full_move);
+    positions.push_back(p);
+    counts.good++;
+  }
+}
+
+void rebuild_position(const TuningPosition& p, Position& pos) {
+  std::memcpy(pos.board, p.board, sizeof p.board);
+  pos.position_status[0] = p.status;
+  derive_position(pos, pos.position_status[0]);
+}
+
+namespace {
+
+// What one thread evaluates with: its own position, record and weights.
+struct Evaluator {
+  std::unique_ptr<Position> pos = std::make_unique<Position>(position);
+  EvalParams params;
+  Evaluation e;
+
+  explicit Evaluator(const std::vector<int>& weights) {
+    std::copy(weights.begin(), weights.end(), eval_param_values(params));
+    e.modern = 1;
+    e.params = &params;
+  }
+  int evaluate(const TuningPosition& p) { return evaluate_for_tuning(*pos, e, p.wtm, p.full_move); }
+};
+
+}  // namespace
+
+std::vector<float> evaluate_positions(const std::vector<TuningPosition>& positions,
+                                      const std::vector<int>& weights, int threads) {
+  std::vector<float> evals(positions.size());
+  run_in_parallel(int(positions.size()), threads, [&](int begin, int end, int) {
+    Evaluator ev(weights);
+    for (int i = begin; i < end; i++) {
+      rebuild_position(positions[i], *ev.pos);
+      evals[i] = float(ev.evaluate(positions[i]));
+    }
+  });
+  return evals;
+}
+
+LinearModel linearise(const std::vector<TuningPosition>& positions, const std::vector<int>& weights,
+                      const std::vector<uint8_t>& skip, int delta, int threads) {
+  const int n = int(positions.size());
+  threads = std::max(1, std::min(threads, n));
+  struct Slice {
+    std::vector<float> base;
+    std::vector<uint32_t> length;
+    std::vector<SparseTerm> terms;
+  };
+  std::vector<Slice> slices(threads);
+  run_in_parallel(n, threads, [&](int begin, int end, int t) {
+    Evaluator ev(weights);
+    int* w = eval_param_values(ev.params);
+    Slice& slice = slices[t];
+    for (int i = begin; i < end; i++) {
+      const TuningPosition& p = positions[i];
+      rebuild_position(p, *ev.pos);
+      slice.base.push_back(float(ev.evaluate(p)));
+      const size_t before = slice.terms.size();
+      for (int j = 0; j < EVAL_PARAM_COUNT; j++) {
+        if (skip[j]) continue;
+        w[j] = weights[j] + delta;
+        const int up = ev.evaluate(p);
+        w[j] = weights[j] - delta;
+        const int down = ev.evaluate(p);
+        w[j] = weights[j];
+        if (up != down) slice.terms.push_back({uint16_t(j), float(up - down) / float(2 * delta)});
+      }
+      slice.length.push_back(uint32_t(slice.terms.size() - before));
+    }
+  });
+  LinearModel m;
+  m.at = weights;
+  m.base.reserve(n);
+  m.start.reserve(n + 1);
+  m.results.reserve(n);
+  size_t total = 0;
+  for (const Slice& s : slices) total += s.terms.size();
+  m.terms.reserve(total);
+  for (Slice& s : slices) {
+    m.base.insert(m.base.end(), s.base.begin(), s.base.end());
+    for (uint32_t length : s.length) m.start.push_back(m.start.back() + length);
+    m.terms.insert(m.terms.end(), s.terms.begin(), s.terms.end());
+    s = Slice();
+  }
+  for (const TuningPosition& p : positions) m.results.push_back(p.result);
+  return m;
+}
+
+namespace {
+
+struct TuneOptions {
+  std::vector<std::string> data;
+  int64_t max_positions = -1;
+  int threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
+  int iterations = 200;
+  double rate = 2;
+  int relinearise = 0;
+  int report_every = 10;
+  int delta = 8;
+  double k = 0;  // 0: fitted
+  std::vector<std::string> freeze;
+  std::string out = "src/eval/tuned_params.inc";
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vorlan-tune tune -data FILE [-data FILE...] [options]\n"
+               "  each data line is FEN;RESULT, RESULT White's 1.0, 0.5 or 0.0\n"
+               "  -max N           use at most N positions\n"
+               "  -threads N       threads (default: cores - 1)\n"
+               "  -iterations N    descent iterations (default 200)\n"
+               "  -rate R          Adam's step size, in weight units (default 2)\n"
+               "  -relinearise M   linearise again every M iterations (default: never)\n"
+               "  -report N        print the error every N iterations (default 10)\n"
+               "  -delta D         the weight change of the linearisation (default 8)\n"
+               "  -k K             the logistic's scale instead of fitting it\n"
+               "  -freeze NAME,... members that keep their values\n"
+               "  -out FILE        the weight file (default src/eval/tuned_params.inc)\n");
   return 2;
+}
+
+bool to_int(const char* text, int64_t lowest, int64_t& value) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end || v < lowest) return false;
+  value = v;
+  return true;
+}
+
+// False (the usage to print) on an unknown option or a bad value.
+bool read_options(int argc, char** argv, TuneOptions& o) {
+  for (int i = 1; i < argc; i++) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    int64_t v = 0;
+    if (name == "-data") {
+      o.data.push_back(value);
+    } else if (name == "-max") {
+      if (!to_int(value, 1, o.max_positions)) return false;
+    } else if (name == "-threads" || name == "-iterations" || name == "-relinearise" ||
+               name == "-report" || name == "-delta") {
+      if (!to_int(value, name == "-threads" || name == "-delta" ? 1 : 0, v) || v > 1000000)
+        return false;
+      int& target = name == "-threads"       ? o.threads
+                    : name == "-iterations"  ? o.iterations
+                    : name == "-relinearise" ? o.relinearise
+                    : name == "-report"      ? o.report_every
+                                             : o.delta;
+      target = int(v);
+    } else if (name == "-rate" || name == "-k") {
+      char* end = nullptr;
+      const double d = std::strtod(value, &end);
+      if (end == value || *end || !(d > 0)) return false;
+      (name == "-rate" ? o.rate : o.k) = d;
+    } else if (name == "-freeze") {
+      std::istringstream names(value);
+      std::string member;
+      while (std::getline(names, member, ','))
+        if (!member.empty()) o.freeze.push_back(member);
+    } else if (name == "-out") {
+      o.out = value;
+    } else {
+      return false;
+    }
+  }
+  return !o.data.empty();
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<int> rounded(const std::vector<double>& w) {
+  std::vector<int> r(w.size());
+  for (size_t i = 0; i < w.size(); i++) r[i] = int(std::lround(w[i]));
+  return r;
+}
+
+LinearModel timed_linearise(const std::vector<TuningPosition>& positions,
+                            const std::vector<int>& weights, const std::vector<uint8_t>& skip,
+                            const TuneOptions& o) {
+  const auto start = std::chrono::steady_clock::now();
+  LinearModel m = linearise(positions, weights, skip, o.delta, o.threads);
+  const double seconds = seconds_since(start);
+  std::printf(
+      "linearised %d positions in %.2f s with %d threads (%.1f s per million), %.1f terms"
+      " a position\n",
+      model_size(m), seconds, o.threads, seconds * 1e6 / model_size(m),
+      double(m.terms.size()) / model_size(m));
+  std::fflush(stdout);
+  return m;
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "w"), std::fclose);
+  if (!file) return false;
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return false;
+  return std::fclose(file.release()) == 0;
+}
+
+void print_largest_changes(const std::vector<int>& before, const std::vector<int>& after) {
+  std::vector<int> changed;
+  for (int i = 0; i < int(before.size()); i++)
+    if (before[i] != after[i]) changed.push_back(i);
+  std::stable_sort(changed.begin(), changed.end(), [&](int a, int b) {
+    return std::abs(after[a] - before[a]) > std::abs(after[b] - before[b]);
+  });
+  std::printf("%d weights changed%s\n", int(changed.size()),
+              changed.empty() ? "" : "; the largest changes:");
+  for (int i = 0; i < int(changed.size()) && i < 20; i++)
+    std::printf("  %-32s %6d -> %6d\n", weight_name(changed[i]).c_str(), before[changed[i]],
+                after[changed[i]]);
+}
+
+}  // namespace
+
+int tune_main(int argc, char** argv) {
+  TuneOptions o;
+  if (!read_options(argc, argv, o)) return usage();
+  std::vector<uint8_t> frozen(EVAL_PARAM_COUNT, 0);
+  for (const std::string& member : o.freeze) {
+    int first = 0, count = 0;
+    if (!find_member(member, first, count)) {
+      std::fprintf(stderr, "vorlan-tune: no weight is called %s\n", member.c_str());
+      return 2;
+    }
+    std::fill(frozen.begin() + first, frozen.begin() + first + count, 1);
+  }
+  initialize_tables();
+  verbosity = 0;  // the set-up and the evaluation's phase messages
+
+  std::vector<TuningPosition> positions;
+  LoadCounts counts;
+  for (const std::string& path : o.data) {
+    std::ifstream in(path);
+    if (!in) {
+      std::fprintf(stderr, "vorlan-tune: cannot read %s\n", path.c_str());
+      return 1;
+    }
+    load_positions(in, positions, o.max_positions, counts);
+  }
+  std::printf("%lld positions loaded", (long long)positions.size());
+  if (counts.bad) std::printf(", %lld lines skipped that do not parse", (long long)counts.bad);
+  std::printf("\n");
+  if (positions.empty()) {
+    std::fprintf(stderr, "vorlan-tune: no positions\n");
+    return 1;
+  }
+
+  const int* modern = eval_param_values(modern_eval_params);
+  const std::vector<int> start_weights(modern, modern + EVAL_PARAM_COUNT);
+  LinearModel m = timed_linearise(positions, start_weights, frozen, o);
+  std::vector<uint8_t> used(EVAL_PARAM_COUNT, 0);
+  for (const SparseTerm& t : m.terms) used[t.index] = 1;
+  int unused = 0, free_count = 0;
+  const int64_t chosen = std::count(frozen.begin(), frozen.end(), 1);
+  for (int i = 0; i < EVAL_PARAM_COUNT; i++) {
+    if (!frozen[i] && !used[i]) frozen[i] = 1, unused++;
+    if (!frozen[i]) free_count++;
+  }
+  std::printf("%lld weights frozen by -freeze, %d more as no position depends on them; %d to fit\n",
+              (long long)chosen, unused, free_count);
+
+  const double k = o.k > 0 ? o.k : fit_scale(m.base, m.results, o.threads);
+  const double start_error = mean_squared_error(m.base, m.results, k, o.threads);
+  std::printf("k = %.8f (1 / (1 + exp(-k v)), v in thousandths of a pawn): error %.6f\n", k,
+              start_error);
+  if (o.k == 0 && (k < 1.01e-6 || k > 0.099))
+    std::printf(
+        "k lies at an end of the range searched: the results hardly follow the evaluation\n");
+
+  DescentSettings settings;
+  settings.k = k;
+  settings.rate = o.rate;
+  settings.threads = o.threads;
+  settings.report_every = o.report_every;
+  std::vector<double> w(start_weights.begin(), start_weights.end());
+  AdamState adam;
+  double descent_seconds = 0;
+  int done = 0;
+  while (done < o.iterations) {
+    int block = o.iterations - done;
+    if (o.relinearise > 0) block = std::min(block, o.relinearise);
+    settings.iterations = block;
+    const int offset = done;
+    const auto start = std::chrono::steady_clock::now();
+    descend(m, settings, frozen, w, adam, [&](int iteration, double error) {
+      std::printf("iteration %5d  error %.6f\n", offset + iteration, error);
+      std::fflush(stdout);
+    });
+    descent_seconds += seconds_since(start);
+    done += block;
+    if (done < o.iterations) {
+      m = timed_linearise(positions, rounded(w), frozen, o);
+      std::printf("true error after %d iterations %.6f\n", done,
+                  mean_squared_error(m.base, m.results, k, o.threads));
+    }
+  }
+  if (o.iterations > 0)
+    std::printf("%d iterations in %.2f s (%.3f s an iteration per million positions)\n",
+                o.iterations, descent_seconds,
+                descent_seconds / o.iterations * 1e6 / double(positions.size()));
+
+  const std::vector<int> final_weights = rounded(w);
+  const std::vector<double> final_as_double(final_weights.begin(), final_weights.end());
+  const double model_final = model_error(m, w, k, o.threads);
+  const double model_rounded = model_error(m, final_as_double, k, o.threads);
+  const double true_error = mean_squared_error(
+      evaluate_positions(positions, final_weights, o.threads), m.results, k, o.threads);
+  std::printf("error of the linear model %.6f, rounded %.6f; true error %.6f (from %.6f)\n",
+              model_final, model_rounded, true_error, start_error);
+
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "vorlan-tune from %lld positions: error %.6f, k = %.8f.",
+                (long long)positions.size(), true_error, k);
+  const std::vector<std::string> header = {
+      "The modern evaluation weights, in the order of EvalParams, written by", summary};
+  if (!write_text(o.out, format_weight_file(header, final_weights))) {
+    std::fprintf(stderr, "vorlan-tune: cannot write %s\n", o.out.c_str());
+    return 1;
+  }
+  std::printf("weights written to %s\n", o.out.c_str());
+  print_largest_changes(start_weights, final_weights);
+  return 0;
 }

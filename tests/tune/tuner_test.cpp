@@ -1,0 +1,256 @@
+// The tuner's pure parts against values worked out independently: the scale
+// fit on labels from a known logistic, the descent on a linear problem with
+// known weights, the weight file's text, and the data lines.
+#include "tuner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "eval/eval_params.h"
+#include "fit.h"
+#include "support/clean_state.h"
+#include "support/test_random.h"
+#include "tune_files.h"
+
+namespace {
+
+double logistic(double k, double v) { return 1.0 / (1.0 + std::exp(-k * v)); }
+
+// Uniform in [0, 1).
+double uniform(TestRandom& r) { return double(r.next() >> 11) / 9007199254740992.0; }
+
+}  // namespace
+
+TEST(Fit, ExpectedResultAndErrorByHand) {
+  const double k = std::log(3.0) / 1000;  // one pawn up: 3 to 1
+  EXPECT_DOUBLE_EQ(expected_result(k, 0), 0.5);
+  EXPECT_NEAR(expected_result(k, 1000), 0.75, 1e-12);
+  EXPECT_NEAR(expected_result(k, -1000), 0.25, 1e-12);
+  // (1 - 0.5)^2 and (0 - 0.75)^2.
+  EXPECT_NEAR(mean_squared_error({0, 1000}, {1, 0}, k), (0.25 + 0.5625) / 2, 1e-12);
+}
+
+TEST(Fit, ScaleOfAKnownLogistic) {
+  struct Case {
+    double k;
+    bool drawn_results;  // 0/1 results drawn with the logistic's odds
+    double tolerance;    // relative
+  };
+  const Case cases[] = {
+      {0.0004, false, 0.01}, {0.002, false, 0.01}, {0.00005, false, 0.01},
+      {0.0004, true, 0.08},  {0.0015, true, 0.08},
+  };
+  for (const Case& c : cases) {
+    TestRandom r(0x5eed + uint64_t(c.k * 1e7));
+    std::vector<float> evals, results;
+    for (int i = 0; i < 40000; i++) {
+      const double v = std::round(-4000 + 8000 * uniform(r));
+      const double p = logistic(c.k, v);
+      evals.push_back(float(v));
+      results.push_back(c.drawn_results ? (uniform(r) < p ? 1.0f : 0.0f) : float(p));
+    }
+    const double k = fit_scale(evals, results, 3);
+    EXPECT_NEAR(k, c.k, c.k * c.tolerance) << "k " << c.k << " drawn " << c.drawn_results;
+  }
+}
+
+TEST(Fit, ModelEvaluatesItsRowsAroundItsPoint) {
+  LinearModel m;
+  m.at = {10, 20, 30};
+  // Row 0: 100 + 2 (w0 - 10); row 1: -50 + 0.5 (w1 - 20) - 1 (w2 - 30); row 2: 7.
+  m.base = {100, -50, 7};
+  m.terms = {{0, 2.0f}, {1, 0.5f}, {2, -1.0f}};
+  m.start = {0, 1, 3, 3};
+  m.results = {1, 0, 0.5};
+  const std::vector<float> evals = model_evals(m, {13, 24, 25}, 2);
+  ASSERT_EQ(evals.size(), 3u);
+  EXPECT_FLOAT_EQ(evals[0], 106);
+  EXPECT_FLOAT_EQ(evals[1], -43);
+  EXPECT_FLOAT_EQ(evals[2], 7);
+}
+
+TEST(Fit, DescentRecoversTheWeightsOfALinearProblem) {
+  // Five weights: 0-3 free, 4 frozen (the labels use its start value), and
+  // a sixth no position depends on.
+  const std::vector<int> at = {100, 0, -50, 500, 77, 40};
+  const std::vector<double> truth = {300, -120, 50, 900, 77, 40};
+  const double k = 0.0008;
+  TestRandom r(0xdeca1);
+  LinearModel m;
+  m.at = at;
+  for (int p = 0; p < 3000; p++) {
+    double base = 0, value = 0;
+    for (int i = 0; i < 5; i++) {
+      const int c = int(r.next() % 7) - 3;  // -3..3, zero one time in seven
+      if (c == 0) continue;
+      m.terms.push_back({uint16_t(i), float(c)});
+      base += c * at[i];
+      value += c * truth[i];
+    }
+    m.start.push_back(uint32_t(m.terms.size()));
+    m.base.push_back(float(base));
+    m.results.push_back(float(logistic(k, value)));
+  }
+  const std::vector<uint8_t> frozen = {0, 0, 0, 0, 1, 0};
+  std::vector<double> w(at.begin(), at.end());
+  DescentSettings settings;
+  settings.k = k;
+  settings.rate = 4;
+  settings.iterations = 1500;
+  settings.threads = 3;
+  settings.report_every = 500;
+  AdamState adam;
+  std::vector<double> reported;
+  descend(m, settings, frozen, w, adam, [&](int, double e) { reported.push_back(e); });
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(w[i], truth[i], 2.0) << "weight " << i;
+  EXPECT_EQ(w[4], 77);
+  EXPECT_EQ(w[5], 40);
+  ASSERT_EQ(reported.size(), 3u);
+  EXPECT_GT(reported[0], reported[2]);
+  EXPECT_LT(model_error(m, w, k), 1e-6);
+}
+
+TEST(WeightFile, FormatThenParseRoundTrips) {
+  TestRandom r(0xf11e);
+  std::vector<int> values;
+  for (int i = 0; i < EVAL_PARAM_COUNT; i++) values.push_back(int(r.next() % 10001) - 5000);
+  const std::string text = format_weight_file({"written by a test", "from 3 positions"}, values);
+  EXPECT_EQ(text.rfind("// written by a test\n// from 3 positions\n", 0), 0u);
+  std::vector<int> parsed;
+  std::vector<std::string> names;
+  ASSERT_TRUE(parse_weight_file(text, parsed, names));
+  EXPECT_EQ(parsed, values);
+  ASSERT_EQ(int(names.size()), eval_param_field_count);
+  for (int f = 0; f < eval_param_field_count; f++) EXPECT_EQ(names[f], eval_param_fields[f].name);
+}
+
+TEST(WeightFile, TheCheckedInFileIsWhatTheFormatWrites) {
+  std::ifstream in(std::string(VORLAN_TEST_DATA) + "/../../src/eval/tuned_params.inc");
+  ASSERT_TRUE(in);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string text = whole.str();
+  // The compiled record is the file's values.
+  const int* modern = eval_param_values(modern_eval_params);
+  const std::vector<int> compiled(modern, modern + EVAL_PARAM_COUNT);
+  std::vector<int> parsed;
+  std::vector<std::string> names;
+  ASSERT_TRUE(parse_weight_file(text, parsed, names));
+  EXPECT_EQ(parsed, compiled);
+  // Its body, after the header comment, is the format's text.
+  size_t body = 0;
+  while (text.compare(body, 2, "//") == 0) body = text.find('\n', body) + 1;
+  EXPECT_EQ(text.substr(body), format_weight_file({}, compiled));
+}
+
+TEST(WeightFile, TextOtherThanNumbersIsRefused) {
+  std::vector<int> values;
+  std::vector<std::string> names;
+  EXPECT_FALSE(parse_weight_file("  // a\n  1, 2x, 3,\n", values, names));
+  EXPECT_FALSE(parse_weight_file("  1, -, 3,\n", values, names));
+  ASSERT_TRUE(parse_weight_file("// Two words\n  // a\n  1, -2,\n  3,  // b\n", values, names));
+  EXPECT_EQ(values, (std::vector<int>{1, -2, 3}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(WeightNames, IndexesAndMembers) {
+  struct Case {
+    int index;
+    const char* name;
+  };
+  // material 5 + 5, then ten tables of 64, pawn_file_weight 24, ...
+  const Case cases[] = {{0, "material_mg[0]"},      {9, "material_eg[4]"},
+                        {37, "knight_pst_mg[27]"},  {650, "pawn_file_weight[0]"},
+                        {674, "pawn_storm_weight"}, {710, "bishop_pair"},
+                        {730, "king_safety_weight"}};
+  for (const Case& c : cases) EXPECT_EQ(weight_name(c.index), c.name);
+  int first = 0, count = 0;
+  ASSERT_TRUE(find_member("isolated_penalty", first, count));
+  EXPECT_EQ(first, 675);
+  EXPECT_EQ(count, 9);
+  EXPECT_FALSE(find_member("bishop", first, count));
+}
+
+TEST(DataLines, SplitsFenAndResult) {
+  struct Case {
+    const char* line;
+    bool good;
+    float result;
+    size_t fields;
+  };
+  const Case cases[] = {
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1.0", true, 1.0f, 6},
+      {"8/8/8/8/8/8/8/K1k5 b - - 3 40; 0.5\r", true, 0.5f, 6},
+      {"8/8/8/8/8/8/8/K1k5 w;0.0", true, 0.0f, 2},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1 1.0", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1-0", false, 0, 0},
+      {";0.5", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> fields;
+    float result = -1;
+    EXPECT_EQ(split_data_line(c.line, fields, result), c.good) << c.line;
+    if (!c.good) continue;
+    EXPECT_EQ(result, c.result) << c.line;
+    EXPECT_EQ(fields.size(), c.fields) << c.line;
+  }
+}
+
+class LoadPositions : public CleanState {};
+
+TEST_F(LoadPositions, KeepsGoodLinesAndCountsBadOnes) {
+  const std::string text =
+      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1;0.5\n"
+      "\n"
+      "no semicolon here\n"
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1;2.0\n"  // bad result
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR w KQkq - 0 1;1.0\n"   // short rank
+      "8/8/8/8/8/8/8/8 w - - 0 1;1.0\n"                                 // no kings
+      "4k3/8/8/8/8/8/8/R3K3 w Q - 7 33;1.0\n";
+  std::istringstream in(text);
+  std::vector<TuningPosition> positions;
+  LoadCounts counts;
+  load_positions(in, positions, -1, counts);
+  EXPECT_EQ(counts.good, 2);
+  EXPECT_EQ(counts.bad, 4);
+  ASSERT_EQ(positions.size(), 2u);
+  const TuningPosition& first = positions[0];
+  EXPECT_EQ(first.wtm, 0);
+  EXPECT_EQ(first.full_move, 1);
+  EXPECT_EQ(first.result, 0.5f);
+  EXPECT_EQ(first.board[4], KING);    // e1
+  EXPECT_EQ(first.board[28], PAWN);   // e4
+  EXPECT_EQ(first.board[60], -KING);  // e8
+  EXPECT_EQ(first.status.w_castle, 3);
+  const TuningPosition& second = positions[1];
+  EXPECT_EQ(second.wtm, 1);
+  EXPECT_EQ(second.full_move, 33);
+  EXPECT_EQ(second.result, 1.0f);
+  EXPECT_EQ(second.status.w_castle, 2);
+  EXPECT_EQ(second.status.b_castle, 0);
+  EXPECT_EQ(second.status.rule_50_moves, 7);
+  EXPECT_EQ(second.board[0], ROOK);  // a1
+
+  // A position rebuilt from the record is the one set up.
+  Position own = {};
+  rebuild_position(second, own);
+  EXPECT_EQ(own.hash_key, position.hash_key);
+  EXPECT_EQ(own.w_occupied, position.w_occupied);
+  EXPECT_EQ(own.material_evaluation, position.material_evaluation);
+  EXPECT_EQ(own.TotalPieces, 3);
+}
+
+TEST_F(LoadPositions, StopsAtTheCap) {
+  std::string text;
+  for (int i = 0; i < 5; i++) text += "4k3/8/8/8/8/8/8/4K3 w - - 0 1;0.5\n";
+  std::istringstream in(text);
+  std::vector<TuningPosition> positions;
+  LoadCounts counts;
+  load_positions(in, positions, 3, counts);
+  EXPECT_EQ(positions.size(), 3u);
+  EXPECT_EQ(counts.good, 3);
+}
