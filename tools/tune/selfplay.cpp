@@ -96,6 +96,7 @@ struct Engine {
   Evaluation evaluation;
   PawnHashTable pawn_table;
   TranspositionTable table;
+  TranspositionTable fresh_table;  // table as it was just after sizing
   std::atomic<int> stop{0};
   std::unique_ptr<SearchContext> context;
 
@@ -147,15 +148,17 @@ bool no_mating_material(const Position& p) {
 }
 
 // Every game starts from fresh tables, so that it depends only on its seed.
-bool new_game(Engine& e, const Evaluation& evaluation_template) {
-  if (!resize_transposition_table(e.table, TABLE_BYTES)) return false;
+// A table just sized is all zero; zeroing it again, with the bookkeeping it
+// had then, is cheaper than mapping new memory for each game.
+void new_game(Engine& e, const Evaluation& evaluation_template) {
+  std::memset(static_cast<void*>(e.table.allocated), 0, e.table.allocated_bytes);
+  e.table = e.fresh_table;
   clear_pawn_table(e.pawn_table);
   reset_search_context(*e.context);
   e.evaluation = evaluation_template;
   reset_evaluation_for_new_game(e.evaluation);
   e.evaluation.pawn_table = &e.pawn_table;
   e.evaluation.plain_draw_score = 1;
-  return true;
 }
 
 // The search's value for side wtm, its move left in pv[1]. previous is the
@@ -184,10 +187,7 @@ void append_move(GameRecord& g, Position& p, Move m, int wtm) {
 bool play_game(Engine& e, const Options& o, const Position& start,
                const Evaluation& evaluation_template, int index, GameRecord& g) {
   Random rng{o.seed * 0x100000001b3ULL ^ (uint64_t(index) + 1) * 0x9e3779b97f4a7c15ULL};
-  if (!new_game(e, evaluation_template)) {
-    std::fprintf(stderr, "vorlan-tune play: out of memory\n");
-    return false;
-  }
+  new_game(e, evaluation_template);
   Move moves[MAX_MOVES_PER_POSITION];
   Position& p = e.position;
   int wtm = 1;
@@ -480,10 +480,12 @@ int selfplay_main(int argc, char** argv) {
   std::vector<std::unique_ptr<Engine>> engines;
   for (int i = 0; i < threads; i++) {
     auto e = std::make_unique<Engine>();
-    if (!resize_pawn_table(e->pawn_table, PAWN_TABLE_BYTES)) {
+    if (!resize_pawn_table(e->pawn_table, PAWN_TABLE_BYTES) ||
+        !resize_transposition_table(e->table, TABLE_BYTES)) {
       std::fprintf(stderr, "vorlan-tune play: out of memory\n");
       return 1;
     }
+    e->fresh_table = e->table;
     e->context = std::make_unique<SearchContext>(e->position, e->evaluation, e->table);
     e->context->main_search = 0;
     e->context->stop = &e->stop;
