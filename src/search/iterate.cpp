@@ -57,6 +57,13 @@ void reorder_root_moves(SearchContext& c) {
   if (n > 1) sort_moves(c.move_list_end[0] + 1, c.root_move_nodes + 1, n - 1);
 }
 
+// A helper looks at its stop flag every 1024 nodes; under a node limit it
+// looks often enough to stop within about 1/32 of the limit.
+int helper_check_interval(const SearchContext& c) {
+  if (c.node_limit == 0 || c.node_limit >= 32 * 1024) return 1024;
+  return c.node_limit >= 32 ? int(c.node_limit / 32) : 1;
+}
+
 void print_header(int level) {
   console_print(level, "              depth   time   score    variation\n");
 }
@@ -94,10 +101,12 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   c.tb_probes = c.tb_hits = 0;
   c.check_extensions = c.recapture_extensions = c.passed_pawn_extensions = c.one_reply_extensions =
       0;
-  if (c.stop) c.nodes_between_time_checks = 1024;
+  if (c.stop) c.nodes_between_time_checks = helper_check_interval(c);
   c.next_time_check = c.nodes_between_time_checks;
   c.evaluation.root_wtm = wtm;
-  c.evaluation.move_number = move_number;
+  // A helper's record is a copy of the main search's; a search of its own
+  // keeps the move number its owner gave it.
+  if (c.main_search) c.evaluation.move_number = move_number;
   refresh_draw_clock(c.evaluation);
   prepare_evaluation(c, wtm);
   // The book's own searches keep the root list the book set up.
@@ -217,7 +226,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         }
         c.nodes_between_time_checks = interval > 0 ? interval : 1;
         // A helper looks at the stop flag often, so that it ends at once.
-        if (c.stop) c.nodes_between_time_checks = 1024;
+        if (c.stop) c.nodes_between_time_checks = helper_check_interval(c);
       }
 
       int v = c.root_alpha;

@@ -156,6 +156,9 @@ struct SearchContext : SearchState {
   // given, and stops when *stop is set.
   const std::atomic<int>* stop = nullptr;
   int root_list_given = 0;
+  // A search of its own that is not the game's (main_search 0) stops once
+  // it has searched this many nodes; 0 sets no limit.
+  uint64_t node_limit = 0;
 
   SearchContext(Position& p, Evaluation& e, TranspositionTable& t)
       : position(p), evaluation(e), transposition_table(t) {

@@ -230,8 +230,12 @@ void set_time_limit(SearchContext& c, SearchType type) {
 }
 
 int time_check(SearchContext& c, int from_root_selector) {
-  // A helper stops when the main search tells it to.
-  if (!c.main_search) return c.stop && c.stop->load(std::memory_order_relaxed) ? 1 : 0;
+  // A helper stops when the main search tells it to, or at its node limit.
+  if (!c.main_search)
+    return (c.stop && c.stop->load(std::memory_order_relaxed)) ||
+                   (c.node_limit && c.nodes_searched >= c.node_limit)
+               ? 1
+               : 0;
   if (c.iteration_depth <= 2) return 0;
 
   const int64_t e = int64_t{read_clock()} - c.start_time;
