@@ -55,6 +55,10 @@ TEST(Learning, AGameLostAfterTheBookMakesTheNextGamesAvoidItsBookMove) {
   LiveEngine engine(setup);
   ASSERT_TRUE(engine.started()) << engine.start_error();
   engine.send("verbose 0");
+  // The designed search: the learned value weighs the score by the depth
+  // of the line, which the modern search's pruning makes vary from build
+  // to build.
+  engine.send("style classic");
   engine.send("book create start.pgn 60");
   engine.send("verbose 9");
   engine.send("sd 5");

@@ -127,7 +127,9 @@ TEST_F(Uci, SearchmovesKeepsTheRootToTheListedMoves) {
 
 TEST_F(Uci, BlockedPawnsWeighOnlyAgainstAPerson) {
   // a4, c4 and e4 stand blocked by a5, c5 and e5 and no pawn can capture:
-  // against a person three blocked pawns cost the engine 0.525 pawn.
+  // against a person three blocked pawns cost the designed evaluation 0.525
+  // pawn; the modern one scores them alike against anyone.
+  ASSERT_TRUE(engine->send("setoption name Style value classic"));
   ASSERT_TRUE(engine->send("position fen 4k3/8/8/p1p1p3/P1P1P3/8/8/4K3 w - - 0 1"));
   auto score = [&] {
     EXPECT_TRUE(engine->send("go depth 1"));
@@ -143,6 +145,11 @@ TEST_F(Uci, BlockedPawnsWeighOnlyAgainstAPerson) {
   EXPECT_TRUE(difference == 52 || difference == 53) << difference;
   ASSERT_TRUE(engine->send("setoption name UCI_Opponent value GM 2700 human Someone"));
   EXPECT_EQ(score(), against_a_person);
+
+  ASSERT_TRUE(engine->send("setoption name Style value modern"));
+  const int modern_against_a_person = score();
+  ASSERT_TRUE(engine->send("setoption name UCI_Opponent value none none computer Fairy"));
+  EXPECT_EQ(score(), modern_against_a_person);
 }
 
 TEST_F(Uci, InfiniteSearchAnswersIsreadyAndEndsOnlyAtStop) {

@@ -44,9 +44,8 @@ using Tactics = CleanState;
 
 // The moves the searches find at depth plies (the designed search at six,
 // the modern one, which prunes, a little deeper) among these problems.
-const std::vector<const char*> kProblems = {"wcc.002", "wcc.004", "wcc.007", "wcc.008",
-                                            "wcc.010", "wcc.017", "wcc.018", "wcc.021",
-                                            "wcc.024", "wcc.026"};
+const std::vector<const char*> kProblems = {"wcc.002", "wcc.004", "wcc.007", "wcc.008", "wcc.010",
+                                            "wcc.017", "wcc.018", "wcc.021", "wcc.024", "wcc.026"};
 
 void expect_best_moves(Style style, int depth, const std::vector<const char*>& ids) {
   const std::map<std::string, Problem> suite = read_suite();
