@@ -352,13 +352,17 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
   return true;
 }
 
-std::string position_notation(int wtm) {
+namespace {
+
+// The placement of board, ranks 8 to 1: in standard FEN, or in the
+// program's dialect, where trailing empty squares are left out and every
+// rank ends in "/".
+void append_placement(std::string& text, const int8_t* board, bool standard) {
   static const char letters[] = "qrb?knp PNK?BRQ";  // by piece code + 7
-  std::string text;
   for (int rank = 7; rank >= 0; rank--) {
     int empty = 0;
     for (int file = 0; file < 8; file++) {
-      const int piece = position.board[make_square(file, rank)];
+      const int piece = board[make_square(file, rank)];
       if (piece == 0) {
         empty++;
         continue;
@@ -367,18 +371,52 @@ std::string position_notation(int wtm) {
       empty = 0;
       text += letters[piece + 7];
     }
-    text += '/';
+    if (standard && empty) text += char('0' + empty);
+    if (!standard || rank) text += '/';
   }
-  text += wtm ? " w " : " b ";
-  const PositionStatus& status = position.position_status[0];
+}
+
+// The castling letters of status, none when no right is left.
+void append_castling(std::string& text, const PositionStatus& status) {
   if (status.w_castle > 0 && (status.w_castle & 1)) text += 'K';
   if (status.w_castle > 0 && (status.w_castle & 2)) text += 'Q';
   if (status.b_castle > 0 && (status.b_castle & 1)) text += 'k';
   if (status.b_castle > 0 && (status.b_castle & 2)) text += 'q';
+}
+
+void append_square(std::string& text, int square) {
+  text += char('a' + file_of(square));
+  text += char('1' + rank_of(square));
+}
+
+}  // namespace
+
+std::string position_notation(int wtm) {
+  std::string text;
+  append_placement(text, position.board, false);
+  text += wtm ? " w " : " b ";
+  const PositionStatus& status = position.position_status[0];
+  append_castling(text, status);
   if (status.enpassant_target) {
     text += ' ';
-    text += char('a' + file_of(status.enpassant_target));
-    text += char('1' + rank_of(status.enpassant_target));
+    append_square(text, status.enpassant_target);
   }
+  return text;
+}
+
+std::string standard_fen(const Position& p, int wtm, int full_move) {
+  std::string text;
+  append_placement(text, p.board, true);
+  text += wtm ? " w " : " b ";
+  const PositionStatus& status = p.position_status[0];
+  const size_t castling = text.size();
+  append_castling(text, status);
+  if (text.size() == castling) text += '-';
+  text += ' ';
+  if (status.enpassant_target)
+    append_square(text, status.enpassant_target);
+  else
+    text += '-';
+  text += ' ' + std::to_string(status.rule_50_moves) + ' ' + std::to_string(full_move);
   return text;
 }

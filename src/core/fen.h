@@ -43,6 +43,11 @@ extern const char PAWN_RANK_REFUSAL[];
 // castling letters.
 std::string position_notation(int wtm);
 
+// Position p (its status at ply 0) in standard FEN, the notation
+// set_up_standard_fen reads, with side wtm to move and full_move as the
+// move number.
+std::string standard_fen(const Position& p, int wtm, int full_move);
+
 // Side to move read by the last setboard (1 = White, 0 = Black).
 extern int setboard_wtm;
 

@@ -5,12 +5,13 @@
 
 #include "core/position.h"
 
+bool no_mating_material(const Position& p) {
+  return p.white_pawns == 0 && p.black_pawns == 0 && p.white_pieces < 5 && p.black_pieces < 5;
+}
+
 int repetition_check(Position& pos, int ply, int wtm) {
   const Position& p = pos;
-  // Neither side can mate: at most one minor piece, or two knights, each.
-  if (p.white_pawns == 0 && p.black_pawns == 0 && p.white_pieces < 5 && p.black_pieces < 5) {
-    return 1;
-  }
+  if (no_mating_material(p)) return 1;
   uint64_t* list = wtm ? pos.rep_list_wtm : pos.rep_list_btm;
   const int slot = (wtm ? pos.rep_end_wtm : pos.rep_end_btm) + (ply - 1) / 2;
   if (slot < 0 || slot >= REP_LIST_SIZE) return 0;

@@ -3,6 +3,10 @@
 
 #include "core/position.h"
 
+// Neither side can mate: no pawns, and at most one minor piece, or two
+// knights, each.
+bool no_mating_material(const Position& p);
+
 // 1 when the position at ply (wtm to move there) is a draw by insufficient
 // material or repeats an earlier position; enters the position in the
 // repetition list of the side to move.

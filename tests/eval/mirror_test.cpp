@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,45 +67,21 @@ bool blocked_c_pawn_asymmetry(int phase) {
   return white || black;
 }
 
-TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
-  const char* const starts[] = {
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-      "4k3/pp3ppp/8/3b4/8/8/PPP2PPP/2B1K3 w - - 0 1",
-      "8/4kp2/6p1/3P4/8/6P1/5K2/8 w - - 0 1",
-  };
-  TestRandom random(0x5eed5eed12345ull);
-  int compared = 0, exceptions = 0;
+// Calls check(wtm) on every position of six random games from each start,
+// up to plies plies a game, with the start, game and ply in the trace of
+// any failure; stops at the first fatal one.
+template <typename Check>
+void over_random_games(std::initializer_list<const char*> starts, uint64_t seed, int plies,
+                       Check check) {
+  TestRandom random(seed);
   for (const char* start : starts) {
     for (int game = 0; game < 6; game++) {
       int wtm = test_position::setup_fen(start);
-      for (int ply = 0; ply < 70; ply++) {
-        for (int root : {1, 0}) {
-          for (int phase : {1, 2}) {
-            const Position saved = position;
-            const PositionStatus saved_status = position.position_status[0];
-            const int original = white_evaluation(wtm, root, phase);
-            const bool halved = evaluation.opposite_bishops;
-            const bool asymmetric = blocked_c_pawn_asymmetry(phase);
-            mirror_game_position();
-            const bool mirrored_asymmetric = blocked_c_pawn_asymmetry(phase);
-            const int mirrored = white_evaluation(!wtm, !root, phase);
-            position = saved;
-            position.position_status[0] = saved_status;
-            if (asymmetric || mirrored_asymmetric) {
-              exceptions++;
-              continue;
-            }
-            compared++;
-            // Halving by an arithmetic shift rounds an odd sum down for both
-            // colours, so the mirror may lie one below the negated value.
-            if (halved && mirrored == -original - 1) continue;
-            ASSERT_EQ(mirrored, -original) << start << " game " << game << " ply " << ply
-                                           << " root " << root << " phase " << phase;
-          }
-        }
+      for (int ply = 0; ply < plies; ply++) {
+        SCOPED_TRACE(std::string(start) + " game " + std::to_string(game) + " ply " +
+                     std::to_string(ply));
+        check(wtm);
+        if (::testing::Test::HasFatalFailure()) return;
         position.position_status[1] = position.position_status[0];
         const std::vector<Move> moves = test_position::legal_moves(1, wtm);
         if (moves.empty()) break;
@@ -113,49 +90,74 @@ TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
       }
     }
   }
+}
+
+// The White-relative values of the game position and of its colour mirror,
+// the program playing root and mirrored_root, whether either has the
+// designed blocked c-pawn asymmetry, and whether the halving of opposite
+// bishops applied; the game position is kept.
+struct MirroredValues {
+  int original, mirrored;
+  bool asymmetric, halved;
+};
+MirroredValues mirrored_values(int wtm, int root, int mirrored_root, int phase, int modern) {
+  const Position saved = position;
+  const PositionStatus saved_status = position.position_status[0];
+  MirroredValues v;
+  v.original = white_evaluation(wtm, root, phase, modern);
+  v.halved = evaluation.opposite_bishops;
+  v.asymmetric = blocked_c_pawn_asymmetry(phase);
+  mirror_game_position();
+  v.asymmetric = v.asymmetric || blocked_c_pawn_asymmetry(phase);
+  v.mirrored = white_evaluation(!wtm, mirrored_root, phase, modern);
+  position = saved;
+  position.position_status[0] = saved_status;
+  return v;
+}
+
+TEST_F(Mirror, MirroredPositionsScoreTheNegatedValue) {
+  int compared = 0;
+  over_random_games(
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+       "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+       "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "4k3/pp3ppp/8/3b4/8/8/PPP2PPP/2B1K3 w - - 0 1",
+       "8/4kp2/6p1/3P4/8/6P1/5K2/8 w - - 0 1"},
+      0x5eed5eed12345ull, 70, [&](int wtm) {
+        for (int root : {1, 0}) {
+          for (int phase : {1, 2}) {
+            const MirroredValues v = mirrored_values(wtm, root, !root, phase, 0);
+            if (v.asymmetric) continue;
+            compared++;
+            // Halving by an arithmetic shift rounds an odd sum down for both
+            // colours, so the mirror may lie one below the negated value.
+            if (v.halved && v.mirrored == -v.original - 1) continue;
+            ASSERT_EQ(v.mirrored, -v.original) << "root " << root << " phase " << phase;
+          }
+        }
+      });
   EXPECT_GT(compared, 5000);
-  (void)exceptions;
 }
 
 // The modern evaluation has no asymmetry at all: the mirror scores the
 // negated value for the same program's side, whichever side that is.
 TEST_F(Mirror, ModernMirroredPositionsScoreTheNegatedValueForEitherProgramSide) {
-  const char* const starts[] = {
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "r1bqkbnr/pppppppp/2n5/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1",
-      "4k3/pp3ppp/8/3b4/8/8/PPP2PPP/2B1K3 w - - 0 1",
-      "8/4kp2/6p1/3P4/8/6P1/5K2/8 w - - 0 1",
-  };
-  TestRandom random(0x5eed0ddba11ull);
   int compared = 0, nonzero = 0;
-  for (const char* start : starts) {
-    for (int game = 0; game < 6; game++) {
-      int wtm = test_position::setup_fen(start);
-      for (int ply = 0; ply < 60; ply++) {
+  over_random_games(
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+       "r1bqkbnr/pppppppp/2n5/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1",
+       "4k3/pp3ppp/8/3b4/8/8/PPP2PPP/2B1K3 w - - 0 1", "8/4kp2/6p1/3P4/8/6P1/5K2/8 w - - 0 1"},
+      0x5eed0ddba11ull, 60, [&](int wtm) {
         for (int root : {1, 0}) {
           for (int phase : {1, 2}) {
-            const Position saved = position;
-            const PositionStatus saved_status = position.position_status[0];
-            const int original = white_evaluation(wtm, root, phase, 1);
-            mirror_game_position();
-            const int mirrored = white_evaluation(!wtm, root, phase, 1);
-            position = saved;
-            position.position_status[0] = saved_status;
+            const MirroredValues v = mirrored_values(wtm, root, root, phase, 1);
             compared++;
-            if (original != 0) nonzero++;
-            ASSERT_EQ(mirrored, -original) << start << " game " << game << " ply " << ply
-                                           << " root " << root << " phase " << phase;
+            if (v.original != 0) nonzero++;
+            ASSERT_EQ(v.mirrored, -v.original) << "root " << root << " phase " << phase;
           }
         }
-        position.position_status[1] = position.position_status[0];
-        const std::vector<Move> moves = test_position::legal_moves(1, wtm);
-        if (moves.empty()) break;
-        make_move_root(position, moves[random.next() % moves.size()], wtm);
-        wtm = !wtm;
-      }
-    }
-  }
+      });
   EXPECT_GT(compared, 3000);
   EXPECT_GT(nonzero, compared / 2);
   evaluation.modern = 0;
@@ -181,17 +183,12 @@ TEST_F(Mirror, BlockedCPawnInTheOpeningIsTheOneAsymmetry) {
   const int wtm =
       test_position::setup_fen("r1bqkbnr/pppppppp/2n5/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1");
   for (int phase : {1, 2}) {
-    const Position saved = position;
-    const PositionStatus saved_status = position.position_status[0];
-    const int original = white_evaluation(wtm, 1, phase);
-    mirror_game_position();
-    const int mirrored = white_evaluation(!wtm, 0, phase);
-    position = saved;
-    position.position_status[0] = saved_status;
+    const MirroredValues v = mirrored_values(wtm, 1, 0, phase, 0);
+    EXPECT_EQ(v.asymmetric, phase == 1);
     if (phase == 1)
-      EXPECT_NE(mirrored, -original);
+      EXPECT_NE(v.mirrored, -v.original);
     else
-      EXPECT_EQ(mirrored, -original);
+      EXPECT_EQ(v.mirrored, -v.original);
   }
 }
 

@@ -62,14 +62,14 @@ TEST_F(SelfPlay, WritesTheFenItReads) {
   for (const char* fen : cases) {
     int full_move = 0;
     const int wtm = set_up(fen, &full_move);
-    EXPECT_EQ(fen_of(position, wtm, full_move), fen);
+    EXPECT_EQ(standard_fen(position, wtm, full_move), fen);
   }
 }
 
 TEST_F(SelfPlay, FenAfterMovesHasTheClocks) {
   set_up("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   const int wtm = play({"e4", "c5", "Nf3"}, 1);
-  EXPECT_EQ(fen_of(position, wtm, 2),
+  EXPECT_EQ(standard_fen(position, wtm, 2),
             "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
 }
 
@@ -183,7 +183,7 @@ TEST_F(SelfPlay, TinyRunWritesGamesAndTheirPositions) {
     set_up("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     int wtm = 1;
     for (size_t ply = 0; ply < g.sans.size(); ply++) {
-      results_of[fen_of(position, wtm, int(1 + ply / 2))].insert(score.at(g.result));
+      results_of[standard_fen(position, wtm, int(1 + ply / 2))].insert(score.at(g.result));
       const Move m = input_move(position, g.sans[ply].c_str(), 0, wtm, 1, 0);
       ASSERT_NE(m, 0u) << g.sans[ply];
       make_move_root(position, m, wtm);
@@ -202,7 +202,7 @@ TEST_F(SelfPlay, TinyRunWritesGamesAndTheirPositions) {
     int full_move = 0;
     EXPECT_TRUE(set_up_standard_fen(words_of(fen), &full_move)) << line;
     const int wtm = words_of(fen)[1] == "w" ? 1 : 0;
-    EXPECT_EQ(fen_of(position, wtm, full_move), fen);
+    EXPECT_EQ(standard_fen(position, wtm, full_move), fen);
     EXPECT_TRUE(quiet_position(position, wtm)) << line;
     ASSERT_TRUE(results_of.count(fen)) << "not a position of the games: " << line;
     EXPECT_TRUE(results_of.at(fen).count(result)) << line;

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/fen.h"
 #include "core/position.h"
 #include "core/tables.h"
 #include "eval/eval_state.h"
@@ -141,12 +142,6 @@ bool contains(const Move* moves, int n, Move m) {
   return false;
 }
 
-// The rule repetition_check applies: no pawns, and at most a minor piece
-// (or two knights) a side.
-bool no_mating_material(const Position& p) {
-  return p.white_pawns == 0 && p.black_pawns == 0 && p.white_pieces < 5 && p.black_pieces < 5;
-}
-
 // Every game starts from fresh tables, so that it depends only on its seed.
 // A table just sized is all zero; zeroing it again, with the bookkeeping it
 // had then, is cheaper than mapping new memory for each game.
@@ -235,14 +230,14 @@ bool play_game(Engine& e, const Options& o, const Position& start,
     }
     const int full_move = 1 + g.plies / 2;
     const bool keep = g.plies >= opening_plies + QUIET_AFTER_OPENING && quiet_position(p, wtm);
-    std::string fen = keep ? fen_of(p, wtm, full_move) : std::string();
+    std::string fen = keep ? standard_fen(p, wtm, full_move) : std::string();
     const uint64_t nodes = o.nodes - o.nodes / 4 + rng.below(o.nodes / 2 + 1);
     value = search_move(e, wtm, full_move, nodes, value);
     const Move m = e.context->pv[1].moves[1];
     const int n = legal_moves(p, wtm, moves);
     if (!contains(moves, n, m)) {
       std::fprintf(stderr, "game %d: the search returned an illegal move at %s\n", index + 1,
-                   fen_of(p, wtm, full_move).c_str());
+                   standard_fen(p, wtm, full_move).c_str());
       return false;
     }
     if (keep && value > -DECIDED_SCORE && value < DECIDED_SCORE) g.fens.push_back(std::move(fen));
@@ -380,43 +375,6 @@ bool parse_options(int argc, char** argv, Options& o) {
 }
 
 }  // namespace
-
-std::string fen_of(const Position& p, int wtm, int full_move) {
-  static constexpr char letters[] = "qrb?knp.PNK?BRQ";  // by piece code + 7
-  std::string fen;
-  for (int rank = 7; rank >= 0; rank--) {
-    int empty = 0;
-    for (int file = 0; file < 8; file++) {
-      const int piece = p.board[make_square(file, rank)];
-      if (piece == EMPTY) {
-        empty++;
-        continue;
-      }
-      if (empty) fen += char('0' + empty);
-      empty = 0;
-      fen += letters[piece + 7];
-    }
-    if (empty) fen += char('0' + empty);
-    if (rank) fen += '/';
-  }
-  const PositionStatus& s = p.position_status[0];
-  fen += wtm ? " w " : " b ";
-  const size_t castling = fen.size();
-  if (s.w_castle > 0 && (s.w_castle & 1)) fen += 'K';
-  if (s.w_castle > 0 && (s.w_castle & 2)) fen += 'Q';
-  if (s.b_castle > 0 && (s.b_castle & 1)) fen += 'k';
-  if (s.b_castle > 0 && (s.b_castle & 2)) fen += 'q';
-  if (fen.size() == castling) fen += '-';
-  fen += ' ';
-  if (s.enpassant_target) {
-    fen += char('a' + file_of(s.enpassant_target));
-    fen += char('1' + rank_of(s.enpassant_target));
-  } else {
-    fen += '-';
-  }
-  fen += ' ' + std::to_string(s.rule_50_moves) + ' ' + std::to_string(full_move);
-  return fen;
-}
 
 bool quiet_position(Position& p, int wtm) {
   if (king_in_check(p, wtm)) return false;

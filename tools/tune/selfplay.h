@@ -2,16 +2,10 @@
 // positions of the games with their results.
 #pragma once
 
-#include <string>
-
 #include "core/position.h"
 
 // vorlan-tune play [options]: see the usage it prints.
 int selfplay_main(int argc, char** argv);
-
-// The position p stands for (its status at ply 0) in standard FEN, with side
-// wtm to move and full_move as the move number.
-std::string fen_of(const Position& p, int wtm, int full_move);
 
 // Side wtm to move is not in check and has no legal capture or promotion
 // that wins material by static exchange (a promotion wins unless the
