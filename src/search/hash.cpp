@@ -222,6 +222,7 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
 HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
   TranspositionTable& t = c.transposition_table;
   c.hash_move[ply] = 0;
+  c.hash_found[ply] = {};
   if (t.hash_entries <= 0) return HASH_MISS;
   const uint64_t key = c.position.hash_key >> 16;
   HashEntry entry = depth_preferred_entry(t, wtm, c.position.hash_key);
@@ -229,6 +230,7 @@ HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, 
     entry = always_replace_entry(t, wtm, c.position.hash_key);
     if (hash_entry_key(entry) != key) return HASH_MISS;
   }
+  c.hash_found[ply] = entry;
   c.hash_move[ply] = hash_entry_move(entry);
   int value = hash_entry_value(entry);
   const int type = hash_entry_type(entry);

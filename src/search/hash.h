@@ -93,7 +93,7 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
 // What a probe found: nothing usable (hash_move[ply] may still be set), an
 // upper bound at or below alpha, a lower bound at or above beta, an exact
 // value (in alpha), or that a null move would fail low anyway. Always sets
-// hash_move[ply].
+// hash_move[ply], and hash_found[ply] to the entry found.
 enum HashProbe : int {
   HASH_MISS = 0,
   HASH_FAILS_LOW = 1,

@@ -90,12 +90,26 @@ inline bool in_list(const Move* begin, const Move* end, Move move) {
   return false;
 }
 
+// What the quiet move scores can reach: three tables of +-HISTORY_MAX.
+constexpr int kQuietScoreBound = 3 * HISTORY_MAX;
+
+// The continuation history entry of move after the move back plies before
+// it (1: the opponent's, 2: our own before that); nullptr after a null
+// move or before the root.
+int* continuation_entry(SearchContext& c, int ply, int back, Move move, int wtm) {
+  if (ply - back < 1) return nullptr;
+  const Move before = c.current_move[ply - back];
+  if (!before) return nullptr;
+  const int before_side = back & 1 ? 1 - wtm : wtm;
+  return &c.modern_tables
+              .continuation[continuation_key(before, before_side)][continuation_key(move, wtm)];
+}
+
 // The modern order of the moves left after the killers: the quiet moves
 // by history (the counter move first), then the losing captures by their
 // exchange value, in the list from start. The hash move and the killers,
 // already handed out, are taken out.
 void order_remaining_moves(SearchContext& c, int ply, int wtm, Move* start) {
-  const int* history = c.modern_tables.history[wtm];
   const Move counter = c.current_move[ply - 1]
                            ? c.modern_tables.counter_move[wtm][c.current_move[ply - 1] & 0xfff]
                            : 0;
@@ -108,10 +122,11 @@ void order_remaining_moves(SearchContext& c, int ply, int wtm, Move* start) {
     if (count >= SORT_SIZE) break;
     int score;
     if (captured_piece(move) || promoted_piece(move))
-      score = -4 * HISTORY_MAX +
+      score = -kQuietScoreBound - HISTORY_MAX +
               static_exchange(c.position, from_square(move), to_square(move), wtm) / 16;
     else
-      score = counter && same_move(move, counter) ? 2 * HISTORY_MAX : history[move & 0xfff];
+      score = counter && same_move(move, counter) ? kQuietScoreBound + HISTORY_MAX
+                                                  : quiet_move_score(c, move, ply, wtm);
     start[count] = move;
     c.sort_value[count] = score;
     count++;
@@ -121,6 +136,15 @@ void order_remaining_moves(SearchContext& c, int ply, int wtm, Move* start) {
 }
 
 }  // namespace
+
+int quiet_move_score(SearchContext& c, Move move, int ply, int wtm) {
+  int score = c.modern_tables.history[wtm][move & 0xfff];
+  if (search_params().continuation_history) {
+    for (int back = 1; back <= 2; back++)
+      if (const int* entry = continuation_entry(c, ply, back, move, wtm)) score += *entry;
+  }
+  return score;
+}
 
 int history_bonus(int depth) {
   const SearchParams& params = search_params();
@@ -138,10 +162,16 @@ void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, 
                      int wtm) {
   if (captured_piece(move) || promoted_piece(move)) return;
   const int bonus = history_bonus(depth);
-  int* history = c.modern_tables.history[wtm];
-  update_history(history[move & 0xfff], bonus);
+  const bool continuation = search_params().continuation_history;
+  auto reward = [&](Move m, int amount) {
+    update_history(c.modern_tables.history[wtm][m & 0xfff], amount);
+    if (!continuation) return;
+    for (int back = 1; back <= 2; back++)
+      if (int* entry = continuation_entry(c, ply, back, m, wtm)) update_history(*entry, amount);
+  };
+  reward(move, bonus);
   for (int i = 0; i < count; i++)
-    if (!same_move(tried[i], move)) update_history(history[tried[i] & 0xfff], -bonus);
+    if (!same_move(tried[i], move)) reward(tried[i], -bonus);
   if (c.current_move[ply - 1])
     c.modern_tables.counter_move[wtm][c.current_move[ply - 1] & 0xfff] = move;
 }
@@ -437,6 +467,8 @@ void age_history(SearchContext& c) {
   // The modern history keeps half of what it learnt.
   for (auto& side : c.modern_tables.history)
     for (int& h : side) h /= 2;
+  for (auto& row : c.modern_tables.continuation)
+    for (int& h : row) h /= 2;
   for (int& count : c.killer_count1) count = 0;
   for (int& count : c.killer_count2) count = 0;
 }

@@ -25,12 +25,17 @@ int valid_move(SearchContext& c, int ply, int wtm, Move move);
 // History and killer update for a move that failed high or raised alpha.
 void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm);
 
-// The modern history update at a cut-off by move at ply: its history
-// gains, that of each of the count quiet moves tried before it loses, and
-// it becomes the counter move of the move before it. Captures change
+// The modern history update at a cut-off by move at ply: its history (and
+// continuation history) gains, that of each of the count quiet moves tried
+// before it loses, and it becomes the counter move of the move before it. Captures change
 // nothing.
 void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, int ply, int depth,
                      int wtm);
+
+// The ordering score of a quiet move at ply: its history, with the
+// continuation history after the two moves before it (when the style
+// keeps one).
+int quiet_move_score(SearchContext& c, Move move, int ply, int wtm);
 
 // The bonus of a cut at depth (sixtieths) and the update that moves entry
 // by bonus towards +-HISTORY_MAX, slower the closer it is.

@@ -121,6 +121,9 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   if (ply > MAX_SEARCH_PLY) return beta;
   const SearchParams& params = search_params();
   const bool pv_node = beta - alpha > 1;
+  // A singular test searches this node again without its hash move; it
+  // neither reads nor writes the table and prunes nothing before the moves.
+  const Move excluded = c.excluded_move[ply];
 
   // The clock and the input, every few thousand nodes.
   c.nodes_searched++;
@@ -146,7 +149,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     if (mate_distance_cutoff(ply, alpha, beta, &v)) return v;
   }
 
-  switch (probe_hash(c, ply, depth, wtm, &alpha, &beta)) {
+  switch (excluded ? HASH_MISS : probe_hash(c, ply, depth, wtm, &alpha, &beta)) {
     case HASH_FAILS_LOW:
       return alpha;
     case HASH_FAILS_HIGH:
@@ -161,7 +164,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       break;
   }
 
-  if (c.position.TotalPieces < 4) {
+  if (c.position.TotalPieces < 4 && !excluded) {
     c.tb_probes++;
     int v;
     if (probe_tablebase(c.position, wtm, &v)) {
@@ -206,15 +209,15 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
 
   // Reverse futility: far enough above beta, a shallow node is not
   // searched.
-  if (params.reverse_futility && !pv_node && !c.in_check[ply] && depth <= params.rfp_max_depth &&
-      beta > -MATE_BOUND && static_eval < MATE_BOUND &&
+  if (params.reverse_futility && !pv_node && !excluded && !c.in_check[ply] &&
+      depth <= params.rfp_max_depth && beta > -MATE_BOUND && static_eval < MATE_BOUND &&
       static_eval - params.rfp_margin * depth / PLY >= beta)
     return static_eval;
 
   // Razoring: far enough below alpha near the leaves, only the captures of
   // the quiescence search can bring the score back.
-  if (params.razoring && !pv_node && !c.in_check[ply] && depth <= params.razor_max_depth &&
-      alpha < MATE_BOUND && alpha > -MATE_BOUND &&
+  if (params.razoring && !pv_node && !excluded && !c.in_check[ply] &&
+      depth <= params.razor_max_depth && alpha < MATE_BOUND && alpha > -MATE_BOUND &&
       static_eval + params.razor_margin * depth / PLY <= alpha) {
     const int v = quiesce(c, alpha, alpha + 1, wtm, ply);
     if (c.abort_search) return 0;
@@ -226,7 +229,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   // designed search; more with depth and the margin over beta, and only
   // where it is likely to fail high, in the modern one.
   const int own_pieces = wtm ? c.position.white_pieces : c.position.black_pieces;
-  bool try_null = do_null && !c.in_check[ply] && own_pieces > 2;
+  bool try_null = do_null && !excluded && !c.in_check[ply] && own_pieces > 2;
   int null_reduction = 3 * PLY;
   if (params.selective_null_move) {
     try_null = try_null && !pv_node && depth >= params.null_min_depth && static_eval >= beta;
@@ -260,7 +263,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
 
   // Internal iterative reduction: off the principal variation a node
   // without a hash move is searched a ply less.
-  if (params.iterative_reduction && !pv_node && c.hash_move[ply] == 0 &&
+  if (params.iterative_reduction && !pv_node && !excluded && c.hash_move[ply] == 0 &&
       depth >= params.iir_min_depth)
     depth -= PLY;
 
@@ -268,7 +271,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.next_status[ply].phase = 1;
   const bool root_window = (ply & 1) ? alpha == c.root_alpha && beta == c.root_beta
                                      : alpha == -c.root_beta && beta == -c.root_alpha;
-  if (c.hash_move[ply] == 0 && depth > 2 * PLY && root_window) {
+  if (c.hash_move[ply] == 0 && depth > 2 * PLY && root_window && !excluded) {
     c.current_move[ply] = 0;
     const int d = depth - 2 * PLY;
     auto shallow = [&](int a, int b) {
@@ -287,6 +290,34 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     c.move_list_end[ply] = c.move_list_end[ply - 1];
   }
 
+  // Singular extension: a hash move whose bound is good enough is extended
+  // when, without it, a shallower search fails low below that bound by a
+  // margin. When it fails high even above beta, several moves beat beta and
+  // the node is cut (multi-cut).
+  Move singular_move = 0;
+  const HashEntry& found = c.hash_found[ply];
+  if (params.singular_extension && !excluded && c.hash_move[ply] &&
+      depth >= params.singular_min_depth && (hash_entry_type(found) & HASH_LOWER) &&
+      hash_entry_depth(found) >= depth - params.singular_depth_margin &&
+      hash_entry_value(found) > -MATE_BOUND && hash_entry_value(found) < MATE_BOUND) {
+    const int singular_beta = hash_entry_value(found) - params.singular_margin * depth / PLY;
+    const Move hash_move = c.hash_move[ply];
+    c.excluded_move[ply] = hash_move;
+    const int v = search_node(c, singular_beta - 1, singular_beta, wtm, depth / 2, ply, 0);
+    c.excluded_move[ply] = 0;
+    if (c.abort_search) return 0;
+    if (v < singular_beta) {
+      singular_move = hash_move;
+    } else if (singular_beta >= beta) {
+      return singular_beta;
+    }
+    // What the search at this ply changed, back as before.
+    c.hash_move[ply] = hash_move;
+    c.modern_tables.static_eval[ply] = static_eval;
+    c.next_status[ply].phase = 1;
+    c.move_list_end[ply] = c.move_list_end[ply - 1];
+  }
+
   int searched = 0;  // legal moves
   // The quiet moves searched, for the history update at a cut-off.
   constexpr int kTriedQuiets = 64;
@@ -296,9 +327,11 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     const int phase = c.in_check[ply] ? next_evasion(c, ply, wtm) : next_move(c, ply, wtm);
     if (!phase) break;
     const Move move = c.current_move[ply];
+    if (excluded && move_identity(move) == move_identity(excluded)) continue;
     const bool quiet = !captured_piece(move) && !promoted_piece(move);
     c.recapture_extended[ply] = 0;
     int ext = mate_threat ? 0 : -PLY;
+    if (singular_move && move_identity(move) == move_identity(singular_move)) ext = 0;
 
     const Move previous = c.current_move[ply - 1];
     if (ext < 0 && captured_piece(move) && captured_piece(previous) &&
@@ -388,7 +421,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         if (pv_node) reduction -= params.lmr_pv_less;
         if (!improving) reduction += params.lmr_not_improving;
         if (params.history_ordering)
-          reduction -= c.modern_tables.history[wtm][move & 0xfff] / params.lmr_history_step;
+          reduction -= quiet_move_score(c, move, ply, wtm) / params.lmr_history_step;
         // Never below one ply, not to drop into the quiescence search.
         if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;
         if (reduction < 0) reduction = 0;
@@ -408,7 +441,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         record_good_move(c, move, ply, depth, wtm);
         if (params.history_ordering) record_cut_move(c, move, tried, tried_count, ply, depth, wtm);
         unmake_move(c.position, ply, move, wtm);
-        store_lower_bound(c, ply, depth, wtm, v);
+        if (!excluded) store_lower_bound(c, ply, depth, wtm, v);
         return v;
       }
       alpha = v;
@@ -420,6 +453,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     unmake_move(c.position, ply, move, wtm);
   }
 
+  // Without the hash move a node may have no move: the test fails low.
+  if (excluded) return alpha;
   if (first) {
     int v = attacked(c.position, own_king(c, wtm), 1 - wtm) ? ply - MATE : draw_value(c, wtm);
     if (v < alpha) v = alpha;

@@ -89,8 +89,20 @@ struct SearchParams {
   // searched before a cut-off lose what the cut move gains. Losing
   // captures come after the quiet moves.
   bool history_ordering;
+  // Quiet moves are also scored by how they did after the move one and two
+  // plies before (with history_ordering).
+  bool continuation_history;
   int history_bonus_per_ply;
   int history_bonus_max;
+
+  // Singular extension: from singular_min_depth, a hash move with a lower
+  // bound or exact value stored at least depth - singular_depth_margin deep
+  // is extended a ply when the other moves, searched half as deep, stay
+  // below that value less singular_margin a ply.
+  bool singular_extension;
+  int singular_min_depth;
+  int singular_depth_margin;
+  int singular_margin;
 
   // Internal iterative reduction: a ply less off the principal variation
   // without a hash move, from iir_min_depth.

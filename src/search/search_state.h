@@ -51,6 +51,13 @@ constexpr int PV_TEXT_SIZE = 512;
 // The bound of the modern history.
 constexpr int HISTORY_MAX = 16384;
 
+// Moves as the continuation history tells them apart: by side, piece and
+// destination.
+constexpr int CONTINUATION_KEYS = 2 * 8 * 64;
+inline constexpr int continuation_key(Move m, int wtm) {
+  return ((wtm << 3 | moving_piece(m)) << 6) | to_square(m);
+}
+
 // Piece values for ordering and pruning, by piece type 0..7.
 inline constexpr int search_piece_value[8] = {0, 1000, 3300, 400000, 0, 3300, 5000, 9500};
 
@@ -64,6 +71,10 @@ struct SearchState {
   uint8_t in_check[PLY_SLOTS] = {};
   uint8_t recapture_extended[PLY_SLOTS] = {};
   Move hash_move[PLY_SLOTS] = {};
+  // What the probe of each ply found (all zero when nothing), and the move a
+  // singular test leaves out of the search of its ply.
+  HashEntry hash_found[PLY_SLOTS] = {};
+  Move excluded_move[PLY_SLOTS] = {};
   Move killer_move1[PLY_SLOTS] = {}, killer_move2[PLY_SLOTS] = {};
   int killer_count1[PLY_SLOTS] = {}, killer_count2[PLY_SLOTS] = {};
   NextStatus next_status[PLY_SLOTS] = {};
@@ -85,11 +96,14 @@ struct SearchState {
   // What only the modern search keeps: the static evaluation of each ply,
   // the quiet-move history by side to move and (move & 0xfff), within
   // -HISTORY_MAX..HISTORY_MAX, and the quiet move that refuted each move of
-  // the opponent, by side to move and the opponent's (move & 0xfff).
+  // the opponent, by side to move and the opponent's (move & 0xfff); the
+  // continuation history of a quiet move after the move one or two plies
+  // before it, by their continuation keys.
   struct ModernTables {
     int static_eval[PLY_SLOTS];
     int history[2][4096];
     Move counter_move[2][4096];
+    int continuation[CONTINUATION_KEYS][CONTINUATION_KEYS];
   } modern_tables = {};
 
   // Search-wide state, reset by iterate before a search.

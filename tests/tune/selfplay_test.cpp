@@ -138,6 +138,7 @@ struct PgnGame {
 std::vector<PgnGame> read_pgn(const std::string& path) {
   std::ifstream in(path);
   std::vector<PgnGame> games;
+  bool comment = false;  // a comment may go on over lines
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("[Result \"", 0) == 0) {
       games.push_back({});
@@ -145,7 +146,6 @@ std::vector<PgnGame> read_pgn(const std::string& path) {
       continue;
     }
     if (line.empty() || line[0] == '[' || games.empty()) continue;
-    bool comment = false;
     for (const std::string& w : words_of(line)) {
       if (w.front() == '{') comment = true;
       if (comment) {
