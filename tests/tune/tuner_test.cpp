@@ -4,8 +4,10 @@
 #include "tuner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -253,4 +255,57 @@ TEST_F(LoadPositions, StopsAtTheCap) {
   load_positions(in, positions, 3, counts);
   EXPECT_EQ(positions.size(), 3u);
   EXPECT_EQ(counts.good, 3);
+}
+
+// A whole run on a few positions with every member but one held: only that
+// member may change, and the file says how many weights were held.
+TEST_F(LoadPositions, FrozenMembersKeepTheirValuesAndTheFileSaysSo) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vorlan-tune-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string data = (dir / "positions.txt").string();
+  const std::string out = (dir / "weights.inc").string();
+  {
+    std::ofstream f(data);
+    // Knights with most of the material on the board, so that the
+    // middle-game weight counts.
+    f << "r1bqkb1r/pppppppp/8/3n4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1;1.0\n"
+         "r1bqkb1r/pppppppp/8/3n4/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1;0.5\n"
+         "r1bqkb1r/pppppppp/3n4/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1;0.0\n"
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1;0.5\n";
+  }
+  std::string freeze;
+  int held = 0;
+  for (int f = 0; f < eval_param_field_count; f++) {
+    if (std::string(eval_param_fields[f].name) == "knight_mobility_mg") continue;
+    freeze += (freeze.empty() ? "" : ",") + std::string(eval_param_fields[f].name);
+    held += eval_param_fields[f].count;
+  }
+  const char* args[] = {"tune",         "-data", data.c_str(), "-threads", "1",
+                        "-iterations",  "20",    "-report",    "10",       "-freeze",
+                        freeze.c_str(), "-out",  out.c_str(),  nullptr};
+  testing::internal::CaptureStdout();
+  const int status = tune_main(int(std::size(args)) - 1, const_cast<char**>(args));
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0);
+
+  std::ifstream in(out);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string text = whole.str();
+  EXPECT_NE(text.find("// " + std::to_string(held) + " of " + std::to_string(EVAL_PARAM_COUNT) +
+                      " weights held by -freeze.\n"),
+            std::string::npos);
+  std::vector<int> values;
+  std::vector<std::string> names;
+  ASSERT_TRUE(parse_weight_file(text, values, names));
+  const int* modern = eval_param_values(modern_eval_params);
+  int index = 0;
+  for (int f = 0; f < eval_param_field_count; f++) {
+    for (int i = 0; i < eval_param_fields[f].count; i++, index++) {
+      if (std::string(eval_param_fields[f].name) != "knight_mobility_mg")
+        EXPECT_EQ(values[index], modern[index]) << eval_param_fields[f].name << " " << i;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }

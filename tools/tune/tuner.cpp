@@ -358,8 +358,11 @@ int tune_main(int argc, char** argv) {
   char summary[160];
   std::snprintf(summary, sizeof summary, "vorlan-tune from %lld positions: error %.6f, k = %.8f.",
                 (long long)positions.size(), true_error, k);
-  const std::vector<std::string> header = {
+  std::vector<std::string> header = {
       "The modern evaluation weights, in the order of EvalParams, written by", summary};
+  if (chosen > 0)
+    header.push_back(std::to_string(chosen) + " of " + std::to_string(EVAL_PARAM_COUNT) +
+                     " weights held by -freeze.");
   if (!write_text(o.out, format_weight_file(header, final_weights))) {
     std::fprintf(stderr, "vorlan-tune: cannot write %s\n", o.out.c_str());
     return 1;
