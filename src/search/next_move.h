@@ -27,8 +27,8 @@ void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm);
 
 // The modern history update at a cut-off by move at ply: its history (and
 // continuation history) gains, that of each of the count quiet moves tried
-// before it loses, and it becomes the counter move of the move before it. Captures change
-// nothing.
+// before it loses, and it becomes the counter move of the move before it.
+// Captures change nothing.
 void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, int ply, int depth,
                      int wtm);
 
