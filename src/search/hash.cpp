@@ -219,18 +219,20 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
   put(t, depth_slot(t, wtm, key), {entry.word1 & ~GENERATION_MASK, entry.word2});
 }
 
+bool find_hash_entry(TranspositionTable& t, int wtm, uint64_t hash_key, HashEntry* entry) {
+  if (t.hash_entries <= 0) return false;
+  const uint64_t key = hash_key >> 16;
+  *entry = depth_preferred_entry(t, wtm, hash_key);
+  if (hash_entry_key(*entry) == key) return true;
+  *entry = always_replace_entry(t, wtm, hash_key);
+  return hash_entry_key(*entry) == key;
+}
+
 HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
   TranspositionTable& t = c.transposition_table;
   c.hash_move[ply] = 0;
-  c.hash_found[ply] = {};
-  if (t.hash_entries <= 0) return HASH_MISS;
-  const uint64_t key = c.position.hash_key >> 16;
-  HashEntry entry = depth_preferred_entry(t, wtm, c.position.hash_key);
-  if (hash_entry_key(entry) != key) {
-    entry = always_replace_entry(t, wtm, c.position.hash_key);
-    if (hash_entry_key(entry) != key) return HASH_MISS;
-  }
-  c.hash_found[ply] = entry;
+  HashEntry entry;
+  if (!find_hash_entry(t, wtm, c.position.hash_key, &entry)) return HASH_MISS;
   c.hash_move[ply] = hash_entry_move(entry);
   int value = hash_entry_value(entry);
   const int type = hash_entry_type(entry);

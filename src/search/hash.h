@@ -86,6 +86,9 @@ extern TranspositionTable transposition_table;
 // hash_key) & (N - 1) and & (2N - 1). Valid only while hash_entries > 0.
 HashEntry depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key);
 HashEntry always_replace_entry(TranspositionTable& t, int wtm, uint64_t key);
+// The entry of the position with hash_key, from either table, as stored
+// (values unadjusted); false when neither holds it.
+bool find_hash_entry(TranspositionTable& t, int wtm, uint64_t hash_key, HashEntry* entry);
 // Writes entry into the depth-preferred slot of key (position learning).
 void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
                                const HashEntry& entry);
@@ -93,7 +96,7 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
 // What a probe found: nothing usable (hash_move[ply] may still be set), an
 // upper bound at or below alpha, a lower bound at or above beta, an exact
 // value (in alpha), or that a null move would fail low anyway. Always sets
-// hash_move[ply], and hash_found[ply] to the entry found.
+// hash_move[ply].
 enum HashProbe : int {
   HASH_MISS = 0,
   HASH_FAILS_LOW = 1,

@@ -295,9 +295,11 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   // margin. When it fails high even above beta, several moves beat beta and
   // the node is cut (multi-cut).
   Move singular_move = 0;
-  const HashEntry& found = c.hash_found[ply];
+  HashEntry found = {};
   if (params.singular_extension && !excluded && c.hash_move[ply] &&
-      depth >= params.singular_min_depth && (hash_entry_type(found) & HASH_LOWER) &&
+      depth >= params.singular_min_depth &&
+      find_hash_entry(c.transposition_table, wtm, c.position.hash_key, &found) &&
+      hash_entry_move(found) == c.hash_move[ply] && (hash_entry_type(found) & HASH_LOWER) &&
       hash_entry_depth(found) >= depth - params.singular_depth_margin &&
       hash_entry_value(found) > -MATE_BOUND && hash_entry_value(found) < MATE_BOUND) {
     const int singular_beta = hash_entry_value(found) - params.singular_margin * depth / PLY;

@@ -71,9 +71,7 @@ struct SearchState {
   uint8_t in_check[PLY_SLOTS] = {};
   uint8_t recapture_extended[PLY_SLOTS] = {};
   Move hash_move[PLY_SLOTS] = {};
-  // What the probe of each ply found (all zero when nothing), and the move a
-  // singular test leaves out of the search of its ply.
-  HashEntry hash_found[PLY_SLOTS] = {};
+  // The move a singular test leaves out of the search of its ply.
   Move excluded_move[PLY_SLOTS] = {};
   Move killer_move1[PLY_SLOTS] = {}, killer_move2[PLY_SLOTS] = {};
   int killer_count1[PLY_SLOTS] = {}, killer_count2[PLY_SLOTS] = {};

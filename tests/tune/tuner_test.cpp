@@ -300,12 +300,10 @@ TEST_F(LoadPositions, FrozenMembersKeepTheirValuesAndTheFileSaysSo) {
   std::vector<std::string> names;
   ASSERT_TRUE(parse_weight_file(text, values, names));
   const int* modern = eval_param_values(modern_eval_params);
-  int index = 0;
-  for (int f = 0; f < eval_param_field_count; f++) {
-    for (int i = 0; i < eval_param_fields[f].count; i++, index++) {
-      if (std::string(eval_param_fields[f].name) != "knight_mobility_mg")
-        EXPECT_EQ(values[index], modern[index]) << eval_param_fields[f].name << " " << i;
-    }
-  }
+  int free_weight = 0, count = 0;
+  ASSERT_TRUE(find_member("knight_mobility_mg", free_weight, count));
+  ASSERT_EQ(int(values.size()), EVAL_PARAM_COUNT);
+  for (int i = 0; i < EVAL_PARAM_COUNT; i++)
+    if (i != free_weight) EXPECT_EQ(values[i], modern[i]) << weight_name(i);
   std::filesystem::remove_all(dir);
 }
