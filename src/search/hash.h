@@ -89,6 +89,13 @@ HashEntry always_replace_entry(TranspositionTable& t, int wtm, uint64_t key);
 // The entry of the position with hash_key, from either table, as stored
 // (values unadjusted); false when neither holds it.
 bool find_hash_entry(TranspositionTable& t, int wtm, uint64_t hash_key, HashEntry* entry);
+// Asks the memory for the two slots of hash_key ahead of the probe, right
+// after the move that leads to the position is made.
+inline void prefetch_hash_entries(const TranspositionTable& t, int wtm, uint64_t hash_key) {
+  if (t.hash_entries <= 0) return;
+  __builtin_prefetch(&t.hash_table_depth[wtm][uint32_t(hash_key) & t.mask_depth]);
+  __builtin_prefetch(&t.hash_table_always[wtm][uint32_t(hash_key) & t.mask_always]);
+}
 // Writes entry into the depth-preferred slot of key (position learning).
 void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
                                const HashEntry& entry);

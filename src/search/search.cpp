@@ -381,6 +381,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         !params.extend_losing_checks && ext < 0 && may_give_check(c.position, move, wtm) &&
         static_exchange(c.position, from_square(move), to_square(move), wtm) < 0;
     make_move(c.position, ply, move, wtm);
+    prefetch_hash_entries(c.transposition_table, 1 - wtm, c.position.hash_key);
     if (!c.in_check[ply] && attacked(c.position, own_king(c, wtm), 1 - wtm)) {
       unmake_move(c.position, ply, move, wtm);
       continue;
