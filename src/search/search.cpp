@@ -336,7 +336,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     if (singular_move && move_identity(move) == move_identity(singular_move)) ext = 0;
 
     const Move previous = c.current_move[ply - 1];
-    if (ext < 0 && captured_piece(move) && captured_piece(previous) &&
+    if (params.recapture_extension && ext < 0 && captured_piece(move) && captured_piece(previous) &&
         to_square(move) == to_square(previous) &&
         (search_piece_value[captured_piece(move)] == search_piece_value[captured_piece(previous)] ||
          promoted_piece(previous)) &&
@@ -416,14 +416,15 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       // is searched again at full depth.
       int reduction = 0;
       if (params.late_move_reductions && depth >= params.lmr_min_depth &&
-          searched > params.lmr_min_moves && quiet && !early_phase(phase) && !c.in_check[ply] &&
-          !c.in_check[ply + 1] && ext == -PLY) {
+          searched > params.lmr_min_moves &&
+          (quiet || (params.reduce_losing_captures && !promoted_piece(move))) &&
+          !early_phase(phase) && !c.in_check[ply] && !c.in_check[ply + 1] && ext == -PLY) {
         const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
         const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
         reduction = modern_reductions.plies[d][m];
         if (pv_node) reduction -= params.lmr_pv_less;
         if (!improving) reduction += params.lmr_not_improving;
-        if (params.history_ordering)
+        if (params.history_ordering && quiet)
           reduction -= quiet_move_score(c, move, ply, wtm) / params.lmr_history_step;
         // Never below one ply, not to drop into the quiescence search.
         if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;

@@ -20,11 +20,17 @@ struct SearchParams {
   // lmr_history_step of the move's history (with history_ordering).
   int lmr_history_step;
   int lmr_not_improving;  // sixtieths more where the evaluation is not improving
+  // Captures that lose material by exchange, searched after the quiet
+  // moves, are reduced as the quiet moves are (without the history).
+  bool reduce_losing_captures;
   // The line of a node is backed up when a move raises alpha rather than
   // once all moves are searched.
   bool eager_line_backup;
   // Every check is extended a ply, or only those that do not lose material.
   bool extend_losing_checks;
+  // A recapture of an equal piece on the square just captured on is
+  // extended a ply.
+  bool recapture_extension;
 
   // Mate-distance pruning: no score beyond a mate at the next ply, none
   // below being mated here.
