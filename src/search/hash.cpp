@@ -294,6 +294,11 @@ void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value)
           make_entry(t, c.current_move[ply], value, HASH_LOWER, depth, c.position.hash_key));
 }
 
+void store_quiesce_result(SearchContext& c, int wtm, int type, int value, Move move) {
+  TranspositionTable& t = c.transposition_table;
+  replace(t, wtm, c.position.hash_key, make_entry(t, move, value, type, 0, c.position.hash_key));
+}
+
 void store_pv(SearchContext& c, Move move, int ply, int wtm) {
   TranspositionTable& t = c.transposition_table;
   if (!valid_move(c, ply, wtm, move)) {

@@ -11,6 +11,7 @@
 #include "moves/make_move.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
+#include "search/hash.h"
 #include "search/next_move.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
@@ -34,10 +35,27 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   c.move_list_end[ply] = c.move_list_end[ply - 1];
   const int entry_alpha = alpha;
 
+  // A bound from the table that already settles the node (mate scores
+  // aside, whose distance the bounds do not carry).
+  const int use_hash = search_params().quiesce_hash;
+  if (use_hash) {
+    HashEntry entry;
+    if (find_hash_entry(c.transposition_table, wtm, c.position.hash_key, &entry)) {
+      const int type = hash_entry_type(entry);
+      const int value = hash_entry_value(entry);
+      if (value > -MATE_BOUND && value < MATE_BOUND &&
+          (((type & HASH_LOWER) && value >= beta) || ((type & HASH_UPPER) && value <= alpha)))
+        return value;
+    }
+  }
+
   // Stand pat.
   int v = evaluate(c.position, c.evaluation, ply, wtm, alpha, beta);
   if (v > alpha) {
-    if (v >= beta) return v;
+    if (v >= beta) {
+      if (use_hash > 1) store_quiesce_result(c, wtm, HASH_LOWER, v, 0);
+      return v;
+    }
     alpha = v;
     PvLine& staged = c.pv[ply + 1];
     staged.last_ply = uint8_t(ply - 1);
@@ -78,17 +96,24 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
 
   sort_moves(begin, c.sort_value, kept);
 
+  Move best = 0;  // the capture that raised alpha last
   for (int i = 0; i < kept; i++) {
     const Move move = begin[i];
     c.current_move[ply] = move;
     make_move(c.position, ply, move, wtm);
+    if (use_hash) prefetch_hash_entries(c.transposition_table, 1 - wtm, c.position.hash_key);
     v = -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1);
     unmake_move(c.position, ply, move, wtm);
     if (v > alpha) {
-      if (v >= beta) return v;
+      if (v >= beta) {
+        if (use_hash > 1) store_quiesce_result(c, wtm, HASH_LOWER, v, move);
+        return v;
+      }
       alpha = v;
+      best = move;
     }
   }
+  if (use_hash > 1) store_quiesce_result(c, wtm, best ? HASH_EXACT : HASH_UPPER, alpha, best);
   if (alpha == entry_alpha) return alpha;
   back_up_line(c, ply);
   return alpha;

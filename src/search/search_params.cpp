@@ -57,6 +57,7 @@ const SearchParams classic_params = {
     .iir_min_depth = 0,
     .aspiration_step = 0,
     .quiesce_even_exchanges = false,
+    .quiesce_hash = 0,
 };
 
 const SearchParams modern_params = {
@@ -111,6 +112,7 @@ const SearchParams modern_params = {
     .iir_min_depth = 4 * PLY,
     .aspiration_step = 600,
     .quiesce_even_exchanges = true,
+    .quiesce_hash = 0,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -122,6 +122,9 @@ struct SearchParams {
   // The quiescence search also tests the exchange of equal pieces, and
   // drops it when it loses.
   bool quiesce_even_exchanges;
+  // The quiescence search and the hash table: 0 apart, 1 cut-offs by the
+  // table's bounds, 2 also its results stored (at depth 0).
+  int quiesce_hash;
 };
 
 // The designed search: no technique of the modern one.
