@@ -57,6 +57,7 @@ const SearchParams classic_params = {
     .iir_min_depth = 0,
     .aspiration_step = 0,
     .quiesce_even_exchanges = false,
+    .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_hash = 0,
 };
 
@@ -112,6 +113,7 @@ const SearchParams modern_params = {
     .iir_min_depth = 4 * PLY,
     .aspiration_step = 600,
     .quiesce_even_exchanges = true,
+    .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_hash = 0,
 };
 

@@ -122,6 +122,11 @@ struct SearchParams {
   // The quiescence search also tests the exchange of equal pieces, and
   // drops it when it loses.
   bool quiesce_even_exchanges;
+  // The move's target time, in percent, by how many completed iterations
+  // in a row (0 to 4 and more) have kept the best move; the first entry 0
+  // leaves the target as the clock set it.
+  int stable_move_percent[5];
+
   // The quiescence search and the hash table: 0 apart, 1 cut-offs by the
   // table's bounds, 2 also its results stored (at depth 0).
   int quiesce_hash;
