@@ -209,9 +209,10 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
 
   // Reverse futility: far enough above beta, a shallow node is not
   // searched.
+  const int rfp_depth = params.rfp_improving && improving ? depth - PLY : depth;
   if (params.reverse_futility && !pv_node && !excluded && !c.in_check[ply] &&
       depth <= params.rfp_max_depth && beta > -MATE_BOUND && static_eval < MATE_BOUND &&
-      static_eval - params.rfp_margin * depth / PLY >= beta)
+      static_eval - params.rfp_margin * rfp_depth / PLY >= beta)
     return static_eval;
 
   // Razoring: far enough below alpha near the leaves, only the captures of

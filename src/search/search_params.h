@@ -44,6 +44,8 @@ struct SearchParams {
   bool reverse_futility;
   int rfp_max_depth;
   int rfp_margin;
+  // The margin is a ply's less where the evaluation is improving.
+  bool rfp_improving;
 
   // The null move: besides the move itself, null_reduction plus depth /
   // null_depth_divisor plus a ply for each null_eval_step the evaluation is
