@@ -61,8 +61,10 @@ bool pawn_push_extends(SearchContext& c, Move move, int wtm) {
   return static_exchange(c.position, from_square(move), to, wtm) >= 0;
 }
 
-// The child at ply + 1: the quiescence search below one ply of depth.
-int child(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply) {
+// The child at ply + 1: the quiescence search below one ply of depth;
+// cut tells whether it is expected to fail high.
+int child(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, bool cut) {
+  c.cut_node[ply + 1] = cut;
   return depth < PLY ? -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1)
                      : -search_node(c, -beta, -alpha, 1 - wtm, depth, ply + 1, 1);
 }
@@ -121,6 +123,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   if (ply > MAX_SEARCH_PLY) return beta;
   const SearchParams& params = search_params();
   const bool pv_node = beta - alpha > 1;
+  const bool cut_node = !pv_node && c.cut_node[ply];
   // A singular test searches this node again without its hash move; it
   // neither reads nor writes the table and prunes nothing before the moves.
   const Move excluded = c.excluded_move[ply];
@@ -249,6 +252,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       c.position.position_status[ply + 1].enpassant_target = 0;
     }
     const int reduced = depth - null_reduction;
+    c.cut_node[ply + 1] = !cut_node;
     int v = reduced < PLY ? -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1)
                           : -search_node(c, -beta, -alpha, 1 - wtm, reduced, ply + 1, 0);
     c.position.hash_key = saved_key;
@@ -409,7 +413,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         c.one_reply_extensions++;
         if (ext < 0) ext += 45;
       }
-      v = child(c, alpha, beta, wtm, depth + ext, ply);
+      v = child(c, alpha, beta, wtm, depth + ext, ply, !cut_node);
       first = false;
     } else {
       // A late quiet move that neither checks nor answers a check nor is
@@ -424,6 +428,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
         reduction = modern_reductions.plies[d][m];
         if (pv_node) reduction -= params.lmr_pv_less;
+        if (cut_node) reduction += params.lmr_cut_node;
         if (!improving) reduction += params.lmr_not_improving;
         if (params.history_ordering && quiet)
           reduction -= quiet_move_score(c, move, ply, wtm) / params.lmr_history_step;
@@ -431,11 +436,11 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;
         if (reduction < 0) reduction = 0;
       }
-      v = child(c, alpha, alpha + 1, wtm, depth + ext - reduction, ply);
+      v = child(c, alpha, alpha + 1, wtm, depth + ext - reduction, ply, true);
       if (!c.abort_search && reduction > 0 && v > alpha)
-        v = child(c, alpha, alpha + 1, wtm, depth + ext, ply);
+        v = child(c, alpha, alpha + 1, wtm, depth + ext, ply, !cut_node);
       if (!c.abort_search && v > alpha && v < beta)
-        v = child(c, alpha, beta, wtm, depth + ext, ply);
+        v = child(c, alpha, beta, wtm, depth + ext, ply, false);
     }
     if (c.abort_search) {
       unmake_move(c.position, ply, move, wtm);
@@ -512,12 +517,12 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     const uint64_t nodes_before = c.nodes_searched;
     int v;
     if (first) {
-      v = child(c, alpha, beta, wtm, depth + ext, ply);
+      v = child(c, alpha, beta, wtm, depth + ext, ply, false);
       first = false;
     } else {
-      v = child(c, alpha, alpha + 1, wtm, depth + ext, ply);
+      v = child(c, alpha, alpha + 1, wtm, depth + ext, ply, true);
       if (!c.abort_search && v > alpha && v < beta)
-        v = child(c, alpha, beta, wtm, depth + ext, ply);
+        v = child(c, alpha, beta, wtm, depth + ext, ply, false);
     }
     if (c.abort_search) {
       unmake_move(c.position, 1, move, wtm);

@@ -20,6 +20,9 @@ struct SearchParams {
   // lmr_history_step of the move's history (with history_ordering).
   int lmr_history_step;
   int lmr_not_improving;  // sixtieths more where the evaluation is not improving
+  // Sixtieths more at a node expected to fail high: a later move's, or
+  // the first move's of a node expected to fail low.
+  int lmr_cut_node;
   // Captures that lose material by exchange, searched after the quiet
   // moves, are reduced as the quiet moves are (without the history).
   bool reduce_losing_captures;

@@ -70,6 +70,8 @@ struct SearchState {
   Move current_move[PLY_SLOTS] = {};
   uint8_t in_check[PLY_SLOTS] = {};
   uint8_t recapture_extended[PLY_SLOTS] = {};
+  // Set by the parent: the node is expected to fail high.
+  uint8_t cut_node[PLY_SLOTS] = {};
   Move hash_move[PLY_SLOTS] = {};
   // The move a singular test leaves out of the search of its ply.
   Move excluded_move[PLY_SLOTS] = {};
