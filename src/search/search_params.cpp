@@ -59,6 +59,8 @@ const SearchParams classic_params = {
     .iir_min_depth = 0,
     .aspiration_step = 0,
     .quiesce_even_exchanges = false,
+    .sudden_death_moves = 25,
+    .increment_percent = 75,
     .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_hash = 0,
 };
@@ -117,6 +119,8 @@ const SearchParams modern_params = {
     .iir_min_depth = 4 * PLY,
     .aspiration_step = 600,
     .quiesce_even_exchanges = true,
+    .sudden_death_moves = 25,
+    .increment_percent = 75,
     .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_hash = 0,
 };

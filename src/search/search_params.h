@@ -127,6 +127,10 @@ struct SearchParams {
   // The quiescence search also tests the exchange of equal pieces, and
   // drops it when it loses.
   bool quiesce_even_exchanges;
+  // The modern clock: moves to go assumed in sudden death, and the
+  // percentage of the increment added to the target.
+  int sudden_death_moves;
+  int increment_percent;
   // The move's target time, in percent, by how many completed iterations
   // in a row (0 to 4 and more) have kept the best move; the first entry 0
   // leaves the target as the clock set it.

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/style.h"
 #include "search/threads.h"
@@ -30,9 +31,6 @@ struct BehindOnTime {
   int divisor;
 };
 constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12}, {2, 6}, {1.5, 3}};
-
-// Moves still to play in sudden death, as the modern budget estimates them.
-constexpr int64_t MODERN_MOVES_TO_GO = 25;
 
 // Kept on the clock beyond a fifth of it, for the link to the opponent and
 // for the search to notice its limit and unwind.
@@ -159,9 +157,10 @@ void set_modern_budget(SearchContext& c, int64_t* surplus) {
   const int64_t usable =
       std::max<int64_t>(int64_t{time_control.engine_clock} - time_control.move_overhead, 1);
   const int64_t to_go = time_control.tc_sudden_death == 1
-                            ? MODERN_MOVES_TO_GO
+                            ? int64_t{search_params().sudden_death_moves}
                             : std::clamp<int64_t>(time_control.tc_moves_to_go, 1, 60);
-  int64_t target = usable / to_go + int64_t{time_control.tc_increment} * 3 / 4;
+  int64_t target =
+      usable / to_go + int64_t{time_control.tc_increment} * search_params().increment_percent / 100;
   int64_t hard = std::max(usable / 10, target * 3);
   if (to_go == 1) {
     // The last move of a control: the clock is filled again after it.
