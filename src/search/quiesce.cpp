@@ -3,6 +3,7 @@
 // generation order) and searched recursively.
 #include "search/quiesce.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/position.h"
@@ -47,6 +48,32 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
           (((type & HASH_LOWER) && value >= beta) || ((type & HASH_UPPER) && value <= alpha)))
         return value;
     }
+  }
+
+  // In check (modern): every evasion, and no standing pat.
+  if (search_params().quiesce_evasions &&
+      attacked(c.position, wtm ? c.position.white_king : c.position.black_king, 1 - wtm)) {
+    // Both kings attacked: the move before left its own king en prise.
+    if (attacked(c.position, wtm ? c.position.black_king : c.position.white_king, wtm))
+      return beta;
+    Move* const first = c.move_list_end[ply - 1];
+    Move* const last = generate_evasions(c.position, ply, wtm, first);
+    c.move_list_end[ply] = last;
+    if (first == last) return std::max(alpha, std::min(beta, ply - MATE));
+    for (Move* m = first; m < last; m++) {
+      const Move move = *m;
+      c.current_move[ply] = move;
+      make_move(c.position, ply, move, wtm);
+      const int v = -quiesce(c, -beta, -alpha, 1 - wtm, ply + 1);
+      unmake_move(c.position, ply, move, wtm);
+      if (v > alpha) {
+        if (v >= beta) return v;
+        alpha = v;
+      }
+    }
+    if (alpha == entry_alpha) return alpha;
+    back_up_line(c, ply);
+    return alpha;
   }
 
   // Stand pat.

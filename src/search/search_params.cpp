@@ -62,6 +62,7 @@ const SearchParams classic_params = {
     .sudden_death_moves = 25,
     .increment_percent = 75,
     .stable_move_percent = {0, 0, 0, 0, 0},
+    .quiesce_evasions = false,
     .quiesce_hash = 0,
 };
 
@@ -122,6 +123,7 @@ const SearchParams modern_params = {
     .sudden_death_moves = 25,
     .increment_percent = 75,
     .stable_move_percent = {0, 0, 0, 0, 0},
+    .quiesce_evasions = false,
     .quiesce_hash = 0,
 };
 

@@ -136,6 +136,9 @@ struct SearchParams {
   // leaves the target as the clock set it.
   int stable_move_percent[5];
 
+  // The quiescence search answers a check with every evasion instead of
+  // standing pat.
+  bool quiesce_evasions;
   // The quiescence search and the hash table: 0 apart, 1 cut-offs by the
   // table's bounds, 2 also its results stored (at depth 0).
   int quiesce_hash;
