@@ -54,8 +54,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   if (search_params().quiesce_evasions &&
       attacked(c.position, wtm ? c.position.white_king : c.position.black_king, 1 - wtm)) {
     // Both kings attacked: the move before left its own king en prise.
-    if (attacked(c.position, wtm ? c.position.black_king : c.position.white_king, wtm))
-      return beta;
+    if (attacked(c.position, wtm ? c.position.black_king : c.position.white_king, wtm)) return beta;
     Move* const first = c.move_list_end[ply - 1];
     Move* const last = generate_evasions(c.position, ply, wtm, first);
     c.move_list_end[ply] = last;
