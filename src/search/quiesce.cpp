@@ -35,10 +35,11 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   c.next_time_check--;
   c.move_list_end[ply] = c.move_list_end[ply - 1];
   const int entry_alpha = alpha;
+  const SearchParams& params = search_params();
 
   // A bound from the table that already settles the node (mate scores
   // aside, whose distance the bounds do not carry).
-  const int use_hash = search_params().quiesce_hash;
+  const int use_hash = params.quiesce_hash;
   if (use_hash) {
     HashEntry entry;
     if (find_hash_entry(c.transposition_table, wtm, c.position.hash_key, &entry)) {
@@ -51,7 +52,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   }
 
   // In check (modern): every evasion, and no standing pat.
-  if (search_params().quiesce_evasions &&
+  if (params.quiesce_evasions &&
       attacked(c.position, wtm ? c.position.white_king : c.position.black_king, 1 - wtm)) {
     // Both kings attacked: the move before left its own king en prise.
     if (attacked(c.position, wtm ? c.position.black_king : c.position.white_king, wtm)) return beta;
@@ -107,7 +108,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
     int score;
     if (moving < captured) {
       score = captured;
-    } else if (moving > captured || delta > 0 || search_params().quiesce_even_exchanges) {
+    } else if (moving > captured || delta > 0 || params.quiesce_even_exchanges) {
       score = static_exchange(c.position, from_square(move), to_square(move), wtm);
       if (score < 0) continue;
     } else {
