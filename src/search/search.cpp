@@ -496,8 +496,11 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.in_check[1] = attacked(c.position, own_king(c, wtm), 1 - wtm) ? 1 : 0;
   c.killer_count1[2] = c.killer_count2[2] = 0;
 
+  const SearchParams& params = search_params();
+  int searched = 0;
   while (next_root_move(c, wtm)) {
     const Move move = c.current_move[1];
+    searched++;
     int ext = -PLY;
     c.recapture_extended[1] = 0;
     if (pawn_push_extends(c, move, wtm)) {
@@ -520,7 +523,19 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       v = child(c, alpha, beta, wtm, depth + ext, ply, false);
       first = false;
     } else {
-      v = child(c, alpha, alpha + 1, wtm, depth + ext, ply, true);
+      int reduction = 0;
+      if (params.root_reductions && depth >= params.lmr_min_depth &&
+          searched > params.lmr_min_moves + 1 && !captured_piece(move) && !promoted_piece(move) &&
+          !c.in_check[1] && !c.in_check[2] && ext == -PLY) {
+        const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
+        const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
+        reduction = modern_reductions.plies[d][m] - params.lmr_pv_less;
+        if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;
+        if (reduction < 0) reduction = 0;
+      }
+      v = child(c, alpha, alpha + 1, wtm, depth + ext - reduction, ply, true);
+      if (!c.abort_search && reduction > 0 && v > alpha)
+        v = child(c, alpha, alpha + 1, wtm, depth + ext, ply, true);
       if (!c.abort_search && v > alpha && v < beta)
         v = child(c, alpha, beta, wtm, depth + ext, ply, false);
     }

@@ -64,6 +64,7 @@ const SearchParams classic_params = {
     .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_evasions = false,
     .quiesce_hash = 0,
+    .root_reductions = false,
 };
 
 const SearchParams modern_params = {
@@ -125,6 +126,7 @@ const SearchParams modern_params = {
     .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_evasions = false,
     .quiesce_hash = 0,
+    .root_reductions = false,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

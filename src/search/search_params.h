@@ -142,6 +142,10 @@ struct SearchParams {
   // The quiescence search and the hash table: 0 apart, 1 cut-offs by the
   // table's bounds, 2 also its results stored (at depth 0).
   int quiesce_hash;
+
+  // Late root moves are reduced as late moves below the root are, less
+  // lmr_pv_less, and searched again at full depth when they beat alpha.
+  bool root_reductions;
 };
 
 // The designed search: no technique of the modern one.
