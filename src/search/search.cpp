@@ -337,7 +337,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     if (excluded && move_identity(move) == move_identity(excluded)) continue;
     const bool quiet = !captured_piece(move) && !promoted_piece(move);
     c.recapture_extended[ply] = 0;
-    int ext = mate_threat ? 0 : -PLY;
+    int ext = mate_threat && params.mate_threat_extension ? 0 : -PLY;
     if (singular_move && move_identity(move) == move_identity(singular_move)) ext = 0;
 
     const Move previous = c.current_move[ply - 1];
@@ -350,7 +350,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       c.recapture_extended[ply] = 1;
       c.recapture_extensions++;
     }
-    if (ext < 0 && pawn_push_extends(c, move, wtm)) {
+    if (ext < 0 && params.pawn_push_extension && pawn_push_extends(c, move, wtm)) {
       ext = 0;
       c.passed_pawn_extensions++;
     }
@@ -401,8 +401,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     } else {
       c.in_check[ply + 1] = 0;
     }
-    if (depth >= 2 * PLY && depth < 3 * PLY && !c.in_check[ply] && ext == -PLY &&
-        ply <= c.iteration_depth) {
+    if (params.near_leaf_reduction && depth >= 2 * PLY && depth < 3 * PLY && !c.in_check[ply] &&
+        ext == -PLY && ply <= c.iteration_depth) {
       const int e = evaluate(c.position, c.evaluation, ply + 1, 1 - wtm, -beta - 501, 501 - alpha);
       if (500 - e < alpha) ext = -2 * PLY;
     }
@@ -411,7 +411,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     if (first) {
       if (c.move_list_end[ply] - c.move_list_end[ply - 1] == 1) {
         c.one_reply_extensions++;
-        if (ext < 0) ext += 45;
+        if (ext < 0 && params.one_reply_extension) ext += 45;
       }
       v = child(c, alpha, beta, wtm, depth + ext, ply, !cut_node);
       first = false;
@@ -503,7 +503,7 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     searched++;
     int ext = -PLY;
     c.recapture_extended[1] = 0;
-    if (pawn_push_extends(c, move, wtm)) {
+    if (params.pawn_push_extension && pawn_push_extends(c, move, wtm)) {
       ext = 0;
       c.passed_pawn_extensions++;
     }

@@ -34,6 +34,14 @@ struct SearchParams {
   // A recapture of an equal piece on the square just captured on is
   // extended a ply.
   bool recapture_extension;
+  // The other designed extensions: a ply for the moves of a node whose null
+  // move was mated, for a pawn push toward promotion, and 45 sixtieths for
+  // the only reply; and at two to three plies, a ply less for a move that
+  // leaves the evaluation half a pawn below alpha.
+  bool mate_threat_extension;
+  bool pawn_push_extension;
+  bool one_reply_extension;
+  bool near_leaf_reduction;
 
   // Mate-distance pruning: no score beyond a mate at the next ply, none
   // below being mated here.
