@@ -193,8 +193,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         side = 1 - side;
         unmake_move(c.position, i, c.last_pv.moves[i], side);
       }
-      c.root_beta = c.previous_search_value + 300;
-      c.root_value = c.previous_search_value - 300;
+      c.root_beta = c.previous_search_value + search_params().aspiration_window;
+      c.root_value = c.previous_search_value - search_params().aspiration_window;
     }
     c.root_alpha = c.root_value;
     // Until a root move has been searched the answer is the line continued
@@ -333,8 +333,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         }
       }
 
-      c.root_alpha = v - 300;
-      c.root_beta = v + 300;
+      c.root_alpha = v - search_params().aspiration_window;
+      c.root_beta = v + search_params().aspiration_window;
       c.root_value = c.root_alpha;
       // A mate ends the search; the modern one first goes on until the
       // depth is beyond the mate's length, where a shorter mate that its

@@ -131,6 +131,7 @@ struct SearchParams {
   // The root window, failing low or high, opens by aspiration_step and
   // then by twice the last step, instead of at once (0: at once).
   int aspiration_step;
+  int aspiration_window;  // the half-width of the root window around the last value
 
   // The quiescence search also tests the exchange of equal pieces, and
   // drops it when it loses.
