@@ -86,7 +86,7 @@ const SearchParams modern_params = {
     .eager_line_backup = true,
     .extend_losing_checks = true,  // not shown better without them
     .recapture_extension = true,
-    .mate_threat_extension = true,
+    .mate_threat_extension = true,  // off with one-reply and recapture: not shown better
     .pawn_push_extension = true,
     .one_reply_extension = true,
     .near_leaf_reduction = true,
@@ -129,14 +129,14 @@ const SearchParams modern_params = {
     .iterative_reduction = true,
     .iir_min_depth = 4 * PLY,
     .aspiration_step = 600,
-    .aspiration_window = 300,
+    .aspiration_window = 300,  // 150 not shown better
     .quiesce_even_exchanges = true,
-    .sudden_death_moves = 25,
+    .sudden_death_moves = 25,  // 20 not shown better
     .increment_percent = 75,
     .stable_move_percent = {0, 0, 0, 0, 0},
     .quiesce_evasions = false,
     .quiesce_hash = 0,
-    .root_reductions = false,
+    .root_reductions = false,  // not shown better
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {
