@@ -61,6 +61,21 @@ bool pawn_push_extends(SearchContext& c, Move move, int wtm) {
   return static_exchange(c.position, from_square(move), to, wtm) >= 0;
 }
 
+// The late-move reduction of the table for the searched-th move at depth.
+int table_reduction(int depth, int searched) {
+  const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
+  const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
+  return modern_reductions.plies[d][m];
+}
+
+// A reduction clipped to zero at least, and to leave at least one ply of
+// the extended depth, so that the child does not drop into the quiescence
+// search.
+int bounded_reduction(int reduction, int extended_depth) {
+  if (extended_depth - reduction < PLY) reduction = extended_depth - PLY;
+  return reduction < 0 ? 0 : reduction;
+}
+
 // The child at ply + 1: the quiescence search below one ply of depth;
 // cut tells whether it is expected to fail high.
 int child(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, bool cut) {
@@ -424,17 +439,13 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
           searched > params.lmr_min_moves &&
           (quiet || (params.reduce_losing_captures && !promoted_piece(move))) &&
           !early_phase(phase) && !c.in_check[ply] && !c.in_check[ply + 1] && ext == -PLY) {
-        const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
-        const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
-        reduction = modern_reductions.plies[d][m];
+        reduction = table_reduction(depth, searched);
         if (pv_node) reduction -= params.lmr_pv_less;
         if (cut_node) reduction += params.lmr_cut_node;
         if (!improving) reduction += params.lmr_not_improving;
         if (params.history_ordering && quiet)
           reduction -= quiet_move_score(c, move, ply, wtm) / params.lmr_history_step;
-        // Never below one ply, not to drop into the quiescence search.
-        if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;
-        if (reduction < 0) reduction = 0;
+        reduction = bounded_reduction(reduction, depth + ext);
       }
       v = child(c, alpha, alpha + 1, wtm, depth + ext - reduction, ply, true);
       if (!c.abort_search && reduction > 0 && v > alpha)
@@ -527,11 +538,8 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       if (params.root_reductions && depth >= params.lmr_min_depth &&
           searched > params.lmr_min_moves + 1 && !captured_piece(move) && !promoted_piece(move) &&
           !c.in_check[1] && !c.in_check[2] && ext == -PLY) {
-        const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
-        const int m = searched < REDUCTION_MOVES ? searched : REDUCTION_MOVES - 1;
-        reduction = modern_reductions.plies[d][m] - params.lmr_pv_less;
-        if (depth + ext - reduction < PLY) reduction = depth + ext - PLY;
-        if (reduction < 0) reduction = 0;
+        reduction =
+            bounded_reduction(table_reduction(depth, searched) - params.lmr_pv_less, depth + ext);
       }
       v = child(c, alpha, alpha + 1, wtm, depth + ext - reduction, ply, true);
       if (!c.abort_search && reduction > 0 && v > alpha)
