@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,55 @@ TEST(Fit, DescentRecoversTheWeightsOfALinearProblem) {
   ASSERT_EQ(reported.size(), 3u);
   EXPECT_GT(reported[0], reported[2]);
   EXPECT_LT(model_error(m, w, k), 1e-6);
+}
+
+// One weight, one coefficient a position: the penalised optimum is where
+// the error's slope and the penalty's cancel, found here by bisection.
+TEST(Fit, RidgePenaltyStopsWhereTheSlopesCancel) {
+  const double k = 0.001, truth = 400, prior = 0;
+  LinearModel m;
+  m.at = {0};
+  for (int p = 0; p < 200; p++) {
+    const double base = -1000 + 10 * p;
+    m.base.push_back(float(base));
+    m.terms.push_back({0, 1.0f});
+    m.start.push_back(uint32_t(m.terms.size()));
+    m.results.push_back(float(logistic(k, base + truth)));
+  }
+  auto slope = [&](double w, double l2) {
+    double g = 0;
+    for (int p = 0; p < 200; p++) {
+      const double s = logistic(k, m.base[p] + w);
+      g += -2 * (m.results[p] - s) * s * (1 - s) * k;
+    }
+    return g / 200 + 2 * l2 * (w - prior);
+  };
+  auto optimum = [&](double l2) {
+    double low = prior, high = truth;  // slope < 0 at the prior, >= 0 at the truth
+    for (int i = 0; i < 100; i++) (slope((low + high) / 2, l2) < 0 ? low : high) = (low + high) / 2;
+    return (low + high) / 2;
+  };
+  struct Case {
+    double l2;
+    double near;  // where the weight should end
+  };
+  const Case cases[] = {{0, truth}, {1e-7, optimum(1e-7)}, {1e-6, optimum(1e-6)}, {1e-2, prior}};
+  // The middle cases stop well away from both ends.
+  ASSERT_GT(cases[1].near, 50);
+  ASSERT_LT(cases[1].near, 350);
+  ASSERT_LT(cases[2].near, cases[1].near - 20);
+  for (const Case& c : cases) {
+    DescentSettings settings;
+    settings.k = k;
+    settings.rate = 1;
+    settings.iterations = 3000;
+    settings.l2 = c.l2;
+    settings.prior = {prior};
+    std::vector<double> w = {0};
+    AdamState adam;
+    descend(m, settings, {0}, w, adam);
+    EXPECT_NEAR(w[0], c.near, 2.0) << "l2 " << c.l2;
+  }
 }
 
 TEST(WeightFile, FormatThenParseRoundTrips) {
@@ -257,15 +307,16 @@ TEST_F(LoadPositions, StopsAtTheCap) {
   EXPECT_EQ(counts.good, 3);
 }
 
-// A whole run on a few positions with every member but one held: only that
-// member may change, and the file says how many weights were held.
-TEST_F(LoadPositions, FrozenMembersKeepTheirValuesAndTheFileSaysSo) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vorlan-tune-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string data = (dir / "positions.txt").string();
-  const std::string out = (dir / "weights.inc").string();
-  {
+namespace {
+
+// A tuner run on a few positions, in a directory of its own.
+class TuneRun {
+ public:
+  TuneRun()
+      : dir_(std::filesystem::temp_directory_path() / ("vorlan-tune-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    data = (dir_ / "positions.txt").string();
+    out = (dir_ / "weights.inc").string();
     std::ofstream f(data);
     // Knights with most of the material on the board, so that the
     // middle-game weight counts.
@@ -274,25 +325,61 @@ TEST_F(LoadPositions, FrozenMembersKeepTheirValuesAndTheFileSaysSo) {
          "r1bqkb1r/pppppppp/3n4/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1;0.0\n"
          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1;0.5\n";
   }
+  ~TuneRun() { std::filesystem::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // tune -data DATA -threads 1 -out OUT, then the options given.
+  int run(const std::vector<std::string>& options) {
+    std::vector<std::string> words = {"tune", "-data", data, "-threads", "1", "-out", out};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = tune_main(int(args.size()) - 1, args.data());
+    output = testing::internal::GetCapturedStdout();
+    errors = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  std::string written() const {
+    std::ifstream in(out);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
+  }
+
+  std::string data, out, output, errors;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// Every member's name but one, for -freeze, and the count of their weights.
+std::string all_members_but(const std::string& kept, int& held) {
   std::string freeze;
-  int held = 0;
+  held = 0;
   for (int f = 0; f < eval_param_field_count; f++) {
-    if (std::string(eval_param_fields[f].name) == "knight_mobility_mg") continue;
-    freeze += (freeze.empty() ? "" : ",") + std::string(eval_param_fields[f].name);
+    if (eval_param_fields[f].name == kept) continue;
+    if (!freeze.empty()) freeze += ',';
+    freeze += eval_param_fields[f].name;
     held += eval_param_fields[f].count;
   }
-  const char* args[] = {"tune",         "-data", data.c_str(), "-threads", "1",
-                        "-iterations",  "20",    "-report",    "10",       "-freeze",
-                        freeze.c_str(), "-out",  out.c_str(),  nullptr};
-  testing::internal::CaptureStdout();
-  const int status = tune_main(int(std::size(args)) - 1, const_cast<char**>(args));
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(status, 0);
+  return freeze;
+}
 
-  std::ifstream in(out);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
+}  // namespace
+
+// A whole run on a few positions with every member but one held: only that
+// member may change, and the file says how many weights were held.
+TEST_F(LoadPositions, FrozenMembersKeepTheirValuesAndTheFileSaysSo) {
+  TuneRun tune;
+  int held = 0;
+  const std::string freeze = all_members_but("knight_mobility_mg", held);
+  ASSERT_EQ(tune.run({"-iterations", "20", "-report", "10", "-freeze", freeze}), 0);
+  const std::string text = tune.written();
   EXPECT_NE(text.find("// " + std::to_string(held) + " of " + std::to_string(EVAL_PARAM_COUNT) +
                       " weights held by -freeze.\n"),
             std::string::npos);
@@ -304,6 +391,77 @@ TEST_F(LoadPositions, FrozenMembersKeepTheirValuesAndTheFileSaysSo) {
   ASSERT_TRUE(find_member("knight_mobility_mg", free_weight, count));
   ASSERT_EQ(int(values.size()), EVAL_PARAM_COUNT);
   for (int i = 0; i < EVAL_PARAM_COUNT; i++)
-    if (i != free_weight) EXPECT_EQ(values[i], modern[i]) << weight_name(i);
-  std::filesystem::remove_all(dir);
+    if (i != free_weight) {
+      EXPECT_EQ(values[i], modern[i]) << weight_name(i);
+    }
+}
+
+// A strong penalty towards a prior file pulls the free weight to the
+// prior's value, whatever the four positions say.
+TEST_F(LoadPositions, RidgePenaltyPullsToThePriorFile) {
+  TuneRun tune;
+  const int* modern = eval_param_values(modern_eval_params);
+  std::vector<int> prior(modern, modern + EVAL_PARAM_COUNT);
+  int free_weight = 0, count = 0;
+  ASSERT_TRUE(find_member("knight_mobility_mg", free_weight, count));
+  prior[free_weight] += 300;
+  const std::string prior_file = tune.path("prior.inc");
+  std::ofstream(prior_file) << format_weight_file({"a prior"}, prior);
+  int held = 0;
+  const std::string freeze = all_members_but("knight_mobility_mg", held);
+  ASSERT_EQ(tune.run({"-iterations", "1000", "-rate", "1", "-freeze", freeze, "-prior", prior_file,
+                      "-l2", "1"}),
+            0);
+  const std::string text = tune.written();
+  std::vector<int> values;
+  std::vector<std::string> names;
+  ASSERT_TRUE(parse_weight_file(text, values, names));
+  ASSERT_EQ(int(values.size()), EVAL_PARAM_COUNT);
+  EXPECT_NEAR(values[free_weight], prior[free_weight], 1);
+  EXPECT_NE(text.find("// Ridge penalty l2 = 1 towards " + prior_file + ".\n"), std::string::npos);
+}
+
+// Held-out positions choose between penalties: a huge one keeps the start
+// weights, so the choice can only be as good as those on the held-out ones.
+TEST_F(LoadPositions, HeldOutPositionsChooseThePenalty) {
+  TuneRun tune;
+  ASSERT_EQ(tune.run({"-iterations", "30", "-rate", "0.2", "-holdout", "1", "-l2", "0,1e6"}), 0)
+      << tune.errors;
+  const std::string& out = tune.output;
+  EXPECT_NE(out.find("the last 1 positions held out\n"), std::string::npos);
+  EXPECT_NE(out.find("l2 0: held-out error "), std::string::npos);
+  EXPECT_NE(out.find("l2 1e+06: held-out error "), std::string::npos);
+  double start = -1, kept = -1;
+  const size_t at_start = out.find("held-out error ");
+  const size_t chosen = out.find(" kept: held-out error ");
+  ASSERT_NE(at_start, std::string::npos);
+  ASSERT_NE(chosen, std::string::npos);
+  ASSERT_EQ(std::sscanf(out.c_str() + at_start, "held-out error %lf at the start", &start), 1);
+  ASSERT_EQ(std::sscanf(out.c_str() + chosen, " kept: held-out error %lf", &kept), 1);
+  EXPECT_LE(kept, start + 1e-9);
+}
+
+TEST_F(LoadPositions, RefusesPenaltiesItCannotChooseBetween) {
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    const char* error;  // expected in the error output; "" for the usage
+  };
+  const Case cases[] = {
+      {{"-l2", "0,1e-9"}, 2, "usage: vorlan-tune tune"},
+      {{"-l2", "0,1e-9", "-holdout", "2", "-relinearise", "5"}, 2, "usage: vorlan-tune tune"},
+      {{"-l2", "-1"}, 2, "usage: vorlan-tune tune"},
+      {{"-l2", "1e-9,,0"}, 2, "usage: vorlan-tune tune"},
+      {{"-holdout", "4"}, 1, "vorlan-tune: -holdout 4 leaves no position to fit\n"},
+      {{"-prior", "/nonexistent/prior.inc"},
+       1,
+       "vorlan-tune: /nonexistent/prior.inc is not a weight file of "},
+  };
+  for (const Case& c : cases) {
+    TuneRun tune;
+    std::vector<std::string> options = {"-iterations", "1"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(tune.run(options), c.status) << c.options[0];
+    EXPECT_NE(tune.errors.find(c.error), std::string::npos) << c.options[0] << ": " << tune.errors;
+  }
 }

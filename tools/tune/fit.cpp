@@ -157,6 +157,8 @@ void descend(const LinearModel& m, const DescentSettings& settings,
       double g = 0;
       for (int t = 0; t < threads; t++) g += gradients[t][i];
       g /= n;
+      if (settings.l2 > 0 && !settings.prior.empty())
+        g += 2 * settings.l2 * (w[i] - settings.prior[i]);
       adam.first[i] = kBeta1 * adam.first[i] + (1 - kBeta1) * g;
       adam.second[i] = kBeta2 * adam.second[i] + (1 - kBeta2) * g * g;
       const double step =

@@ -63,6 +63,12 @@ struct DescentSettings {
   int iterations = 100;
   int threads = 1;
   int report_every = 0;  // 0: no reports
+  // A ridge penalty l2 * sum of (w - prior)^2, added to the error descended
+  // (reports leave it out), so that a weight few positions depend on stays
+  // near its prior instead of following their noise. None when prior is
+  // empty or l2 is 0.
+  double l2 = 0;
+  std::vector<double> prior;
 };
 
 // Runs settings.iterations steps of Adam on the model's error from weights

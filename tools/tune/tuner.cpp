@@ -143,6 +143,9 @@ struct TuneOptions {
   int delta = 8;
   double k = 0;  // 0: fitted
   std::vector<std::string> freeze;
+  std::vector<double> l2 = {0};
+  std::string prior;  // empty: the start weights
+  int64_t holdout = 0;
   std::string out = "src/eval/tuned_params.inc";
 };
 
@@ -159,6 +162,10 @@ int usage() {
                "  -delta D         the weight change of the linearisation (default 8)\n"
                "  -k K             the logistic's scale instead of fitting it\n"
                "  -freeze NAME,... members that keep their values\n"
+               "  -l2 L,...        ridge penalty L sum (w - prior)^2 (default 0); with several\n"
+               "                   values and -holdout, the one best on the held-out positions\n"
+               "  -prior FILE      the weight file the penalty pulls to (default: the start)\n"
+               "  -holdout N       the last N positions are not fitted, only measured\n"
                "  -out FILE        the weight file (default src/eval/tuned_params.inc)\n");
   return 2;
 }
@@ -182,6 +189,21 @@ bool read_options(int argc, char** argv, TuneOptions& o) {
       o.data.push_back(value);
     } else if (name == "-max") {
       if (!to_int(value, 1, o.max_positions)) return false;
+    } else if (name == "-holdout") {
+      if (!to_int(value, 0, o.holdout)) return false;
+    } else if (name == "-prior") {
+      o.prior = value;
+    } else if (name == "-l2") {
+      o.l2.clear();
+      std::istringstream values(value);
+      std::string item;
+      while (std::getline(values, item, ',')) {
+        char* end = nullptr;
+        const double d = std::strtod(item.c_str(), &end);
+        if (item.empty() || *end || !(d >= 0)) return false;
+        o.l2.push_back(d);
+      }
+      if (o.l2.empty()) return false;
     } else if (name == "-threads" || name == "-iterations" || name == "-relinearise" ||
                name == "-report" || name == "-delta") {
       if (!to_int(value, name == "-threads" || name == "-delta" ? 1 : 0, v) || v > 1000000)
@@ -208,7 +230,20 @@ bool read_options(int argc, char** argv, TuneOptions& o) {
       return false;
     }
   }
+  // Several penalties are told apart by the held-out positions, from one
+  // linearisation.
+  if (o.l2.size() > 1 && (o.holdout == 0 || o.relinearise > 0)) return false;
   return !o.data.empty();
+}
+
+// The weights of a weight file, EVAL_PARAM_COUNT of them; false otherwise.
+bool read_weight_file(const std::string& path, std::vector<int>& values) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream whole;
+  whole << in.rdbuf();
+  std::vector<std::string> names;
+  return parse_weight_file(whole.str(), values, names) && int(values.size()) == EVAL_PARAM_COUNT;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -292,8 +327,26 @@ int tune_main(int argc, char** argv) {
     return 1;
   }
 
+  std::vector<TuningPosition> held;
+  if (o.holdout > 0) {
+    if (o.holdout >= int64_t(positions.size())) {
+      std::fprintf(stderr, "vorlan-tune: -holdout %lld leaves no position to fit\n",
+                   (long long)o.holdout);
+      return 1;
+    }
+    held.assign(positions.end() - o.holdout, positions.end());
+    positions.resize(positions.size() - size_t(o.holdout));
+    std::printf("the last %lld positions held out\n", (long long)held.size());
+  }
+
   const int* modern = eval_param_values(modern_eval_params);
   const std::vector<int> start_weights(modern, modern + EVAL_PARAM_COUNT);
+  std::vector<int> prior_weights = start_weights;
+  if (!o.prior.empty() && !read_weight_file(o.prior, prior_weights)) {
+    std::fprintf(stderr, "vorlan-tune: %s is not a weight file of %d weights\n", o.prior.c_str(),
+                 EVAL_PARAM_COUNT);
+    return 1;
+  }
   LinearModel m = timed_linearise(positions, start_weights, frozen, o);
   std::vector<uint8_t> used(EVAL_PARAM_COUNT, 0);
   for (const SparseTerm& t : m.terms) used[t.index] = 1;
@@ -314,46 +367,71 @@ int tune_main(int argc, char** argv) {
     std::printf(
         "k lies at an end of the range searched: the results hardly follow the evaluation\n");
 
+  std::vector<float> held_results;
+  for (const TuningPosition& p : held) held_results.push_back(p.result);
+  auto held_error = [&](const std::vector<int>& weights) {
+    return mean_squared_error(evaluate_positions(held, weights, o.threads), held_results, k,
+                              o.threads);
+  };
+  const double start_held = held.empty() ? 0 : held_error(start_weights);
+  if (!held.empty()) std::printf("held-out error %.6f at the start\n", start_held);
+
   DescentSettings settings;
   settings.k = k;
   settings.rate = o.rate;
   settings.threads = o.threads;
   settings.report_every = o.report_every;
-  std::vector<double> w(start_weights.begin(), start_weights.end());
-  AdamState adam;
+  settings.prior.assign(prior_weights.begin(), prior_weights.end());
+  // One descent a penalty, each from the start weights; the best on the
+  // held-out positions is kept.
+  std::vector<double> w, best_w;
+  double best_l2 = 0, best_held = 0;
   double descent_seconds = 0;
-  int done = 0;
-  while (done < o.iterations) {
-    int block = o.iterations - done;
-    if (o.relinearise > 0) block = std::min(block, o.relinearise);
-    settings.iterations = block;
-    const int offset = done;
-    const auto start = std::chrono::steady_clock::now();
-    descend(m, settings, frozen, w, adam, [&](int iteration, double error) {
-      std::printf("iteration %5d  error %.6f\n", offset + iteration, error);
-      std::fflush(stdout);
-    });
-    descent_seconds += seconds_since(start);
-    done += block;
-    if (done < o.iterations) {
-      m = timed_linearise(positions, rounded(w), frozen, o);
-      std::printf("true error after %d iterations %.6f\n", done,
-                  mean_squared_error(m.base, m.results, k, o.threads));
+  for (const double l2 : o.l2) {
+    settings.l2 = l2;
+    w.assign(start_weights.begin(), start_weights.end());
+    AdamState adam;
+    int done = 0;
+    if (o.l2.size() > 1) std::printf("l2 %g\n", l2);
+    while (done < o.iterations) {
+      int block = o.iterations - done;
+      if (o.relinearise > 0) block = std::min(block, o.relinearise);
+      settings.iterations = block;
+      const int offset = done;
+      const auto start = std::chrono::steady_clock::now();
+      descend(m, settings, frozen, w, adam, [&](int iteration, double error) {
+        std::printf("iteration %5d  error %.6f\n", offset + iteration, error);
+        std::fflush(stdout);
+      });
+      descent_seconds += seconds_since(start);
+      done += block;
+      if (done < o.iterations) {
+        m = timed_linearise(positions, rounded(w), frozen, o);
+        std::printf("true error after %d iterations %.6f\n", done,
+                    mean_squared_error(m.base, m.results, k, o.threads));
+      }
     }
+    const double e = held.empty() ? 0 : held_error(rounded(w));
+    if (!held.empty()) std::printf("l2 %g: held-out error %.6f\n", l2, e);
+    if (best_w.empty() || e < best_held) best_w = w, best_l2 = l2, best_held = e;
+    std::fflush(stdout);
   }
+  const int descents = int(o.l2.size());
   if (o.iterations > 0)
     std::printf("%d iterations in %.2f s (%.3f s an iteration per million positions)\n",
-                o.iterations, descent_seconds,
-                descent_seconds / o.iterations * 1e6 / double(positions.size()));
+                o.iterations * descents, descent_seconds,
+                descent_seconds / (o.iterations * descents) * 1e6 / double(positions.size()));
 
-  const std::vector<int> final_weights = rounded(w);
+  const std::vector<int> final_weights = rounded(best_w);
   const std::vector<double> final_as_double(final_weights.begin(), final_weights.end());
-  const double model_final = model_error(m, w, k, o.threads);
+  const double model_final = model_error(m, best_w, k, o.threads);
   const double model_rounded = model_error(m, final_as_double, k, o.threads);
   const double true_error = mean_squared_error(
       evaluate_positions(positions, final_weights, o.threads), m.results, k, o.threads);
   std::printf("error of the linear model %.6f, rounded %.6f; true error %.6f (from %.6f)\n",
               model_final, model_rounded, true_error, start_error);
+  if (!held.empty())
+    std::printf("l2 %g kept: held-out error %.6f (from %.6f)\n", best_l2, best_held, start_held);
 
   char summary[160];
   std::snprintf(summary, sizeof summary, "vorlan-tune from %lld positions: error %.6f, k = %.8f.",
@@ -363,6 +441,12 @@ int tune_main(int argc, char** argv) {
   if (chosen > 0)
     header.push_back(std::to_string(chosen) + " of " + std::to_string(EVAL_PARAM_COUNT) +
                      " weights held by -freeze.");
+  if (best_l2 > 0) {
+    char ridge[160];
+    std::snprintf(ridge, sizeof ridge, "Ridge penalty l2 = %g towards %s.", best_l2,
+                  o.prior.empty() ? "the start weights" : o.prior.c_str());
+    header.push_back(ridge);
+  }
   if (!write_text(o.out, format_weight_file(header, final_weights))) {
     std::fprintf(stderr, "vorlan-tune: cannot write %s\n", o.out.c_str());
     return 1;
