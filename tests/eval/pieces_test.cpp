@@ -371,8 +371,7 @@ TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
     set_up(c.fen, Inputs{});
     evaluation.modern = 1;
     evaluation.params = &w;
-    EXPECT_EQ(evaluate_pieces(position, evaluation), c.middle_game * c.phase / FULL_PHASE)
-        << c.fen;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), c.middle_game * c.phase / FULL_PHASE) << c.fen;
     set_up(mirror_fen(c.fen), Inputs{});
     evaluation.modern = 1;
     evaluation.params = &w;
