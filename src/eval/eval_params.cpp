@@ -72,6 +72,9 @@ const EvalParamField eval_param_fields[] = {
     {"rook_mobility_eg", 1},
     {"queen_mobility_mg", 1},
     {"queen_mobility_eg", 1},
+    {"king_zone_attack", 4},
+    {"safe_check", 4},
+    {"king_attackers", 8},
 };
 // clang-format on
 

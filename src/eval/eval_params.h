@@ -93,6 +93,15 @@ struct EvalParams {
   int rook_mobility_eg;
   int queen_mobility_mg;
   int queen_mobility_eg;
+
+  // Modern king attack, in the middle game: by the attacker's kind
+  // (knight, bishop, rook, queen), each square of the enemy king's zone
+  // (the king's square and its neighbours) it attacks, and each safe
+  // square from which it would give check; and by how many pieces attack
+  // the zone (0 to 7 and more).
+  int king_zone_attack[4];
+  int safe_check[4];
+  int king_attackers[8];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

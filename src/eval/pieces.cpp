@@ -67,6 +67,14 @@ constexpr int distance_bonus[8] = {12, 12, 10, 8, 6, 4, 2, 0};
 // The modern piece terms' middle-game and end-game sums, White's view.
 struct Taper {
   int mg = 0, eg = 0;
+  // Modern: the squares that the pawns of each side attack (1 White,
+  // 0 Black), where a piece's mobility does not count.
+  Bitboard pawn_hits[2] = {0, 0};
+  // Modern king attack, by the attacking side (1 White, 0 Black): the
+  // enemy king's zone, the pieces attacking it and the value so far.
+  Bitboard king_zone[2] = {0, 0};
+  int attackers[2] = {0, 0};
+  int attack[2] = {0, 0};
   void add(int sign, int middle, int end) {
     mg += sign * middle;
     eg += sign * end;
@@ -135,6 +143,10 @@ struct Side {
   static Bitboard queens(const Position& p) { return White ? p.w_queen : p.b_queen; }
   static Bitboard occupied(const Position& p) { return White ? p.w_occupied : p.b_occupied; }
   static Bitboard enemy_occupied(const Position& p) { return White ? p.b_occupied : p.w_occupied; }
+  // Where a piece's modern mobility counts.
+  static Bitboard safe_squares(const Position& p, const Taper& t) {
+    return ~occupied(p) & ~t.pawn_hits[White ? 0 : 1];
+  }
   static int king(const Position& p) { return White ? p.white_king : p.black_king; }
   static int enemy_king(const Position& p) { return White ? p.black_king : p.white_king; }
   static int pieces(const Position& p) { return White ? p.white_pieces : p.black_pieces; }
@@ -172,6 +184,21 @@ struct Side {
   }
 };
 
+// Modern king attack of one piece of kind (KNIGHT..QUEEN) that attacks
+// attacks, where it would check from checks.
+template <bool White>
+void add_king_attack(const Position& p, const EvalParams& w, Taper& t, int kind, Bitboard attacks,
+                     Bitboard checks) {
+  using S = Side<White>;
+  const int i = kind == KNIGHT ? 0 : kind == BISHOP ? 1 : kind == ROOK ? 2 : 3;
+  const Bitboard zone_hits = attacks & t.king_zone[White];
+  if (zone_hits) {
+    t.attackers[White]++;
+    t.attack[White] += w.king_zone_attack[i] * pop_cnt(zone_hits);
+  }
+  t.attack[White] += w.safe_check[i] * pop_cnt(attacks & checks & S::safe_squares(p, t));
+}
+
 using WhiteSide = Side<true>;
 using BlackSide = Side<false>;
 
@@ -208,7 +235,8 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
       if constexpr (!Modern) continue;
     }
     if constexpr (Modern) {
-      const int mobility = pop_cnt(knight_attacks[sq] & ~S::occupied(p));
+      const int mobility = pop_cnt(knight_attacks[sq] & S::safe_squares(p, t));
+      add_king_attack<White>(p, w, t, KNIGHT, knight_attacks[sq], knight_attacks[S::enemy_king(p)]);
       t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
             w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
@@ -235,12 +263,15 @@ int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
   for (Bitboard bishops = S::bishops(p); bishops;) {
     const int sq = next_square(bishops);
     const int rel = S::relative(sq);
-    const int mobility = bishop_mobility(p, sq);
-    if constexpr (Modern)
+    if constexpr (Modern) {
+      const Bitboard attacks = bishop_attacks(p, sq);
+      const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
+      add_king_attack<White>(p, w, t, BISHOP, attacks, bishop_attacks(p, S::enemy_king(p)));
       t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
             w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
-    else
-      score += w.bishop_mobility_mg * mobility + w.bishop_pst_mg[rel];
+    } else {
+      score += w.bishop_mobility_mg * bishop_mobility(p, sq) + w.bishop_pst_mg[rel];
+    }
     if (S::outposts()[sq] > 0 && S::safe_from_enemy_pawns(p, sq)) {
       score += w.bishop_outpost * S::outposts()[sq];
       if (S::defended_by_own_pawn(p, sq)) score += w.bishop_outpost_defended;
@@ -262,7 +293,9 @@ int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tape
     const Bitboard file = file_mask[f];
     const int rel = S::relative(sq);
     if constexpr (Modern) {
-      const int mobility = pop_cnt(rook_attacks(p, sq) & ~S::occupied(p));
+      const Bitboard attacks = rook_attacks(p, sq);
+      const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
+      add_king_attack<White>(p, w, t, ROOK, attacks, rook_attacks(p, S::enemy_king(p)));
       t.add(S::sign, w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility,
             w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility);
     } else {
@@ -311,7 +344,9 @@ int queen_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tap
     const int sq = next_square(queens);
     const int rel = S::relative(sq);
     if constexpr (Modern) {
-      const int mobility = pop_cnt(queen_attacks(p, sq) & ~S::occupied(p));
+      const Bitboard attacks = queen_attacks(p, sq);
+      const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
+      add_king_attack<White>(p, w, t, QUEEN, attacks, queen_attacks(p, S::enemy_king(p)));
       t.add(S::sign, w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility,
             w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility);
     } else {
@@ -509,6 +544,12 @@ namespace {
 template <bool Modern>
 int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
   Taper t;
+  if constexpr (Modern) {
+    t.pawn_hits[1] = pawn_attack_set(p.w_pawn, 1);
+    t.pawn_hits[0] = pawn_attack_set(p.b_pawn, 0);
+    t.king_zone[1] = king_attacks[p.black_king] | set_mask[p.black_king];
+    t.king_zone[0] = king_attacks[p.white_king] | set_mask[p.white_king];
+  }
   int score = king_terms<true, Modern>(p, w, t) - king_terms<false, Modern>(p, w, t);
   score += knight_terms<true, Modern>(p, w, t) - knight_terms<false, Modern>(p, w, t);
   score += bishop_terms<true, Modern>(p, w, t) - bishop_terms<false, Modern>(p, w, t);
@@ -522,6 +563,8 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
                            pop_cnt(p.w_rook) - pop_cnt(p.b_rook),
                            pop_cnt(p.w_queen) - pop_cnt(p.b_queen)};
     for (int i = 0; i < 5; i++) t.add(counts[i], w.material_mg[i], w.material_eg[i]);
+    for (int side : {1, 0})
+      t.add(side ? 1 : -1, t.attack[side] + w.king_attackers[std::min(t.attackers[side], 7)], 0);
     const int phase = std::min(p.white_pieces + p.black_pieces, FULL_PHASE);
     score += (t.mg * phase + t.eg * (FULL_PHASE - phase)) / FULL_PHASE;
   }

@@ -33,6 +33,13 @@ inline Bitboard attacks_from(const Position& pos, int square, int wtm) {
   }
 }
 
+// The squares the pawns of one colour (wtm 1: White) attack.
+inline Bitboard pawn_attack_set(Bitboard pawns, int wtm) {
+  // Square s is bit 63 - s: White's captures go to s + 7 and s + 9.
+  return wtm ? ((pawns & mask_not_a_file) >> 7) | ((pawns & mask_not_h_file) >> 9)
+             : ((pawns & mask_not_h_file) << 7) | ((pawns & mask_not_a_file) << 9);
+}
+
 // Every piece of either colour that attacks square.
 inline Bitboard attacks_to(const Position& pos, int square) {
   const Position& p = pos;

@@ -306,6 +306,82 @@ TEST_F(Pieces, Queens) {
   for (const Case& c : cases) check(c, pieces);
 }
 
+// The modern mobility, with every weight 0 but the mobility weights: 100 a
+// square in the middle game and 1000 in the end game. Counts worked
+// out by hand: squares the piece attacks, less those of its own pieces and
+// those an enemy pawn attacks.
+TEST_F(Pieces, ModernSafeMobilityCountsSafeSquares) {
+  EvalParams w = {};
+  w.knight_mobility_mg = w.bishop_mobility_mg = w.rook_mobility_mg = w.queen_mobility_mg = 100;
+  w.knight_mobility_eg = w.bishop_mobility_eg = w.rook_mobility_eg = w.queen_mobility_eg = 1000;
+  struct MobilityCase {
+    const char* fen;
+    int squares;  // White's safe squares less Black's
+    int phase;    // the piece weight on the board
+  };
+  const MobilityCase cases[] = {
+      // Nd4: b3 b5 c2 e2 f3 (c6 hit by b7, f5 by g6, e6 own).
+      {"7k/1p6/4P1p1/8/3N4/8/8/7K w - - 0 1", 5, 2},
+      // Bd4: c5 b6 a7, e5 (f6 own), b2 a1 (c3 hit by b4, still passed
+      // over), e3 f2 g1.
+      {"7k/8/5P2/8/1p1B4/8/8/7K w - - 0 1", 9, 3},
+      // Rd1: d2 (d3 own), b1 (a1 and c1 hit by b2), e1 f1 g1 (h1 own).
+      {"7k/8/8/8/8/3P4/1p6/3R3K w - - 0 1", 5, 5},
+      // Qa1 shut in by its own a2, b2 and Kb1: 0; Black's Na8: b6 c7.
+      {"n6k/8/8/8/8/8/PP6/QK6 w - - 0 1", -2, 11},
+      // Nd3: b2 b4 c1 e1 f2 f4 (c5 and e5 hit by d6); Nf6: d5 e8 g8 h5 h7
+      // (d7 own, e4 and g4 hit by f3).
+      {"7k/3p4/3p1n2/8/8/3N1P2/8/K7 w - - 0 1", 6 - 5, 4},
+  };
+  for (const MobilityCase& c : cases) {
+    set_up(c.fen, Inputs{});
+    evaluation.modern = 1;
+    evaluation.params = &w;
+    const int mg = 100 * c.squares, eg = 1000 * c.squares;
+    EXPECT_EQ(evaluate_pieces(position, evaluation),
+              (mg * c.phase + eg * (FULL_PHASE - c.phase)) / FULL_PHASE)
+        << c.fen;
+    evaluation.params = nullptr;
+    evaluation.modern = 0;
+  }
+}
+
+// The modern king attack, every other weight 0; the term is middle game
+// only. Counts worked out by hand around the black king on g8 behind f7,
+// g7 and h7.
+TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
+  EvalParams w = {};
+  const int zone[4] = {1, 10, 100, 1000}, check[4] = {10000, 20000, 40000, 80000};
+  for (int i = 0; i < 4; i++) w.king_zone_attack[i] = zone[i], w.safe_check[i] = check[i];
+  for (int n = 0; n < 8; n++) w.king_attackers[n] = 100000 * n;
+  struct AttackCase {
+    const char* fen;
+    int middle_game;  // White's attack less Black's
+    int phase;
+  };
+  const AttackCase cases[] = {
+      // Nh5 hits g7; its check square f6 is held by the g7 pawn.
+      {"6k1/5ppp/8/7N/8/8/8/K7 w - - 0 1", zone[0] + 100000, 2},
+      // Rd1 and Qe1 reach no square of the zone, but d8 and e8 give check.
+      {"6k1/5ppp/8/8/8/8/8/K2RQ3 w - - 0 1", check[2] + check[3], 14},
+      // Nh5 hits g7, Bd5 hits f7, where it would check: two attackers.
+      {"6k1/5ppp/8/3B3N/8/8/8/K7 w - - 0 1", zone[0] + zone[1] + check[1] + 200000, 5},
+  };
+  for (const AttackCase& c : cases) {
+    set_up(c.fen, Inputs{});
+    evaluation.modern = 1;
+    evaluation.params = &w;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), c.middle_game * c.phase / FULL_PHASE) << c.fen;
+    set_up(mirror_fen(c.fen), Inputs{});
+    evaluation.modern = 1;
+    evaluation.params = &w;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), -(c.middle_game * c.phase / FULL_PHASE))
+        << mirror_fen(c.fen);
+    evaluation.params = nullptr;
+    evaluation.modern = 0;
+  }
+}
+
 TEST_F(Pieces, TrappedBishops) {
   const Case cases[] = {
       {"a7, Black pawn b6", "4k3/B7/1p6/8/8/8/8/4K3 w - - 0 1", {}, -1500},

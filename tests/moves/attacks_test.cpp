@@ -13,13 +13,17 @@ TEST(Attacks, AgreeWithNaiveWalkOverManyPositions) {
     walk_fen(ref.fen, depth_within(ref, 3000), [&](int, int) {
       nodes++;
       Bitboard to[64] = {};
+      Bitboard pawn_hits[2] = {};
       for (int s = 0; s < 64; s++) {
         Bitboard set = naive_attack_set(s);
         int code = position.board[s];
         ASSERT_EQ(attacks_from(position, s, code > 0), set) << ref.fen << " square " << s;
+        if (code == PAWN || code == -PAWN) pawn_hits[code > 0] |= set;
         for (int t = 0; t < 64; t++)
           if (set & (Bitboard(1) << (63 - t))) to[t] |= Bitboard(1) << (63 - s);
       }
+      ASSERT_EQ(pawn_attack_set(position.w_pawn, 1), pawn_hits[1]) << ref.fen;
+      ASSERT_EQ(pawn_attack_set(position.b_pawn, 0), pawn_hits[0]) << ref.fen;
       for (int t = 0; t < 64; t++) {
         ASSERT_EQ(attacks_to(position, t), to[t]) << ref.fen << " square " << t;
         for (int side : {0, 1})
