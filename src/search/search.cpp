@@ -97,6 +97,12 @@ int draw_value(SearchContext& c, int wtm) {
 
 bool null_move_shows_mate_threat(int v, int ply) { return v == ply + 2 - MATE; }
 
+// The side has its king alone.
+bool bare_king(const Position& p, int side) {
+  return side ? p.white_pieces == 0 && p.white_pawns == 0
+              : p.black_pieces == 0 && p.black_pawns == 0;
+}
+
 bool mate_distance_cutoff(int ply, int alpha, int beta, int* value) {
   if (ply - MATE >= beta) {
     *value = ply - MATE;
@@ -371,10 +377,12 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     }
 
     // Shallow pruning before the move is made, once a move has been
-    // searched and while no mate is at stake; the check test, the dearest,
-    // comes last.
+    // searched and while no mate is at stake, nor against a bare king (its
+    // mates need quiet moves late in the order); the check test, the
+    // dearest, comes last.
     if (params.move_pruning && searched > 0 && !c.in_check[ply] && ext == -PLY &&
-        alpha > -MATE_BOUND && !early_phase(phase) && depth <= params.shallow_depth) {
+        alpha > -MATE_BOUND && !early_phase(phase) && depth <= params.shallow_depth &&
+        !bare_king(c.position, 1 - wtm)) {
       const int d = depth / PLY;
       const int limit = params.lmp_base + d * d;
       bool prune;
