@@ -71,8 +71,10 @@ struct Taper {
   // 0 Black), where a piece's mobility does not count.
   Bitboard pawn_hits[2] = {0, 0};
   // Modern king attack, by the attacking side (1 White, 0 Black): the
-  // enemy king's zone, the pieces attacking it and the value so far.
+  // enemy king's zone, the squares a knight, bishop, rook or queen would
+  // check it from, the pieces attacking the zone and the value so far.
   Bitboard king_zone[2] = {0, 0};
+  Bitboard checks[2][4] = {};
   int attackers[2] = {0, 0};
   int attack[2] = {0, 0};
   void add(int sign, int middle, int end) {
@@ -184,19 +186,18 @@ struct Side {
   }
 };
 
-// Modern king attack of one piece of kind (KNIGHT..QUEEN) that attacks
-// attacks, where it would check from checks.
+// Modern king attack of one piece that attacks attacks; kind 0 to 3 is
+// knight, bishop, rook, queen.
 template <bool White>
-void add_king_attack(const Position& p, const EvalParams& w, Taper& t, int kind, Bitboard attacks,
-                     Bitboard checks) {
+void add_king_attack(const Position& p, const EvalParams& w, Taper& t, int kind, Bitboard attacks) {
   using S = Side<White>;
-  const int i = kind == KNIGHT ? 0 : kind == BISHOP ? 1 : kind == ROOK ? 2 : 3;
   const Bitboard zone_hits = attacks & t.king_zone[White];
   if (zone_hits) {
     t.attackers[White]++;
-    t.attack[White] += w.king_zone_attack[i] * pop_cnt(zone_hits);
+    t.attack[White] += w.king_zone_attack[kind] * pop_cnt(zone_hits);
   }
-  t.attack[White] += w.safe_check[i] * pop_cnt(attacks & checks & S::safe_squares(p, t));
+  t.attack[White] +=
+      w.safe_check[kind] * pop_cnt(attacks & t.checks[White][kind] & S::safe_squares(p, t));
 }
 
 using WhiteSide = Side<true>;
@@ -236,7 +237,7 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
     }
     if constexpr (Modern) {
       const int mobility = pop_cnt(knight_attacks[sq] & S::safe_squares(p, t));
-      add_king_attack<White>(p, w, t, KNIGHT, knight_attacks[sq], knight_attacks[S::enemy_king(p)]);
+      add_king_attack<White>(p, w, t, 0, knight_attacks[sq]);
       t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
             w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
@@ -266,7 +267,7 @@ int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
     if constexpr (Modern) {
       const Bitboard attacks = bishop_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
-      add_king_attack<White>(p, w, t, BISHOP, attacks, bishop_attacks(p, S::enemy_king(p)));
+      add_king_attack<White>(p, w, t, 1, attacks);
       t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
             w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
     } else {
@@ -295,7 +296,7 @@ int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tape
     if constexpr (Modern) {
       const Bitboard attacks = rook_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
-      add_king_attack<White>(p, w, t, ROOK, attacks, rook_attacks(p, S::enemy_king(p)));
+      add_king_attack<White>(p, w, t, 2, attacks);
       t.add(S::sign, w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility,
             w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility);
     } else {
@@ -346,7 +347,7 @@ int queen_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tap
     if constexpr (Modern) {
       const Bitboard attacks = queen_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
-      add_king_attack<White>(p, w, t, QUEEN, attacks, queen_attacks(p, S::enemy_king(p)));
+      add_king_attack<White>(p, w, t, 3, attacks);
       t.add(S::sign, w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility,
             w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility);
     } else {
@@ -547,8 +548,14 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
   if constexpr (Modern) {
     t.pawn_hits[1] = pawn_attack_set(p.w_pawn, 1);
     t.pawn_hits[0] = pawn_attack_set(p.b_pawn, 0);
-    t.king_zone[1] = king_attacks[p.black_king] | set_mask[p.black_king];
-    t.king_zone[0] = king_attacks[p.white_king] | set_mask[p.white_king];
+    for (int side : {1, 0}) {
+      const int king = side ? p.black_king : p.white_king;
+      t.king_zone[side] = king_attacks[king] | set_mask[king];
+      t.checks[side][0] = knight_attacks[king];
+      t.checks[side][1] = bishop_attacks(p, king);
+      t.checks[side][2] = rook_attacks(p, king);
+      t.checks[side][3] = t.checks[side][1] | t.checks[side][2];
+    }
   }
   int score = king_terms<true, Modern>(p, w, t) - king_terms<false, Modern>(p, w, t);
   score += knight_terms<true, Modern>(p, w, t) - knight_terms<false, Modern>(p, w, t);

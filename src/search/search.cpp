@@ -346,6 +346,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     c.move_list_end[ply] = c.move_list_end[ply - 1];
   }
 
+  // Mates against a lone king need quiet moves late in the order.
+  const bool prune_moves = params.move_pruning && !bare_king(c.position, 1 - wtm);
   int searched = 0;  // legal moves
   // The quiet moves searched, for the history update at a cut-off.
   constexpr int kTriedQuiets = 64;
@@ -377,12 +379,10 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     }
 
     // Shallow pruning before the move is made, once a move has been
-    // searched and while no mate is at stake, nor against a bare king (its
-    // mates need quiet moves late in the order); the check test, the
-    // dearest, comes last.
-    if (params.move_pruning && searched > 0 && !c.in_check[ply] && ext == -PLY &&
-        alpha > -MATE_BOUND && !early_phase(phase) && depth <= params.shallow_depth &&
-        !bare_king(c.position, 1 - wtm)) {
+    // searched and while no mate is at stake; the check test, the dearest,
+    // comes last.
+    if (prune_moves && searched > 0 && !c.in_check[ply] && ext == -PLY && alpha > -MATE_BOUND &&
+        !early_phase(phase) && depth <= params.shallow_depth) {
       const int d = depth / PLY;
       const int limit = params.lmp_base + d * d;
       bool prune;
