@@ -75,6 +75,12 @@ const EvalParamField eval_param_fields[] = {
     {"king_zone_attack", 4},
     {"safe_check", 4},
     {"king_attackers", 8},
+    {"passed_mg", 8},
+    {"passed_eg", 8},
+    {"passed_free_mg", 8},
+    {"passed_free_eg", 8},
+    {"passed_enemy_king", 8},
+    {"passed_own_king", 8},
 };
 // clang-format on
 

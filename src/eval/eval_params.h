@@ -102,6 +102,18 @@ struct EvalParams {
   int king_zone_attack[4];
   int safe_check[4];
   int king_attackers[8];
+
+  // Modern passed pawns, by the pawn's rank as its owner sees it, for the
+  // most advanced pawn of each passed file: a tapered value, a tapered
+  // value more when the square in front of it is empty, and in the end
+  // game a weight times the enemy king's distance to that square and one
+  // times the own king's (the caller's sign: positive helps the owner).
+  int passed_mg[8];
+  int passed_eg[8];
+  int passed_free_mg[8];
+  int passed_free_eg[8];
+  int passed_enemy_king[8];
+  int passed_own_king[8];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

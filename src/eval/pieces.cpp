@@ -200,6 +200,28 @@ void add_king_attack(const Position& p, const EvalParams& w, Taper& t, int kind,
       w.safe_check[kind] * pop_cnt(attacks & t.checks[White][kind] & S::safe_squares(p, t));
 }
 
+// Modern passed-pawn terms of the side's most advanced pawn on each passed
+// file.
+template <bool White>
+void add_passed_pawns(const Position& p, const Evaluation& e, const EvalParams& w, Taper& t) {
+  using S = Side<White>;
+  const Bitboard occupied = p.w_occupied | p.b_occupied;
+  for (uint8_t files = S::passed_files(e); files;) {
+    const int f = first_one_8[files];
+    files &= uint8_t(~file_bit(f));
+    const Bitboard on_file = S::pawns(p) & file_mask[f];
+    if (!on_file) continue;  // the masks of a colliding pawn-hash entry
+    const int sq = S::most_advanced(on_file);
+    const int r = White ? rank_of(sq) : 7 - rank_of(sq);
+    const int stop = sq + S::forward;
+    t.add(S::sign, w.passed_mg[r], w.passed_eg[r]);
+    if (!on(occupied, stop)) t.add(S::sign, w.passed_free_mg[r], w.passed_free_eg[r]);
+    t.add(S::sign, 0,
+          w.passed_enemy_king[r] * distance(S::enemy_king(p), stop) +
+              w.passed_own_king[r] * distance(S::king(p), stop));
+  }
+}
+
 using WhiteSide = Side<true>;
 using BlackSide = Side<false>;
 
@@ -570,6 +592,8 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
                            pop_cnt(p.w_rook) - pop_cnt(p.b_rook),
                            pop_cnt(p.w_queen) - pop_cnt(p.b_queen)};
     for (int i = 0; i < 5; i++) t.add(counts[i], w.material_mg[i], w.material_eg[i]);
+    add_passed_pawns<true>(p, e, w, t);
+    add_passed_pawns<false>(p, e, w, t);
     for (int side : {1, 0})
       t.add(side ? 1 : -1, t.attack[side] + w.king_attackers[std::min(t.attackers[side], 7)], 0);
     const int phase = std::min(p.white_pieces + p.black_pieces, FULL_PHASE);

@@ -3,6 +3,7 @@
 // root selectors; the validity test for stored moves; history and killers.
 #include "search/next_move.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -144,6 +145,27 @@ int quiet_move_score(SearchContext& c, Move move, int ply, int wtm) {
       if (const int* entry = continuation_entry(c, ply, back, move, wtm)) score += *entry;
   }
   return score;
+}
+
+namespace {
+constexpr int kCorrectionGrain = 256;
+int correction_slot(const SearchContext& c) {
+  return int(c.position.pawn_hash_key & (CORRECTION_SLOTS - 1));
+}
+}  // namespace
+
+int eval_correction(const SearchContext& c, int wtm) {
+  if (!search_params().correction_limit) return 0;
+  return c.modern_tables.correction[wtm][correction_slot(c)] / kCorrectionGrain;
+}
+
+void update_eval_correction(SearchContext& c, int wtm, int depth, int error) {
+  const int limit = search_params().correction_limit * kCorrectionGrain;
+  if (!limit) return;
+  const int weight = std::min(depth / PLY + 1, 16);
+  const int target = std::clamp(error * kCorrectionGrain, -limit, limit);
+  int& entry = c.modern_tables.correction[wtm][correction_slot(c)];
+  entry = std::clamp((entry * (256 - weight) + target * weight) / 256, -limit, limit);
 }
 
 int history_bonus(int depth) {

@@ -37,6 +37,12 @@ void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, 
 // keeps one).
 int quiet_move_score(SearchContext& c, Move move, int ply, int wtm);
 
+// The modern correction of the static evaluation for the side to move,
+// in thousandths of a pawn (0 when the style keeps none), and its update by
+// a search at depth that found the value error away from the raw one.
+int eval_correction(const SearchContext& c, int wtm);
+void update_eval_correction(SearchContext& c, int wtm, int depth, int error);
+
 // The bonus of a cut at depth (sixtieths) and the update that moves entry
 // by bonus towards +-HISTORY_MAX, slower the closer it is.
 int history_bonus(int depth);

@@ -77,7 +77,9 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   }
 
   // Stand pat.
-  int v = evaluate(c.position, c.evaluation, ply, wtm, alpha, beta);
+  const int correction = eval_correction(c, wtm);
+  int v = evaluate(c.position, c.evaluation, ply, wtm, alpha - correction, beta - correction) +
+          correction;
   if (v > alpha) {
     if (v >= beta) {
       if (use_hash > 1) store_quiesce_result(c, wtm, HASH_LOWER, v, 0);

@@ -216,12 +216,18 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   // that of two plies before.
   int static_eval = 0;
   bool improving = false;
+  // The evaluation before its correction, when there is one.
+  int raw_eval = 0;
+  bool evaluated = false;
   if ((params.reverse_futility || params.selective_null_move || params.move_pruning) &&
       !c.in_check[ply] && (!pv_node || depth <= params.futility_max_depth)) {
     // Far outside the window every decision is the same: the evaluation
     // may stop early there.
-    static_eval = evaluate(c.position, c.evaluation, ply, wtm, alpha - params.eval_window,
-                           beta + params.eval_window);
+    const int correction = eval_correction(c, wtm);
+    raw_eval = evaluate(c.position, c.evaluation, ply, wtm, alpha - params.eval_window - correction,
+                        beta + params.eval_window - correction);
+    static_eval = raw_eval + correction;
+    evaluated = true;
     improving = ply < 3 || static_eval > c.modern_tables.static_eval[ply - 2];
   } else {
     // Not evaluated (in check, or deep on the principal variation): the
@@ -470,6 +476,9 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         record_good_move(c, move, ply, depth, wtm);
         if (params.history_ordering) record_cut_move(c, move, tried, tried_count, ply, depth, wtm);
         unmake_move(c.position, ply, move, wtm);
+        // A quiet cut above the evaluation: it was too low.
+        if (evaluated && quiet && !excluded && v > static_eval && v < MATE_BOUND)
+          update_eval_correction(c, wtm, depth, v - raw_eval);
         if (!excluded) store_lower_bound(c, ply, depth, wtm, v);
         return v;
       }
@@ -497,6 +506,14 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   }
   // The hash entry takes its move from the child's record.
   if (params.eager_line_backup && alpha != entry_alpha) c.pv[ply + 1] = c.pv[ply];
+  // An exact value after a quiet best move, or a fail low below the
+  // evaluation, tells how far it was off.
+  if (evaluated && alpha > -MATE_BOUND && alpha < MATE_BOUND) {
+    const Move best = c.pv[ply].moves[ply];
+    if (alpha != entry_alpha ? !captured_piece(best) && !promoted_piece(best)
+                             : alpha < static_eval)
+      update_eval_correction(c, wtm, depth, alpha - raw_eval);
+  }
   store_hash(c, ply, depth, wtm, alpha, entry_alpha);
   if (c.position.position_status[ply].rule_50_moves >= 100) {
     const int v = draw_value(c, wtm);

@@ -70,6 +70,7 @@ const SearchParams classic_params = {
     .quiesce_evasions = false,
     .quiesce_hash = 0,
     .root_reductions = false,
+    .correction_limit = 0,
 };
 
 const SearchParams modern_params = {
@@ -137,6 +138,7 @@ const SearchParams modern_params = {
     .quiesce_evasions = false,
     .quiesce_hash = 0,
     .root_reductions = false,  // not shown better
+    .correction_limit = 0,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -155,6 +155,12 @@ struct SearchParams {
   // Late root moves are reduced as late moves below the root are, less
   // lmr_pv_less, and searched again at full depth when they beat alpha.
   bool root_reductions;
+
+  // The static evaluation corrected by how far the searches of positions
+  // with the same pawns, side to move alike, found it off: each search's
+  // error moves the entry by a weight growing with its depth, and the
+  // correction stays within correction_limit (0: none).
+  int correction_limit;
 };
 
 // The designed search: no technique of the modern one.

@@ -54,6 +54,7 @@ constexpr int HISTORY_MAX = 16384;
 // Moves as the continuation history tells them apart: by side, piece and
 // destination.
 constexpr int CONTINUATION_KEYS = 2 * 8 * 64;
+constexpr int CORRECTION_SLOTS = 16384;
 inline constexpr int continuation_key(Move m, int wtm) {
   return ((wtm << 3 | moving_piece(m)) << 6) | to_square(m);
 }
@@ -104,6 +105,9 @@ struct SearchState {
     int history[2][4096];
     Move counter_move[2][4096];
     int continuation[CONTINUATION_KEYS][CONTINUATION_KEYS];
+    // The evaluation's correction, in 256ths of a thousandth of a pawn, by
+    // side to move and pawn structure.
+    int correction[2][CORRECTION_SLOTS];
   } modern_tables = {};
 
   // Search-wide state, reset by iterate before a search.

@@ -382,6 +382,48 @@ TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
   }
 }
 
+// The modern passed-pawn terms, every other weight 0; each weight of rank r
+// is r times a power of ten, so the sum tells which terms counted. Counts
+// worked out by hand, and the colour mirror gives the opposite value.
+TEST_F(Pieces, ModernPassedPawnsByRankStopSquareAndKings) {
+  EvalParams w = {};
+  for (int r = 0; r < 8; r++) {
+    w.passed_mg[r] = r, w.passed_eg[r] = 10 * r;
+    w.passed_free_mg[r] = 100 * r, w.passed_free_eg[r] = 1000 * r;
+    w.passed_enemy_king[r] = 10000 * r, w.passed_own_king[r] = 100000 * r;
+  }
+  struct PassedCase {
+    const char* fen;
+    uint8_t passed;  // the passed files the pawn step found
+    int mg, eg, phase;
+  };
+  const PassedCase cases[] = {
+      // d5 (rank 4), d6 free; the kings e8 and e1 stand 2 and 5 from d6.
+      {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", FD, 4 + 400, 40 + 4000 + 2 * 40000 + 5 * 400000, 0},
+      // A knight on d6 blocks: no free-square value.
+      {"4k3/8/3n4/3P4/8/8/8/4K3 w - - 0 1", FD, 4, 40 + 2 * 40000 + 5 * 400000, 2},
+      // Only the front pawn of d5 and d6 counts (rank 5, d7 free, kings 1
+      // and 6 from it); the a-file mask left by a colliding entry holds no
+      // pawn and counts nothing.
+      {"4k3/8/3P4/3P4/8/8/8/4K3 w - - 0 1", FD | FA, 5 + 500, 50 + 5000 + 50000 + 6 * 500000, 0},
+  };
+  for (const PassedCase& c : cases) {
+    const int expected = (c.mg * c.phase + c.eg * (FULL_PHASE - c.phase)) / FULL_PHASE;
+    Inputs white, black;
+    white.w_passed = black.b_passed = c.passed;
+    set_up(c.fen, white);
+    evaluation.modern = 1;
+    evaluation.params = &w;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), expected) << c.fen;
+    set_up(mirror_fen(c.fen), black);
+    evaluation.modern = 1;
+    evaluation.params = &w;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), -expected) << mirror_fen(c.fen);
+    evaluation.params = nullptr;
+    evaluation.modern = 0;
+  }
+}
+
 TEST_F(Pieces, TrappedBishops) {
   const Case cases[] = {
       {"a7, Black pawn b6", "4k3/B7/1p6/8/8/8/8/4K3 w - - 0 1", {}, -1500},
