@@ -510,8 +510,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   // evaluation, tells how far it was off.
   if (evaluated && alpha > -MATE_BOUND && alpha < MATE_BOUND) {
     const Move best = c.pv[ply].moves[ply];
-    if (alpha != entry_alpha ? !captured_piece(best) && !promoted_piece(best)
-                             : alpha < static_eval)
+    if (alpha != entry_alpha ? !captured_piece(best) && !promoted_piece(best) : alpha < static_eval)
       update_eval_correction(c, wtm, depth, alpha - raw_eval);
   }
   store_hash(c, ply, depth, wtm, alpha, entry_alpha);

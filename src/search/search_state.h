@@ -54,10 +54,12 @@ constexpr int HISTORY_MAX = 16384;
 // Moves as the continuation history tells them apart: by side, piece and
 // destination.
 constexpr int CONTINUATION_KEYS = 2 * 8 * 64;
-constexpr int CORRECTION_SLOTS = 16384;
 inline constexpr int continuation_key(Move m, int wtm) {
   return ((wtm << 3 | moving_piece(m)) << 6) | to_square(m);
 }
+
+// Pawn structures the evaluation's correction tells apart (a power of two).
+constexpr int CORRECTION_SLOTS = 16384;
 
 // Piece values for ordering and pruning, by piece type 0..7.
 inline constexpr int search_piece_value[8] = {0, 1000, 3300, 400000, 0, 3300, 5000, 9500};
