@@ -231,11 +231,14 @@ bool find_hash_entry(TranspositionTable& t, int wtm, uint64_t hash_key, HashEntr
 HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
   TranspositionTable& t = c.transposition_table;
   c.hash_move[ply] = 0;
+  c.hash_type[ply] = 0;
   HashEntry entry;
   if (!find_hash_entry(t, wtm, c.position.hash_key, &entry)) return HASH_MISS;
   c.hash_move[ply] = hash_entry_move(entry);
   int value = hash_entry_value(entry);
   const int type = hash_entry_type(entry);
+  c.hash_type[ply] = uint8_t(type);
+  c.hash_value[ply] = value;
   const int stored_depth = hash_entry_depth(entry);
 
   // A null move searches depth - 3 plies; a bound this good says it would

@@ -71,6 +71,7 @@ const SearchParams classic_params = {
     .quiesce_hash = 0,
     .root_reductions = false,
     .correction_limit = 0,
+    .hash_eval = false,
 };
 
 const SearchParams modern_params = {
@@ -139,6 +140,7 @@ const SearchParams modern_params = {
     .quiesce_hash = 0,
     .root_reductions = false,  // not shown better
     .correction_limit = 0,
+    .hash_eval = false,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -161,6 +161,9 @@ struct SearchParams {
   // error moves the entry by a weight growing with its depth, and the
   // correction stays within correction_limit (0: none).
   int correction_limit;
+  // A bound of the table's entry beyond the static evaluation takes its
+  // place (mate scores aside).
+  bool hash_eval;
 };
 
 // The designed search: no technique of the modern one.

@@ -76,6 +76,9 @@ struct SearchState {
   // Set by the parent: the node is expected to fail high.
   uint8_t cut_node[PLY_SLOTS] = {};
   Move hash_move[PLY_SLOTS] = {};
+  // The bound type (0: no entry) and value the table held for the node.
+  uint8_t hash_type[PLY_SLOTS] = {};
+  int hash_value[PLY_SLOTS] = {};
   // The move a singular test leaves out of the search of its ply.
   Move excluded_move[PLY_SLOTS] = {};
   Move killer_move1[PLY_SLOTS] = {}, killer_move2[PLY_SLOTS] = {};
