@@ -13,6 +13,7 @@
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
+#include "moves/movegen.h"
 #include "search/hash.h"
 #include "search/next_move.h"
 #include "search/quiesce.h"
@@ -296,6 +297,42 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       return v;
     }
     mate_threat = null_move_shows_mate_threat(v, ply);
+  }
+
+  // ProbCut: a capture that holds a margin above beta at a reduced depth.
+  if (params.probcut_margin && !pv_node && !excluded && !c.in_check[ply] &&
+      depth >= params.probcut_min_depth && beta > -MATE_BOUND && beta < MATE_BOUND) {
+    const int pc_beta = beta + params.probcut_margin;
+    // Not when the table already says the node stays below it.
+    const bool below = (c.hash_type[ply] & HASH_UPPER) && c.hash_value[ply] < pc_beta;
+    Move* const begin = c.move_list_end[ply - 1];
+    Move* const end = below ? begin : generate_captures(c.position, ply, wtm, begin);
+    c.move_list_end[ply] = end;
+    for (Move* m = begin; m < end; m++) {
+      const Move move = *m;
+      if (static_exchange(c.position, from_square(move), to_square(move), wtm) <
+          pc_beta - static_eval)
+        continue;
+      c.current_move[ply] = move;
+      make_move(c.position, ply, move, wtm);
+      if (attacked(c.position, own_king(c, wtm), 1 - wtm)) {
+        unmake_move(c.position, ply, move, wtm);
+        continue;
+      }
+      c.in_check[ply + 1] = attacked(c.position, enemy_king(c, wtm), wtm) ? 1 : 0;
+      c.recapture_extended[ply] = 0;
+      int v = -quiesce(c, -pc_beta, -pc_beta + 1, 1 - wtm, ply + 1);
+      if (!c.abort_search && v >= pc_beta)
+        v = child(c, pc_beta - 1, pc_beta, wtm, depth - 4 * PLY, ply, !cut_node);
+      unmake_move(c.position, ply, move, wtm);
+      if (c.abort_search) return 0;
+      if (v >= pc_beta) {
+        store_lower_bound(c, ply, depth - 3 * PLY, wtm, v);
+        return v;
+      }
+    }
+    c.in_check[ply + 1] = 0;
+    c.move_list_end[ply] = c.move_list_end[ply - 1];
   }
 
   // Internal iterative reduction: off the principal variation a node

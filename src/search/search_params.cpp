@@ -72,6 +72,8 @@ const SearchParams classic_params = {
     .root_reductions = false,
     .correction_limit = 0,
     .hash_eval = false,
+    .probcut_margin = 0,
+    .probcut_min_depth = 5 * PLY,
 };
 
 const SearchParams modern_params = {
@@ -141,6 +143,8 @@ const SearchParams modern_params = {
     .root_reductions = false,  // not shown better
     .correction_limit = 0,
     .hash_eval = false,
+    .probcut_margin = 0,
+    .probcut_min_depth = 5 * PLY,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -164,6 +164,11 @@ struct SearchParams {
   // A bound of the table's entry beyond the static evaluation takes its
   // place (mate scores aside).
   bool hash_eval;
+  // ProbCut: off the principal variation from probcut_min_depth, a capture
+  // that wins enough by exchange and, searched four plies less, beats
+  // beta by probcut_margin ends the node (0: off).
+  int probcut_margin;
+  int probcut_min_depth;
 };
 
 // The designed search: no technique of the modern one.
