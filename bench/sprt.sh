@@ -108,19 +108,14 @@ stats() {
       line = sprintf("W-L-D %d-%d-%d, elo %s +- %s, LLR %.2f (%.2f, %.2f)", wins, losses,
         draws, e ~ /inf/ ? e : sprintf("%+.1f", e), margin == "inf" ? "inf" : sprintf("%.1f", margin),
         llr, lower, upper)
-      if (!final) { printf "games %d: %s\n", n, line; exit }
+      # The progress line exits with 3 once the test has decided, on the
+      # same LLR as the verdict (not its rounded print).
+      if (!final) { printf "games %d: %s\n", n, line; exit (llr >= upper || llr <= lower) ? 3 : 0 }
       verdict = llr >= upper ? "H1 accepted" : llr <= lower ? "H0 accepted" : "inconclusive"
       printf "sprt: games %d, %s %s\n", n, line, verdict
       printf "sprt: NEW lost on time %d, forfeited %d; BASE lost on time %d, forfeited %d; unfinished %d, cut off %d\n",
         timeloss["new"], forfeit["new"], timeloss["base"], forfeit["base"], unfinished, cut
     }' "$@"
-}
-
-# The verdict of the progress line on standard input: 1 when decided.
-decided() {
-  awk '{ llr = $(NF - 2); lo = $(NF - 1); hi = $NF
-         gsub(/[(,]/, "", lo); gsub(/[)]/, "", hi)
-         exit !(llr + 0 >= hi + 0 || llr + 0 <= lo + 0) }'
 }
 
 elo0=0 elo1=10 alpha=0.05 beta=0.05
@@ -266,9 +261,10 @@ while :; do
   done_games=$(cat "$out"/slot*.pgn 2>/dev/null | grep -c '^\[Result "' || true)
   if [ "$done_games" -gt "$shown" ]; then
     shown=$done_games
-    line=$(stats "$out"/slot*.pgn)
+    verdict=0
+    line=$(stats "$out"/slot*.pgn) || verdict=$?
     echo "$line"
-    echo "$line" | decided && { stopped=1; break; }
+    [ "$verdict" = 3 ] && { stopped=1; break; }
   fi
   [ "$running" = 1 ] || break
   sleep 2
