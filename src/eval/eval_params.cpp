@@ -81,6 +81,9 @@ const EvalParamField eval_param_fields[] = {
     {"passed_free_eg", 8},
     {"passed_enemy_king", 8},
     {"passed_own_king", 8},
+    {"rook_semi_open", 2},
+    {"bishop_colour_pawns", 2},
+    {"minor_behind_pawn", 2},
 };
 // clang-format on
 

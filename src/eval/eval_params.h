@@ -114,6 +114,13 @@ struct EvalParams {
   int passed_free_eg[8];
   int passed_enemy_king[8];
   int passed_own_king[8];
+
+  // More modern terms, middle game and end game: a rook on a file without
+  // pawns of its own but with enemy ones, each own pawn on the squares of
+  // a bishop's colour, a knight or bishop right behind a pawn of its own.
+  int rook_semi_open[2];
+  int bishop_colour_pawns[2];
+  int minor_behind_pawn[2];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

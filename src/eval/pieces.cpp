@@ -262,6 +262,8 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
       add_king_attack<White>(p, w, t, 0, knight_attacks[sq]);
       t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
             w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
+      if (rank_of(sq) != S::eighth_rank && on(S::pawns(p), sq + S::forward))
+        t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
     } else {
       const int v = w.knight_pst_mg[rel];
@@ -292,6 +294,11 @@ int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
       add_king_attack<White>(p, w, t, 1, attacks);
       t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
             w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
+      if (rank_of(sq) != S::eighth_rank && on(S::pawns(p), sq + S::forward))
+        t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
+      const Bitboard colour = on(mask_dark_squares, sq) ? mask_dark_squares : mask_light_squares;
+      const int pawns = pop_cnt(S::pawns(p) & colour);
+      t.add(S::sign, w.bishop_colour_pawns[0] * pawns, w.bishop_colour_pawns[1] * pawns);
     } else {
       score += w.bishop_mobility_mg * bishop_mobility(p, sq) + w.bishop_pst_mg[rel];
     }
@@ -321,6 +328,8 @@ int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tape
       add_king_attack<White>(p, w, t, 2, attacks);
       t.add(S::sign, w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility,
             w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility);
+      if (!(S::pawns(p) & file) && (E::pawns(p) & file))
+        t.add(S::sign, w.rook_semi_open[0], w.rook_semi_open[1]);
     } else {
       score += w.rook_pst_mg[rel];
     }

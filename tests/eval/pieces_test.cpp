@@ -424,6 +424,45 @@ TEST_F(Pieces, ModernPassedPawnsByRankStopSquareAndKings) {
   }
 }
 
+// Semi-open files for rooks, own pawns on a bishop's colour and minor
+// pieces behind a pawn of their own, every other weight 0; the colour
+// mirror gives the opposite value.
+TEST_F(Pieces, ModernRookFileBishopColourAndMinorBehindPawn) {
+  EvalParams w = {};
+  w.rook_semi_open[0] = 1, w.rook_semi_open[1] = 10;
+  w.bishop_colour_pawns[0] = 100, w.bishop_colour_pawns[1] = 1000;
+  w.minor_behind_pawn[0] = 10000, w.minor_behind_pawn[1] = 100000;
+  struct TermCase {
+    const char* fen;
+    int mg, eg, phase;
+  };
+  const TermCase cases[] = {
+      // Rd1 on a file with Black's d4 pawn only; Rh1's file has White's h2.
+      {"4k3/8/8/8/3p4/8/7P/3RK2R w - - 0 1", 1, 10, 10},
+      // The a-file holds no pawn at all: open, not semi-open.
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 0, 0, 5},
+      // Bc1 (dark) with b2 and d2 (dark) and e4 (light).
+      {"4k3/8/8/8/4P3/8/1P1P4/2B1K3 w - - 0 1", 200, 2000, 3},
+      // Nc2 behind c3; Be2 (light) behind e3 (dark), no pawn of its colour.
+      {"4k3/8/8/8/8/2P1P3/2N1B3/4K3 w - - 0 1", 20000, 200000, 5},
+      // A Black pawn in front of the knight does not count.
+      {"4k3/8/8/8/8/2p5/2N5/4K3 w - - 0 1", 0, 0, 2},
+      // Minor pieces on the far rank have no square in front of them.
+      {"B3k2N/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0, 5},
+  };
+  for (const TermCase& c : cases) {
+    const int expected = (c.mg * c.phase + c.eg * (FULL_PHASE - c.phase)) / FULL_PHASE;
+    for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+      set_up(fen, Inputs{});
+      evaluation.modern = 1;
+      evaluation.params = &w;
+      EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected) << fen;
+      evaluation.params = nullptr;
+      evaluation.modern = 0;
+    }
+  }
+}
+
 TEST_F(Pieces, TrappedBishops) {
   const Case cases[] = {
       {"a7, Black pawn b6", "4k3/B7/1p6/8/8/8/8/4K3 w - - 0 1", {}, -1500},
