@@ -141,9 +141,9 @@ const SearchParams modern_params = {
     .quiesce_evasions = false,
     .quiesce_hash = 0,
     .root_reductions = false,  // not shown better
-    .correction_limit = 0,
-    .hash_eval = false,
-    .probcut_margin = 0,
+    .correction_limit = 400,
+    .hash_eval = false,   // not played yet
+    .probcut_margin = 0,  // 1200 not played yet
     .probcut_min_depth = 5 * PLY,
 };
 
