@@ -181,6 +181,10 @@ struct Side {
   static bool safe_from_enemy_pawns(const Position& p, int square) {
     return ((White ? adjacent_files_north : adjacent_files_south)[square] & enemy_pawns(p)) == 0;
   }
+  // A pawn of the side right in front of square (none off the far rank).
+  static bool pawn_in_front(const Position& p, int square) {
+    return rank_of(square) != eighth_rank && on(pawns(p), square + forward);
+  }
   static bool defended_by_own_pawn(const Position& p, int square) {
     return ((White ? b_pawn_attacks : w_pawn_attacks)[square] & pawns(p)) != 0;
   }
@@ -262,8 +266,7 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
       add_king_attack<White>(p, w, t, 0, knight_attacks[sq]);
       t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
             w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
-      if (rank_of(sq) != S::eighth_rank && on(S::pawns(p), sq + S::forward))
-        t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
+      if (S::pawn_in_front(p, sq)) t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
     } else {
       const int v = w.knight_pst_mg[rel];
@@ -294,8 +297,7 @@ int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
       add_king_attack<White>(p, w, t, 1, attacks);
       t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
             w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
-      if (rank_of(sq) != S::eighth_rank && on(S::pawns(p), sq + S::forward))
-        t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
+      if (S::pawn_in_front(p, sq)) t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       const Bitboard colour = on(mask_dark_squares, sq) ? mask_dark_squares : mask_light_squares;
       const int pawns = pop_cnt(S::pawns(p) & colour);
       t.add(S::sign, w.bishop_colour_pawns[0] * pawns, w.bishop_colour_pawns[1] * pawns);

@@ -229,11 +229,13 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
                         beta + params.eval_window - correction);
     static_eval = raw_eval + correction;
     evaluated = true;
-    const int bound = c.hash_value[ply], type = excluded ? 0 : c.hash_type[ply];
-    if (params.hash_eval && bound > -MATE_BOUND && bound < MATE_BOUND &&
-        (((type & HASH_LOWER) && bound > static_eval) ||
-         ((type & HASH_UPPER) && bound < static_eval)))
-      static_eval = bound;
+    if (params.hash_eval && !excluded && c.hash_type[ply]) {
+      const int bound = c.hash_value[ply], type = c.hash_type[ply];
+      if (bound > -MATE_BOUND && bound < MATE_BOUND &&
+          (((type & HASH_LOWER) && bound > static_eval) ||
+           ((type & HASH_UPPER) && bound < static_eval)))
+        static_eval = bound;
+    }
     improving = ply < 3 || static_eval > c.modern_tables.static_eval[ply - 2];
   } else {
     // Not evaluated (in check, or deep on the principal variation): the
