@@ -56,6 +56,10 @@ int capture_score(SearchContext& c, Move m, int wtm) {
   return static_exchange(c.position, from_square(m), to_square(m), wtm);
 }
 
+int& capture_history_entry(SearchContext& c, Move m, int wtm) {
+  return c.modern_tables.capture_history[wtm][moving_piece(m)][to_square(m)][captured_piece(m)];
+}
+
 // The candidate with the greatest positive history value, first on ties;
 // nullptr when no move has a positive value.
 Move* best_history_move(Move* begin, Move* end, const int* history) {
@@ -198,6 +202,16 @@ void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, 
     c.modern_tables.counter_move[wtm][c.current_move[ply - 1] & 0xfff] = move;
 }
 
+void record_capture_cut(SearchContext& c, Move move, const Move* tried, int count, int depth,
+                        int wtm) {
+  const int bonus = history_bonus(depth);
+  const bool capture = captured_piece(move) || promoted_piece(move);
+  if (capture) update_history(capture_history_entry(c, move, wtm), bonus);
+  for (int i = 0; i < count; i++)
+    if (!capture || !same_move(tried[i], move))
+      update_history(capture_history_entry(c, tried[i], wtm), -bonus);
+}
+
 int next_move(SearchContext& c, int ply, int wtm) {
   NextStatus& status = c.next_status[ply];
   Move* const start = c.move_list_end[ply - 1];
@@ -217,6 +231,7 @@ int next_move(SearchContext& c, int ply, int wtm) {
         c.move_list_end[ply] = generate_captures(c.position, ply, wtm, start);
         status.remaining = 0;
         const int count = int(c.move_list_end[ply] - start);
+        const int history_divisor = search_params().capture_history_divisor;
         for (int i = 0; i < count; i++) {
           if (c.hash_move[ply] && same_move(start[i], c.hash_move[ply])) {
             c.sort_value[i] = kSearchedHashMove;
@@ -225,7 +240,12 @@ int next_move(SearchContext& c, int ply, int wtm) {
             continue;
           }
           c.sort_value[i] = capture_score(c, start[i], wtm);
-          if (c.sort_value[i] >= 0) status.remaining++;
+          if (c.sort_value[i] < 0) continue;
+          status.remaining++;
+          // Within the good captures (the raised value stays positive).
+          if (history_divisor)
+            c.sort_value[i] +=
+                (capture_history_entry(c, start[i], wtm) + HISTORY_MAX) / history_divisor;
         }
         sort_moves(start, c.sort_value, count);
         status.next = start;
@@ -492,6 +512,11 @@ void age_history(SearchContext& c) {
   if (search_params().continuation_history)
     for (auto& row : c.modern_tables.continuation)
       for (int& h : row) h /= 2;
+  if (search_params().capture_history_divisor)
+    for (auto& side : c.modern_tables.capture_history)
+      for (auto& piece : side)
+        for (auto& square : piece)
+          for (int& h : square) h /= 2;
   for (int& count : c.killer_count1) count = 0;
   for (int& count : c.killer_count2) count = 0;
 }

@@ -32,6 +32,12 @@ void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm);
 void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, int ply, int depth,
                      int wtm);
 
+// After a cut-off by move at depth: a capture (or promotion) gains in the
+// capture history, each of the count captures tried before the move
+// loses.
+void record_capture_cut(SearchContext& c, Move move, const Move* tried, int count, int depth,
+                        int wtm);
+
 // The ordering score of a quiet move at ply: its history, with the
 // continuation history after the two moves before it (when the style
 // keeps one).

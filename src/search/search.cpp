@@ -403,6 +403,9 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   constexpr int kTriedQuiets = 64;
   Move tried[kTriedQuiets];
   int tried_count = 0;
+  constexpr int kTriedCaptures = 32;
+  Move tried_captures[kTriedCaptures];
+  int tried_capture_count = 0;
   for (;;) {
     const int phase = c.in_check[ply] ? next_evasion(c, ply, wtm) : next_move(c, ply, wtm);
     if (!phase) break;
@@ -519,6 +522,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       if (v >= beta) {
         record_good_move(c, move, ply, depth, wtm);
         if (params.history_ordering) record_cut_move(c, move, tried, tried_count, ply, depth, wtm);
+        if (params.capture_history_divisor)
+          record_capture_cut(c, move, tried_captures, tried_capture_count, depth, wtm);
         unmake_move(c.position, ply, move, wtm);
         // A quiet cut above the evaluation: it was too low.
         if (evaluated && quiet && !excluded && v > static_eval && v < MATE_BOUND)
@@ -532,6 +537,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       if (params.eager_line_backup) back_up_line(c, ply);
     }
     if (quiet && tried_count < kTriedQuiets) tried[tried_count++] = move;
+    if (!quiet && tried_capture_count < kTriedCaptures)
+      tried_captures[tried_capture_count++] = move;
     unmake_move(c.position, ply, move, wtm);
   }
 

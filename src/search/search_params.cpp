@@ -74,6 +74,7 @@ const SearchParams classic_params = {
     .hash_eval = false,
     .probcut_margin = 0,
     .probcut_min_depth = 5 * PLY,
+    .capture_history_divisor = 0,
 };
 
 const SearchParams modern_params = {
@@ -145,6 +146,7 @@ const SearchParams modern_params = {
     .hash_eval = false,   // not played yet
     .probcut_margin = 0,  // 1200 not played yet
     .probcut_min_depth = 5 * PLY,
+    .capture_history_divisor = 0,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -169,6 +169,11 @@ struct SearchParams {
   // beta by probcut_margin ends the node (0: off).
   int probcut_margin;
   int probcut_min_depth;
+  // The good captures ordered also by a history of how each capture (by
+  // the moving piece, its destination and the piece taken) did: a cut
+  // gains, the captures tried before a cut lose; the history over this
+  // divisor is added to the exchange score (0: no capture history).
+  int capture_history_divisor;
 };
 
 // The designed search: no technique of the modern one.

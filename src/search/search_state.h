@@ -113,6 +113,9 @@ struct SearchState {
     // The evaluation's correction, in 256ths of a thousandth of a pawn, by
     // side to move and pawn structure.
     int correction[2][CORRECTION_SLOTS];
+    // The capture history, by side to move, moving piece, destination and
+    // piece taken.
+    int capture_history[2][8][64][8];
   } modern_tables = {};
 
   // Search-wide state, reset by iterate before a search.
