@@ -124,7 +124,7 @@ const SearchParams modern_params = {
     .history_prune_margin = 4000,
     .mate_confirm_plies = 2,
     .history_ordering = true,
-    .continuation_history = false,  // not shown better (with lmr_history_step 256)
+    .continuation_history = false,  // not shown better (with lmr_history_step 256 or 384)
     .history_bonus_per_ply = 32,
     .history_bonus_max = 1600,
     .singular_extension = false,  // not shown better
@@ -143,10 +143,10 @@ const SearchParams modern_params = {
     .quiesce_hash = 0,
     .root_reductions = false,  // not shown better
     .correction_limit = 400,
-    .hash_eval = false,   // not played yet
-    .probcut_margin = 0,  // 1200 not played yet
+    .hash_eval = false,   // not shown better
+    .probcut_margin = 0,  // 1200 not shown better
     .probcut_min_depth = 5 * PLY,
-    .capture_history_divisor = 0,
+    .capture_history_divisor = 0,  // 16 not shown better
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -129,6 +129,30 @@ TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsT
   EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
 }
 
+// The capture history is kept by side, moving piece, destination and piece
+// taken: a capture that cuts gains, the captures tried before any cut
+// lose, and a capture tried again by the other side or with another piece
+// is a separate entry.
+TEST_F(ModernTablesTest, ACutRewardsTheCaptureAndPunishesTheCapturesTriedBeforeIt) {
+  auto& table = game_search.modern_tables.capture_history;
+  const Move nxe5 = make_move_word(F3, E5, KNIGHT, PAWN);
+  const Move bxe5 = make_move_word(G3, E5, BISHOP, PAWN);
+  const Move qxd8 = make_move_word(D1, D8, QUEEN, QUEEN);
+  const Move tried[] = {qxd8, bxe5};
+  record_capture_cut(game_search, nxe5, tried, 2, 3 * PLY, 1);
+  EXPECT_EQ(table[1][KNIGHT][E5][PAWN], 288);
+  EXPECT_EQ(table[1][BISHOP][E5][PAWN], -288);
+  EXPECT_EQ(table[1][QUEEN][D8][QUEEN], -288);
+  EXPECT_EQ(table[0][KNIGHT][E5][PAWN], 0);
+  // A quiet cut: every capture tried before it loses, the cut move's own
+  // capture entries stay as they were.
+  const Move quiet = make_move_word(G1, F3, KNIGHT);
+  const Move tried_again[] = {nxe5};
+  record_capture_cut(game_search, quiet, tried_again, 1, 3 * PLY, 1);
+  EXPECT_EQ(table[1][KNIGHT][E5][PAWN], 288 - 288 - 288 * 288 / HISTORY_MAX);
+  EXPECT_EQ(table[1][KNIGHT][F3][0], 0);
+}
+
 class CheckTest : public CleanState {};
 
 // A move that checks is never taken for one that surely does not: every
