@@ -205,11 +205,9 @@ void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, 
 void record_capture_cut(SearchContext& c, Move move, const Move* tried, int count, int depth,
                         int wtm) {
   const int bonus = history_bonus(depth);
-  const bool capture = captured_piece(move) || promoted_piece(move);
-  if (capture) update_history(capture_history_entry(c, move, wtm), bonus);
-  for (int i = 0; i < count; i++)
-    if (!capture || !same_move(tried[i], move))
-      update_history(capture_history_entry(c, tried[i], wtm), -bonus);
+  if (captured_piece(move) || promoted_piece(move))
+    update_history(capture_history_entry(c, move, wtm), bonus);
+  for (int i = 0; i < count; i++) update_history(capture_history_entry(c, tried[i], wtm), -bonus);
 }
 
 int next_move(SearchContext& c, int ply, int wtm) {

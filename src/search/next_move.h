@@ -33,8 +33,8 @@ void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, 
                      int wtm);
 
 // After a cut-off by move at depth: a capture (or promotion) gains in the
-// capture history, each of the count captures tried before the move
-// loses.
+// capture history, each of the count captures tried before the move (the
+// move itself not among them) loses.
 void record_capture_cut(SearchContext& c, Move move, const Move* tried, int count, int depth,
                         int wtm);
 
