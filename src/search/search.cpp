@@ -163,7 +163,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     }
   }
 
-  if (repetition_check(c.position, ply, wtm)) {
+  if (repetition_check(c.position, ply, wtm, params.game_repetition_twice)) {
     const int v = draw_value(c, wtm);
     if (v < beta) record_terminal_line(c, ply, LINE_SEARCH);
     return v;

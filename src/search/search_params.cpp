@@ -75,6 +75,7 @@ const SearchParams classic_params = {
     .probcut_margin = 0,
     .probcut_min_depth = 5 * PLY,
     .capture_history_divisor = 0,
+    .game_repetition_twice = false,
 };
 
 const SearchParams modern_params = {
@@ -147,6 +148,7 @@ const SearchParams modern_params = {
     .probcut_margin = 0,  // 1200 not shown better
     .probcut_min_depth = 5 * PLY,
     .capture_history_divisor = 0,  // 16 not shown better
+    .game_repetition_twice = false,
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {

@@ -174,6 +174,9 @@ struct SearchParams {
   // gains, the captures tried before a cut lose; the history over this
   // divisor is added to the exchange score (0: no capture history).
   int capture_history_divisor;
+  // A position of the game before the root is a draw in the search only
+  // when it has stood there twice; a return to one inside the search is.
+  bool game_repetition_twice;
 };
 
 // The designed search: no technique of the modern one.
