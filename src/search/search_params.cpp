@@ -147,8 +147,8 @@ const SearchParams modern_params = {
     .hash_eval = false,   // not shown better
     .probcut_margin = 0,  // 1200 not shown better
     .probcut_min_depth = 5 * PLY,
-    .capture_history_divisor = 0,  // 16 not shown better
-    .game_repetition_twice = false,
+    .capture_history_divisor = 0,    // 16 not shown better
+    .game_repetition_twice = false,  // not shown better
 };
 
 int late_move_reduction(const SearchParams& params, int depth, int moves) {
