@@ -13,7 +13,8 @@ int repetition_check(Position& pos, int ply, int wtm, bool game_needs_two) {
   const Position& p = pos;
   if (no_mating_material(p)) return 1;
   uint64_t* list = wtm ? pos.rep_list_wtm : pos.rep_list_btm;
-  const int slot = (wtm ? pos.rep_end_wtm : pos.rep_end_btm) + (ply - 1) / 2;
+  const int game_end = wtm ? pos.rep_end_wtm : pos.rep_end_btm;
+  const int slot = game_end + (ply - 1) / 2;
   if (slot < 0 || slot >= REP_LIST_SIZE) return 0;
   list[slot] = p.hash_key;
   // Only positions since the last capture or pawn move can repeat: one
@@ -23,20 +24,13 @@ int repetition_check(Position& pos, int ply, int wtm, bool game_needs_two) {
   int look_back = pos.position_status[ply].rule_50_moves / 2;
   if (ply >= 3 && (ply & 1)) look_back++;
   if (look_back > slot) look_back = slot;
-  if (!game_needs_two) {
-    for (int i = slot - 1; i >= slot - look_back; i--) {
-      if (list[i] == p.hash_key) return 1;
-    }
-    return 0;
-  }
-  // The search's own entries begin at the game end, past the root's second
-  // entry on the root side's list.
-  const int game_end = wtm ? pos.rep_end_wtm : pos.rep_end_btm;
+  // With game_needs_two, the search's own entries begin at the game end,
+  // past the root's second entry on the root side's list.
   const bool root_side = ply & 1;
   int game_count = 0;
   for (int i = slot - 1; i >= slot - look_back; i--) {
     if (list[i] != p.hash_key) continue;
-    if (i > game_end || (i == game_end && !root_side)) return 1;
+    if (!game_needs_two || i > game_end || (i == game_end && !root_side)) return 1;
     if (i == game_end) continue;
     if (++game_count >= 2) return 1;
   }
