@@ -226,7 +226,7 @@ TEST(WeightNames, IndexesAndMembers) {
   EXPECT_FALSE(find_member("bishop", first, count));
 }
 
-TEST(DataLines, SplitsFenAndResult) {
+TEST(DataLines, SplitsFenAndResultOrLabel) {
   struct Case {
     const char* line;
     bool good;
@@ -241,6 +241,15 @@ TEST(DataLines, SplitsFenAndResult) {
       {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1", false, 0, 0},
       {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1-0", false, 0, 0},
       {";0.5", false, 0, 0},
+      // Labels between the results.
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;0.6250", true, 0.625f, 6},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1.0000", true, 1.0f, 6},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;1.0001", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;0.", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;.5", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;-0.5", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;0.5e1", false, 0, 0},
+      {"8/8/8/8/8/8/8/K1k5 w - - 0 1;2.5", false, 0, 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> fields;

@@ -27,7 +27,6 @@
 #include "core/position.h"
 #include "core/tables.h"
 #include "eval/eval_state.h"
-#include "eval/pawn_hash.h"
 #include "moves/attacks.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
@@ -36,9 +35,8 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
-#include "search/hash.h"
-#include "search/iterate.h"
 #include "search/search_state.h"
+#include "searcher.h"
 
 namespace {
 
@@ -91,25 +89,6 @@ struct Random {
   uint64_t below(uint64_t n) { return n ? next() % n : 0; }
 };
 
-// One thread's searcher.
-struct Engine {
-  Position position;
-  Evaluation evaluation;
-  PawnHashTable pawn_table;
-  TranspositionTable table;
-  TranspositionTable fresh_table;  // table as it was just after sizing
-  std::atomic<int> stop{0};
-  std::unique_ptr<SearchContext> context;
-
-  Engine() = default;
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-  ~Engine() {
-    release_pawn_table(pawn_table);
-    release_transposition_table(table);
-  }
-};
-
 // A finished game: PGN movetext and the positions to keep.
 struct GameRecord {
   int index = 0;
@@ -140,33 +119,6 @@ bool contains(const Move* moves, int n, Move m) {
   for (int i = 0; i < n; i++)
     if (move_identity(moves[i]) == move_identity(m)) return true;
   return false;
-}
-
-// Every game starts from fresh tables, so that it depends only on its seed.
-// A table just sized is all zero; zeroing it again, with the bookkeeping it
-// had then, is cheaper than mapping new memory for each game.
-void new_game(Engine& e, const Evaluation& evaluation_template) {
-  std::memset(static_cast<void*>(e.table.allocated), 0, e.table.allocated_bytes);
-  e.table = e.fresh_table;
-  clear_pawn_table(e.pawn_table);
-  reset_search_context(*e.context);
-  e.evaluation = evaluation_template;
-  reset_evaluation_for_new_game(e.evaluation);
-  e.evaluation.pawn_table = &e.pawn_table;
-  e.evaluation.plain_draw_score = 1;
-}
-
-// The search's value for side wtm, its move left in pv[1]. previous is the
-// last search's value for the other side: a forced move returns it negated.
-int search_move(Engine& e, int wtm, int full_move, uint64_t nodes, int previous) {
-  SearchContext& c = *e.context;
-  e.position.position_status[1] = e.position.position_status[0];
-  e.evaluation.move_number = full_move;
-  c.node_limit = nodes;
-  c.last_pv = PvLine{};
-  c.last_search_value = -previous;
-  advance_age(e.table);
-  return iterate(c, wtm, SEARCH_MOVE);
 }
 
 void append_move(GameRecord& g, Position& p, Move m, int wtm) {
@@ -339,17 +291,8 @@ void finish_game(Output& out, GameRecord&& game) {
   }
 }
 
-bool parse_number(const char* text, long long low, long long high, long long* value) {
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (!*text || *end || v < low || v > high) return false;
-  *value = v;
-  return true;
-}
-
 bool parse_options(int argc, char** argv, Options& o) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  o.threads = cores > 1 ? int(cores) - 1 : 1;
+  o.threads = worker_threads();
   for (int i = 1; i < argc; i++) {
     const char* name = argv[i];
     if (i + 1 >= argc) return false;
@@ -437,16 +380,11 @@ int selfplay_main(int argc, char** argv) {
   const int threads = o.threads < o.games ? o.threads : o.games;
   std::vector<std::unique_ptr<Engine>> engines;
   for (int i = 0; i < threads; i++) {
-    auto e = std::make_unique<Engine>();
-    if (!resize_pawn_table(e->pawn_table, PAWN_TABLE_BYTES) ||
-        !resize_transposition_table(e->table, TABLE_BYTES)) {
+    auto e = make_engine(TABLE_BYTES, PAWN_TABLE_BYTES);
+    if (!e) {
       std::fprintf(stderr, "vorlan-tune play: out of memory\n");
       return 1;
     }
-    e->fresh_table = e->table;
-    e->context = std::make_unique<SearchContext>(e->position, e->evaluation, e->table);
-    e->context->main_search = 0;
-    e->context->stop = &e->stop;
     engines.push_back(std::move(e));
   }
 

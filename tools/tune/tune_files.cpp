@@ -28,15 +28,14 @@ bool is_name(const std::string& s) {
 bool split_data_line(const std::string& line, std::vector<std::string>& fen_fields, float& result) {
   const size_t semicolon = line.find(';');
   if (semicolon == std::string::npos) return false;
+  // A game's result, or a label between 0 and 1 written as "D.DDDD".
   const std::string text = trimmed(line.substr(semicolon + 1));
-  if (text == "1.0")
-    result = 1.0f;
-  else if (text == "0.5")
-    result = 0.5f;
-  else if (text == "0.0")
-    result = 0.0f;
-  else
-    return false;
+  if (text.size() < 3 || (text[0] != '0' && text[0] != '1') || text[1] != '.') return false;
+  for (size_t i = 2; i < text.size(); i++)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (value > 1) return false;
+  result = float(value);
   fen_fields.clear();
   std::istringstream fen(line.substr(0, semicolon));
   std::string field;

@@ -7,7 +7,8 @@
 #include <vector>
 
 // A data line "FEN;RESULT": the FEN's fields and White's result (1.0, 0.5
-// or 0.0). False when the line has no ';', no FEN field or another result.
+// or 0.0), or a label between 0 and 1 with a point and at least one decimal
+// (0.6250). False when the line has no ';', no FEN field or another result.
 bool split_data_line(const std::string& line, std::vector<std::string>& fen_fields, float& result);
 
 // The weight file of values (EVAL_PARAM_COUNT of them, in member order):

@@ -17,7 +17,7 @@ struct TuningPosition {
   PositionStatus status;
   uint8_t wtm;
   uint16_t full_move;
-  float result;  // White's: 1, 0.5 or 0
+  float result;  // White's: 1, 0.5 or 0, or a label between them
 };
 
 struct LoadCounts {

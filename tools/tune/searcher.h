@@ -1,0 +1,50 @@
+// One thread's searcher for the tuner's commands: a position, evaluation
+// record, pawn table, transposition table and search context of its own,
+// searching with a node limit from fresh tables.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "core/position.h"
+#include "eval/eval_state.h"
+#include "eval/pawn_hash.h"
+#include "search/hash.h"
+#include "search/search_state.h"
+
+struct Engine {
+  Position position;
+  Evaluation evaluation;
+  PawnHashTable pawn_table;
+  TranspositionTable table;
+  TranspositionTable fresh_table;  // table as it was just after sizing
+  std::atomic<int> stop{0};
+  std::unique_ptr<SearchContext> context;
+
+  Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine() {
+    release_pawn_table(pawn_table);
+    release_transposition_table(table);
+  }
+};
+
+// A searcher with tables of the given sizes; nullptr when they cannot be had.
+std::unique_ptr<Engine> make_engine(long long table_bytes, long long pawn_table_bytes);
+
+// Fresh tables and a fresh evaluation record (from evaluation_template,
+// without contempt), so that what follows depends only on the position.
+// A table just sized is all zero; zeroing it again, with the bookkeeping it
+// had then, is cheaper than mapping new memory.
+void new_game(Engine& e, const Evaluation& evaluation_template);
+
+// The search's value for side wtm, its move left in pv[1]. previous is the
+// last search's value for the other side: a forced move returns it negated.
+int search_move(Engine& e, int wtm, int full_move, uint64_t nodes, int previous);
+
+// The options' helpers: an integer option between low and high, and the
+// default thread count (the cores but one).
+bool parse_number(const char* text, long long low, long long high, long long* value);
+int worker_threads();
