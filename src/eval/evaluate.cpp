@@ -246,13 +246,13 @@ int evaluate_for_tuning(Position& pos, Evaluation& e, int wtm, int full_move) {
   reset_evaluation_for_new_game(e);
   e.move_number = full_move;
   e.root_wtm = wtm;
-  pre_evaluate(pos, e, wtm);
+  pre_evaluate(pos, e, wtm, false);
   e.pawn_results_valid = 0;
   const int v = evaluate(pos, e, 1, wtm, -999999, 999999);
   return wtm ? v : -v;
 }
 
-void set_game_phase(const Position& pos, Evaluation& e) {
+void set_game_phase(const Position& pos, Evaluation& e, bool report) {
   const int was_opening = e.opening, was_middle_game = e.middle_game, was_end_game = e.end_game;
   const Position& p = pos;
   if (e.opening) {
@@ -276,6 +276,7 @@ void set_game_phase(const Position& pos, Evaluation& e) {
     e.middle_game = 0;
     e.end_game = 1;
   }
+  if (!report) return;
   if (e.opening && !was_opening)
     console_print(6, "opening phase\n");
   else if (e.middle_game && !was_middle_game)
@@ -284,8 +285,8 @@ void set_game_phase(const Position& pos, Evaluation& e) {
     console_print(6, "end-game phase\n");
 }
 
-int pre_evaluate(const Position& pos, Evaluation& e, int wtm) {
-  set_game_phase(pos, e);
+int pre_evaluate(const Position& pos, Evaluation& e, int wtm, bool report_phase) {
+  set_game_phase(pos, e, report_phase);
   const int phase_code = e.opening ? 1 : e.middle_game ? 2 : 3;
   const EvalParams& weights = e.modern ? modern_weights(e) : classic_eval_params;
   for (int f = 0; f < 8; f++) e.pawn_file_weight[f] = weights.pawn_file_weight[phase_code - 1][f];

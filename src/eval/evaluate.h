@@ -23,10 +23,13 @@ int evaluate_traced(const Position& pos, Evaluation& e, int ply, EvalTrace& trac
 // when the side, the phase code or a phase flag differs from the previous
 // call (the first call always): the values stored in the transposition and
 // pawn tables were computed on another basis, and the caller empties them.
-int pre_evaluate(const Position& pos, Evaluation& e, int wtm);
+// report_phase false keeps the change of phase off the console.
+int pre_evaluate(const Position& pos, Evaluation& e, int wtm, bool report_phase = true);
 
-// Moves the phase flags forward: opening, middle game, end game.
-void set_game_phase(const Position& pos, Evaluation& e);
+// Moves the phase flags forward: opening, middle game, end game; a change
+// is reported on the console (level 6) unless report is false. The tuner's
+// threads evaluate without reports: each report takes the console's lock.
+void set_game_phase(const Position& pos, Evaluation& e, bool report = true);
 
 // 1 drawn, 0 no knowledge, -1 White cannot win, -2 Black cannot win. Only
 // meaningful when both piece weights are below 5.

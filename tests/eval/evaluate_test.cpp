@@ -184,6 +184,22 @@ TEST_F(Evaluate, PhaseMovesForwardWithItsMessages) {
   EXPECT_EQ(evaluation.end_game, 1);
   EXPECT_EQ(evaluation.opening + evaluation.middle_game, 0);
 
+  // Unreported, the flags move the same way and nothing is printed; the
+  // tuner's evaluation reports nothing either.
+  reset_evaluation_for_new_game(evaluation);
+  set_initial_position(position.position_status[0]);
+  position.position_status[1] = position.position_status[0];
+  evaluation.move_number = 26;
+  CaptureStdout();
+  set_game_phase(position, evaluation, false);
+  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(evaluation.middle_game, 1);
+  setup_fen("2k5/8/8/8/8/8/8/6K1 w - -");
+  CaptureStdout();
+  evaluate_for_tuning(position, evaluation, 1, 40);
+  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(evaluation.end_game, 1);
+
   // Without castling rights and with the minor pieces off their squares the
   // opening ends before move 26.
   reset_evaluation_for_new_game(evaluation);
