@@ -164,11 +164,11 @@ int label_main(int argc, char** argv) {
     });
   }
   // Progress every ten seconds from the main thread.
+  auto last = start;
   for (;;) {
     const int64_t n = done.load();
     if (n >= int64_t(positions.size())) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    static auto last = start;
     const auto now = std::chrono::steady_clock::now();
     if (now - last >= std::chrono::seconds(10)) {
       last = now;
