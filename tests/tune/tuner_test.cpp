@@ -165,6 +165,51 @@ TEST(Fit, RidgePenaltyStopsWhereTheSlopesCancel) {
   }
 }
 
+// Two weights tied, each the only weight of half the positions, with
+// different true values: they end equal, where the slopes of the two halves
+// cancel (found by bisection); a third weight, free, reaches its own value.
+TEST(Fit, TiedWeightsMoveAsOne) {
+  const double k = 0.001;
+  const double truth[3] = {300, 100, 50};
+  LinearModel m;
+  m.at = {0, 0, 0};
+  for (int p = 0; p < 300; p++) {
+    const int weight = p % 3;
+    const double base = -1000 + 7 * p;
+    m.base.push_back(float(base));
+    m.terms.push_back({uint16_t(weight), 1.0f});
+    m.start.push_back(uint32_t(m.terms.size()));
+    m.results.push_back(float(logistic(k, base + truth[weight])));
+  }
+  auto slope = [&](double u) {  // d error / d u with weights 0 and 1 at u
+    double g = 0;
+    for (int p = 0; p < 300; p++) {
+      if (p % 3 == 2) continue;
+      const double s = logistic(k, m.base[p] + u);
+      g += -2 * (m.results[p] - s) * s * (1 - s) * k;
+    }
+    return g;
+  };
+  double low = truth[1], high = truth[0];
+  for (int i = 0; i < 100; i++) (slope((low + high) / 2) < 0 ? low : high) = (low + high) / 2;
+  const double shared = (low + high) / 2;
+  ASSERT_GT(shared, 150);
+  ASSERT_LT(shared, 250);
+
+  DescentSettings settings;
+  settings.k = k;
+  settings.rate = 1;
+  settings.iterations = 3000;
+  settings.threads = 2;
+  settings.tied = {1, 0, 2};
+  std::vector<double> w = {0, 0, 0};
+  AdamState adam;
+  descend(m, settings, {0, 0, 0}, w, adam);
+  EXPECT_EQ(w[0], w[1]);
+  EXPECT_NEAR(w[0], shared, 2.0);
+  EXPECT_NEAR(w[2], truth[2], 2.0);
+}
+
 TEST(WeightFile, FormatThenParseRoundTrips) {
   TestRandom r(0xf11e);
   std::vector<int> values;
@@ -430,6 +475,41 @@ TEST_F(LoadPositions, RidgePenaltyPullsToThePriorFile) {
   EXPECT_NE(text.find("// Ridge penalty l2 = 1 towards " + prior_file + ".\n"), std::string::npos);
 }
 
+// A mirrored table comes out the same on files a-h, b-g, c-f and d-e of
+// every rank. Squares no position has a knight on (nor on their mirror)
+// keep the mean of the tree's two values; the file says what was mirrored.
+TEST_F(LoadPositions, MirroredTablesComeOutTheSameOnBothWings) {
+  TuneRun tune;
+  int held = 0;
+  const std::string freeze = all_members_but("knight_pst_mg", held);
+  ASSERT_EQ(tune.run({"-iterations", "20", "-freeze", freeze, "-mirror", "knight_pst_mg"}), 0)
+      << tune.errors;
+  const std::string text = tune.written();
+  EXPECT_NE(text.find("// Files mirrored in knight_pst_mg.\n"), std::string::npos);
+  std::vector<int> values;
+  std::vector<std::string> names;
+  ASSERT_TRUE(parse_weight_file(text, values, names));
+  ASSERT_EQ(int(values.size()), EVAL_PARAM_COUNT);
+  const int* modern = eval_param_values(modern_eval_params);
+  int first = 0, count = 0;
+  ASSERT_TRUE(find_member("knight_pst_mg", first, count));
+  int asymmetric = 0;
+  for (int square = 0; square < 64; square++) {
+    const int i = first + square, j = first + (square ^ 7);
+    EXPECT_EQ(values[i], values[j]) << "square " << square;
+    if (modern[i] != modern[j]) asymmetric++;
+  }
+  EXPECT_GT(asymmetric, 0);  // else the test shows nothing
+  // The fixture's knights stand on b1 and g1, Black's on b8, g8, d5 and d6
+  // (b1, g1, d4 and d3 as the table sees them): none on a4 or h4.
+  const int a4 = first + 24, h4 = first + 31;
+  EXPECT_EQ(values[a4], int(std::lround((modern[a4] + modern[h4]) / 2.0)));
+  for (int i = 0; i < EVAL_PARAM_COUNT; i++)
+    if (i < first || i >= first + 64) {
+      EXPECT_EQ(values[i], modern[i]) << weight_name(i);
+    }
+}
+
 // Held-out positions choose between penalties: a huge one keeps the start
 // weights, so the choice can only be as good as those on the held-out ones.
 TEST_F(LoadPositions, HeldOutPositionsChooseThePenalty) {
@@ -450,7 +530,7 @@ TEST_F(LoadPositions, HeldOutPositionsChooseThePenalty) {
   EXPECT_LE(kept, start + 1e-9);
 }
 
-TEST_F(LoadPositions, RefusesPenaltiesItCannotChooseBetween) {
+TEST_F(LoadPositions, RefusesPenaltiesItCannotChooseBetweenAndTablesItCannotMirror) {
   struct Case {
     std::vector<std::string> options;
     int status;
@@ -465,6 +545,12 @@ TEST_F(LoadPositions, RefusesPenaltiesItCannotChooseBetween) {
       {{"-prior", "/nonexistent/prior.inc"},
        1,
        "vorlan-tune: /nonexistent/prior.inc is not a weight file of "},
+      {{"-mirror", "knight_mobility_mg"},
+       2,
+       "vorlan-tune: knight_mobility_mg is not a table of 64 squares\n"},
+      {{"-mirror", "knight_pst_mg,no_such_table"},
+       2,
+       "vorlan-tune: no weight is called no_such_table\n"},
   };
   for (const Case& c : cases) {
     TuneRun tune;

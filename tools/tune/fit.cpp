@@ -131,6 +131,7 @@ void descend(const LinearModel& m, const DescentSettings& settings,
   constexpr double kBeta1 = 0.9, kBeta2 = 0.999, kEpsilon = 1e-12;
   const double k = settings.k;
   std::vector<std::vector<double>> gradients(threads, std::vector<double>(count));
+  std::vector<double> slope(count);
   for (int iteration = 1; iteration <= settings.iterations; iteration++) {
     const std::vector<double> d = offsets(m, w);
     std::vector<double> errors(threads, 0.0);
@@ -153,12 +154,17 @@ void descend(const LinearModel& m, const DescentSettings& settings,
     const double correction1 = 1 - std::pow(kBeta1, adam.steps);
     const double correction2 = 1 - std::pow(kBeta2, adam.steps);
     for (int i = 0; i < count; i++) {
-      if (frozen[i]) continue;
       double g = 0;
       for (int t = 0; t < threads; t++) g += gradients[t][i];
       g /= n;
       if (settings.l2 > 0 && !settings.prior.empty())
         g += 2 * settings.l2 * (w[i] - settings.prior[i]);
+      slope[i] = g;
+    }
+    for (int i = 0; i < count; i++) {
+      const int j = settings.tied.empty() ? i : settings.tied[i];
+      if (frozen[i] || frozen[j]) continue;
+      const double g = j == i ? slope[i] : slope[i] + slope[j];
       adam.first[i] = kBeta1 * adam.first[i] + (1 - kBeta1) * g;
       adam.second[i] = kBeta2 * adam.second[i] + (1 - kBeta2) * g * g;
       const double step =

@@ -69,10 +69,15 @@ struct DescentSettings {
   // empty or l2 is 0.
   double l2 = 0;
   std::vector<double> prior;
+  // Weights that move as one: tied[i] is the weight i moves with (i itself
+  // for none). A tied pair takes the sum of their slopes, so a pair that
+  // starts equal stays equal. Empty: no ties.
+  std::vector<int> tied;
 };
 
 // Runs settings.iterations steps of Adam on the model's error from weights
-// w (updated in place); weights whose frozen entry is nonzero stay. Calls
+// w (updated in place); weights whose frozen entry is nonzero stay, and a
+// tied pair moves when both of it are free. Calls
 // report(iteration, error) every report_every iterations when given, with
 // the error at the weights that iteration started from.
 void descend(const LinearModel& m, const DescentSettings& settings,

@@ -143,6 +143,7 @@ struct TuneOptions {
   int delta = 8;
   double k = 0;  // 0: fitted
   std::vector<std::string> freeze;
+  std::vector<std::string> mirror;
   std::vector<double> l2 = {0};
   std::string prior;  // empty: the start weights
   int64_t holdout = 0;
@@ -162,6 +163,8 @@ int usage() {
                "  -delta D         the weight change of the linearisation (default 8)\n"
                "  -k K             the logistic's scale instead of fitting it\n"
                "  -freeze NAME,... members that keep their values\n"
+               "  -mirror NAME,... square tables whose files a-h, b-g, c-f and d-e share one\n"
+               "                   value a rank (started from the mean of the two)\n"
                "  -l2 L,...        ridge penalty L sum (w - prior)^2 (default 0); with several\n"
                "                   values and -holdout, the one best on the held-out positions\n"
                "  -prior FILE      the weight file the penalty pulls to (default: the start)\n"
@@ -219,11 +222,11 @@ bool read_options(int argc, char** argv, TuneOptions& o) {
       const double d = std::strtod(value, &end);
       if (end == value || *end || !(d > 0)) return false;
       (name == "-rate" ? o.rate : o.k) = d;
-    } else if (name == "-freeze") {
+    } else if (name == "-freeze" || name == "-mirror") {
       std::istringstream names(value);
       std::string member;
       while (std::getline(names, member, ','))
-        if (!member.empty()) o.freeze.push_back(member);
+        if (!member.empty()) (name == "-freeze" ? o.freeze : o.mirror).push_back(member);
     } else if (name == "-out") {
       o.out = value;
     } else {
@@ -306,6 +309,22 @@ int tune_main(int argc, char** argv) {
     }
     std::fill(frozen.begin() + first, frozen.begin() + first + count, 1);
   }
+  // Each square of a mirrored table is tied to the square of its rank on
+  // the mirrored file.
+  std::vector<int> tied(EVAL_PARAM_COUNT);
+  for (int i = 0; i < EVAL_PARAM_COUNT; i++) tied[i] = i;
+  for (const std::string& member : o.mirror) {
+    int first = 0, count = 0;
+    if (!find_member(member, first, count)) {
+      std::fprintf(stderr, "vorlan-tune: no weight is called %s\n", member.c_str());
+      return 2;
+    }
+    if (count != 64) {
+      std::fprintf(stderr, "vorlan-tune: %s is not a table of 64 squares\n", member.c_str());
+      return 2;
+    }
+    for (int square = 0; square < 64; square++) tied[first + square] = first + (square ^ 7);
+  }
   initialize_tables();
   verbosity = 0;  // the set-up and the evaluation's phase messages
 
@@ -347,13 +366,19 @@ int tune_main(int argc, char** argv) {
                  EVAL_PARAM_COUNT);
     return 1;
   }
-  LinearModel m = timed_linearise(positions, start_weights, frozen, o);
+  // The descent starts from the start weights with each tied pair at its
+  // mean, and the model is linearised there.
+  std::vector<int> fit_start = start_weights;
+  for (int i = 0; i < EVAL_PARAM_COUNT; i++)
+    if (tied[i] != i && !frozen[i])
+      fit_start[i] = int(std::lround((start_weights[i] + start_weights[tied[i]]) / 2.0));
+  LinearModel m = timed_linearise(positions, fit_start, frozen, o);
   std::vector<uint8_t> used(EVAL_PARAM_COUNT, 0);
   for (const SparseTerm& t : m.terms) used[t.index] = 1;
   int unused = 0, free_count = 0;
   const int64_t chosen = std::count(frozen.begin(), frozen.end(), 1);
   for (int i = 0; i < EVAL_PARAM_COUNT; i++) {
-    if (!frozen[i] && !used[i]) frozen[i] = 1, unused++;
+    if (!frozen[i] && !used[i] && !used[tied[i]]) frozen[i] = 1, unused++;
     if (!frozen[i]) free_count++;
   }
   std::printf("%lld weights frozen by -freeze, %d more as no position depends on them; %d to fit\n",
@@ -382,6 +407,7 @@ int tune_main(int argc, char** argv) {
   settings.threads = o.threads;
   settings.report_every = o.report_every;
   settings.prior.assign(prior_weights.begin(), prior_weights.end());
+  settings.tied = tied;
   // One descent a penalty, each from the start weights; the best on the
   // held-out positions is kept.
   std::vector<double> w, best_w;
@@ -389,7 +415,7 @@ int tune_main(int argc, char** argv) {
   double descent_seconds = 0;
   for (const double l2 : o.l2) {
     settings.l2 = l2;
-    w.assign(start_weights.begin(), start_weights.end());
+    w.assign(fit_start.begin(), fit_start.end());
     AdamState adam;
     int done = 0;
     if (o.l2.size() > 1) std::printf("l2 %g\n", l2);
@@ -441,6 +467,11 @@ int tune_main(int argc, char** argv) {
   if (chosen > 0)
     header.push_back(std::to_string(chosen) + " of " + std::to_string(EVAL_PARAM_COUNT) +
                      " weights held by -freeze.");
+  if (!o.mirror.empty()) {
+    std::string tables;
+    for (const std::string& member : o.mirror) tables += (tables.empty() ? "" : ", ") + member;
+    header.push_back("Files mirrored in " + tables + ".");
+  }
   if (best_l2 > 0) {
     char ridge[160];
     std::snprintf(ridge, sizeof ridge, "Ridge penalty l2 = %g towards %s.", best_l2,
