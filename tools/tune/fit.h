@@ -77,7 +77,7 @@ struct DescentSettings {
 
 // Runs settings.iterations steps of Adam on the model's error from weights
 // w (updated in place); weights whose frozen entry is nonzero stay, and a
-// tied pair moves when both of it are free. Calls
+// tied pair moves only when both its weights are free. Calls
 // report(iteration, error) every report_every iterations when given, with
 // the error at the weights that iteration started from.
 void descend(const LinearModel& m, const DescentSettings& settings,
