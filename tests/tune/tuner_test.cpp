@@ -165,9 +165,10 @@ TEST(Fit, RidgePenaltyStopsWhereTheSlopesCancel) {
   }
 }
 
-// Two weights tied, each the only weight of half the positions, with
-// different true values: they end equal, where the slopes of the two halves
-// cancel (found by bisection); a third weight, free, reaches its own value.
+// Two weights tied, each the only weight of a third of the positions, with
+// different true values: they end equal, where the slopes of their two
+// thirds cancel (found by bisection); a third weight, free, reaches its own
+// value.
 TEST(Fit, TiedWeightsMoveAsOne) {
   const double k = 0.001;
   const double truth[3] = {300, 100, 50};
@@ -551,6 +552,7 @@ TEST_F(LoadPositions, RefusesPenaltiesItCannotChooseBetweenAndTablesItCannotMirr
       {{"-mirror", "knight_pst_mg,no_such_table"},
        2,
        "vorlan-tune: no weight is called no_such_table\n"},
+      {{"-freeze", "no_such_member"}, 2, "vorlan-tune: no weight is called no_such_member\n"},
   };
   for (const Case& c : cases) {
     TuneRun tune;

@@ -295,6 +295,13 @@ void print_largest_changes(const std::vector<int>& before, const std::vector<int
                 after[changed[i]]);
 }
 
+// find_member, saying so when no weight has that name.
+bool find_named_member(const std::string& name, int& first, int& count) {
+  if (find_member(name, first, count)) return true;
+  std::fprintf(stderr, "vorlan-tune: no weight is called %s\n", name.c_str());
+  return false;
+}
+
 }  // namespace
 
 int tune_main(int argc, char** argv) {
@@ -303,10 +310,7 @@ int tune_main(int argc, char** argv) {
   std::vector<uint8_t> frozen(EVAL_PARAM_COUNT, 0);
   for (const std::string& member : o.freeze) {
     int first = 0, count = 0;
-    if (!find_member(member, first, count)) {
-      std::fprintf(stderr, "vorlan-tune: no weight is called %s\n", member.c_str());
-      return 2;
-    }
+    if (!find_named_member(member, first, count)) return 2;
     std::fill(frozen.begin() + first, frozen.begin() + first + count, 1);
   }
   // Each square of a mirrored table is tied to the square of its rank on
@@ -315,10 +319,7 @@ int tune_main(int argc, char** argv) {
   for (int i = 0; i < EVAL_PARAM_COUNT; i++) tied[i] = i;
   for (const std::string& member : o.mirror) {
     int first = 0, count = 0;
-    if (!find_member(member, first, count)) {
-      std::fprintf(stderr, "vorlan-tune: no weight is called %s\n", member.c_str());
-      return 2;
-    }
+    if (!find_named_member(member, first, count)) return 2;
     if (count != 64) {
       std::fprintf(stderr, "vorlan-tune: %s is not a table of 64 squares\n", member.c_str());
       return 2;
