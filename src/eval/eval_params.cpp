@@ -84,6 +84,7 @@ const EvalParamField eval_param_fields[] = {
     {"rook_semi_open", 2},
     {"bishop_colour_pawns", 2},
     {"minor_behind_pawn", 2},
+    {"king_attack_scale", 8},
 };
 // clang-format on
 

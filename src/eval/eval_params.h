@@ -121,6 +121,11 @@ struct EvalParams {
   int rook_semi_open[2];
   int bishop_colour_pawns[2];
   int minor_behind_pawn[2];
+
+  // Modern king attack: the zone and check weights summed above count
+  // king_attack_scale[n] / 64 of their sum when n pieces (0 to 7 and more)
+  // attack the zone, so that one piece alone threatens little.
+  int king_attack_scale[8];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

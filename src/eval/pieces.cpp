@@ -605,8 +605,10 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
     for (int i = 0; i < 5; i++) t.add(counts[i], w.material_mg[i], w.material_eg[i]);
     add_passed_pawns<true>(p, e, w, t);
     add_passed_pawns<false>(p, e, w, t);
-    for (int side : {1, 0})
-      t.add(side ? 1 : -1, t.attack[side] + w.king_attackers[std::min(t.attackers[side], 7)], 0);
+    for (int side : {1, 0}) {
+      const int n = std::min(t.attackers[side], 7);
+      t.add(side ? 1 : -1, t.attack[side] * w.king_attack_scale[n] / 64 + w.king_attackers[n], 0);
+    }
     const int phase = std::min(p.white_pieces + p.black_pieces, FULL_PHASE);
     score += (t.mg * phase + t.eg * (FULL_PHASE - phase)) / FULL_PHASE;
   }

@@ -347,13 +347,16 @@ TEST_F(Pieces, ModernSafeMobilityCountsSafeSquares) {
 }
 
 // The modern king attack, every other weight 0; the term is middle game
-// only. Counts worked out by hand around the black king on g8 behind f7,
+// only, and the sum of the zone and check weights is scaled by the number
+// of attackers. Counts worked out by hand around the black king on g8 behind f7,
 // g7 and h7.
 TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
   EvalParams w = {};
   const int zone[4] = {1, 10, 100, 1000}, check[4] = {10000, 20000, 40000, 80000};
   for (int i = 0; i < 4; i++) w.king_zone_attack[i] = zone[i], w.safe_check[i] = check[i];
-  for (int n = 0; n < 8; n++) w.king_attackers[n] = 100000 * n;
+  // The zone and check sum counts n + 1 times with n attackers.
+  for (int n = 0; n < 8; n++)
+    w.king_attackers[n] = 100000 * n, w.king_attack_scale[n] = 64 * (n + 1);
   struct AttackCase {
     const char* fen;
     int middle_game;  // White's attack less Black's
@@ -361,11 +364,11 @@ TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
   };
   const AttackCase cases[] = {
       // Nh5 hits g7; its check square f6 is held by the g7 pawn.
-      {"6k1/5ppp/8/7N/8/8/8/K7 w - - 0 1", zone[0] + 100000, 2},
+      {"6k1/5ppp/8/7N/8/8/8/K7 w - - 0 1", 2 * zone[0] + 100000, 2},
       // Rd1 and Qe1 reach no square of the zone, but d8 and e8 give check.
       {"6k1/5ppp/8/8/8/8/8/K2RQ3 w - - 0 1", check[2] + check[3], 14},
       // Nh5 hits g7, Bd5 hits f7, where it would check: two attackers.
-      {"6k1/5ppp/8/3B3N/8/8/8/K7 w - - 0 1", zone[0] + zone[1] + check[1] + 200000, 5},
+      {"6k1/5ppp/8/3B3N/8/8/8/K7 w - - 0 1", 3 * (zone[0] + zone[1] + check[1]) + 200000, 5},
   };
   for (const AttackCase& c : cases) {
     set_up(c.fen, Inputs{});
