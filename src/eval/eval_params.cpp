@@ -85,6 +85,12 @@ const EvalParamField eval_param_fields[] = {
     {"bishop_colour_pawns", 2},
     {"minor_behind_pawn", 2},
     {"king_attack_scale", 8},
+    {"threat_by_pawn", 2},
+    {"threat_minor_on_rook", 2},
+    {"threat_minor_on_queen", 2},
+    {"threat_rook_on_queen", 2},
+    {"hanging_piece", 2},
+    {"hanging_pawn", 2},
 };
 // clang-format on
 

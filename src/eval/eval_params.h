@@ -126,6 +126,18 @@ struct EvalParams {
   // king_attack_scale[n] / 64 of their sum when n pieces (0 to 7 and more)
   // attack the zone, so that one piece alone threatens little.
   int king_attack_scale[8];
+
+  // Modern threats, middle game and end game, for each enemy piece
+  // (knight, bishop, rook or queen) attacked by an own pawn, each enemy
+  // rook and each enemy queen attacked by an own knight or bishop, each
+  // enemy queen attacked by an own rook, and each enemy piece and each
+  // enemy pawn that the side attacks and the enemy does not defend.
+  int threat_by_pawn[2];
+  int threat_minor_on_rook[2];
+  int threat_minor_on_queen[2];
+  int threat_rook_on_queen[2];
+  int hanging_piece[2];
+  int hanging_pawn[2];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

@@ -77,6 +77,11 @@ struct Taper {
   Bitboard checks[2][4] = {};
   int attackers[2] = {0, 0};
   int attack[2] = {0, 0};
+  // Modern threats, by the attacking side: the squares its knights and
+  // bishops, its rooks, and all its pieces but pawns and king attack.
+  Bitboard minor_hits[2] = {0, 0};
+  Bitboard rook_hits[2] = {0, 0};
+  Bitboard piece_hits[2] = {0, 0};
   void add(int sign, int middle, int end) {
     mg += sign * middle;
     eg += sign * end;
@@ -190,11 +195,14 @@ struct Side {
   }
 };
 
-// Modern king attack of one piece that attacks attacks; kind 0 to 3 is
-// knight, bishop, rook, queen.
+// Modern king attack of one piece that attacks attacks, whose squares are
+// kept for the threats; kind 0 to 3 is knight, bishop, rook, queen.
 template <bool White>
 void add_king_attack(const Position& p, const EvalParams& w, Taper& t, int kind, Bitboard attacks) {
   using S = Side<White>;
+  t.piece_hits[White] |= attacks;
+  if (kind <= 1) t.minor_hits[White] |= attacks;
+  if (kind == 2) t.rook_hits[White] |= attacks;
   const Bitboard zone_hits = attacks & t.king_zone[White];
   if (zone_hits) {
     t.attackers[White]++;
@@ -224,6 +232,28 @@ void add_passed_pawns(const Position& p, const Evaluation& e, const EvalParams& 
           w.passed_enemy_king[r] * distance(S::enemy_king(p), stop) +
               w.passed_own_king[r] * distance(S::king(p), stop));
   }
+}
+
+// Modern threats of the side against the enemy's pieces and pawns; kings
+// count as attackers and defenders.
+template <bool White>
+void add_threats(const Position& p, const EvalParams& w, Taper& t) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  const Bitboard pieces = E::knights(p) | E::bishops(p) | E::rooks(p) | E::queens(p);
+  const Bitboard pawn_hits = t.pawn_hits[White];
+  const Bitboard attacked = pawn_hits | t.piece_hits[White] | king_attacks[S::king(p)];
+  const Bitboard defended = t.pawn_hits[!White] | t.piece_hits[!White] | king_attacks[E::king(p)];
+  auto add = [&](const int(&weight)[2], Bitboard targets) {
+    const int n = pop_cnt(targets);
+    t.add(S::sign, weight[0] * n, weight[1] * n);
+  };
+  add(w.threat_by_pawn, pawn_hits & pieces);
+  add(w.threat_minor_on_rook, t.minor_hits[White] & E::rooks(p));
+  add(w.threat_minor_on_queen, t.minor_hits[White] & E::queens(p));
+  add(w.threat_rook_on_queen, t.rook_hits[White] & E::queens(p));
+  add(w.hanging_piece, attacked & ~defended & pieces);
+  add(w.hanging_pawn, attacked & ~defended & E::pawns(p));
 }
 
 using WhiteSide = Side<true>;
@@ -605,6 +635,8 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
     for (int i = 0; i < 5; i++) t.add(counts[i], w.material_mg[i], w.material_eg[i]);
     add_passed_pawns<true>(p, e, w, t);
     add_passed_pawns<false>(p, e, w, t);
+    add_threats<true>(p, w, t);
+    add_threats<false>(p, w, t);
     for (int side : {1, 0}) {
       const int n = std::min(t.attackers[side], 7);
       t.add(side ? 1 : -1, t.attack[side] * w.king_attack_scale[n] / 64 + w.king_attackers[n], 0);

@@ -466,6 +466,71 @@ TEST_F(Pieces, ModernRookFileBishopColourAndMinorBehindPawn) {
   }
 }
 
+// Threats, one weight at a time and every other weight 0: the counts of
+// each case are White's minus Black's, found by hand; the colour mirror
+// gives the opposite value. Kings attack and defend but are no targets.
+TEST_F(Pieces, ModernThreatsByPawnsMinorsAndRooksAndHangingMen) {
+  struct ThreatCase {
+    const char* fen;
+    // by pawn, minor on rook, minor on queen, rook on queen, hanging piece,
+    // hanging pawn
+    int counts[6];
+    int phase;
+  };
+  const ThreatCase cases[] = {
+      // e4 hits Nd5 and Bf5, which do not defend each other; Bf5 hits the
+      // lone e4.
+      {"4k3/8/8/3n1b2/4P3/8/8/4K3 w - - 0 1", {2, 0, 0, 0, 2, -1}, 5},
+      // c6 defends the knight that e4 hits.
+      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", {1, 0, 0, 0, 0, 0}, 2},
+      // Nb3 hits Ra1, undefended; Ba5 hits Qd8, which the king defends;
+      // Ra1 and Qd8 hit Ba5, which Nb3 defends.
+      {"3qk3/8/8/B7/8/1N6/8/r3K3 w - - 0 1", {0, 1, 1, 0, 1, 0}, 19},
+      // Rd1 hits the lone Qd5; the queen hits Rd1, which the king defends.
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", {0, 0, 0, 1, 1, 0}, 14},
+      // Rd1 hits the lone d4 pawn; d4 hits nothing.
+      {"4k3/8/8/8/3p4/8/8/3RK3 w - - 0 1", {0, 0, 0, 0, 0, 1}, 5},
+      // A king hits a lone knight; the other king defends its rook.
+      {"4k3/4r3/8/8/8/8/3n4/4K3 w - - 0 1", {0, 0, 0, 0, 1, 0}, 7},
+  };
+  auto weights_of = [](EvalParams& w, int term) -> int* {
+    switch (term) {
+      case 0:
+        return w.threat_by_pawn;
+      case 1:
+        return w.threat_minor_on_rook;
+      case 2:
+        return w.threat_minor_on_queen;
+      case 3:
+        return w.threat_rook_on_queen;
+      case 4:
+        return w.hanging_piece;
+      default:
+        return w.hanging_pawn;
+    }
+  };
+  for (const ThreatCase& c : cases) {
+    for (int term = 0; term < 6; term++) {
+      // The middle-game weight alone counts phase times, the end-game one
+      // the rest of the full phase.
+      for (int eg = 0; eg < 2; eg++) {
+        EvalParams w = {};
+        weights_of(w, term)[eg] = FULL_PHASE;
+        const int expected = c.counts[term] * (eg ? FULL_PHASE - c.phase : c.phase);
+        for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+          set_up(fen, Inputs{});
+          evaluation.modern = 1;
+          evaluation.params = &w;
+          EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected)
+              << fen << " term " << term << " eg " << eg;
+          evaluation.params = nullptr;
+          evaluation.modern = 0;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Pieces, TrappedBishops) {
   const Case cases[] = {
       {"a7, Black pawn b6", "4k3/B7/1p6/8/8/8/8/4K3 w - - 0 1", {}, -1500},
