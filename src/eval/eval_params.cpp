@@ -91,6 +91,14 @@ const EvalParamField eval_param_fields[] = {
     {"threat_rook_on_queen", 2},
     {"hanging_piece", 2},
     {"hanging_pawn", 2},
+    {"knight_mobility_curve_mg", 9},
+    {"knight_mobility_curve_eg", 9},
+    {"bishop_mobility_curve_mg", 14},
+    {"bishop_mobility_curve_eg", 14},
+    {"rook_mobility_curve_mg", 15},
+    {"rook_mobility_curve_eg", 15},
+    {"queen_mobility_curve_mg", 28},
+    {"queen_mobility_curve_eg", 28},
 };
 // clang-format on
 

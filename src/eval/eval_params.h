@@ -138,6 +138,18 @@ struct EvalParams {
   int threat_rook_on_queen[2];
   int hanging_piece[2];
   int hanging_pawn[2];
+
+  // Modern mobility beyond the linear weights above, by the number of
+  // squares counted (a knight 0 to 8, a bishop 0 to 13, a rook 0 to 14, a
+  // queen 0 to 27), middle game and end game.
+  int knight_mobility_curve_mg[9];
+  int knight_mobility_curve_eg[9];
+  int bishop_mobility_curve_mg[14];
+  int bishop_mobility_curve_eg[14];
+  int rook_mobility_curve_mg[15];
+  int rook_mobility_curve_eg[15];
+  int queen_mobility_curve_mg[28];
+  int queen_mobility_curve_eg[28];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

@@ -294,8 +294,11 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
     if constexpr (Modern) {
       const int mobility = pop_cnt(knight_attacks[sq] & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 0, knight_attacks[sq]);
-      t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
-            w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
+      t.add(S::sign,
+            w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility +
+                w.knight_mobility_curve_mg[mobility],
+            w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility +
+                w.knight_mobility_curve_eg[mobility]);
       if (S::pawn_in_front(p, sq)) t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
     } else {
@@ -325,8 +328,11 @@ int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
       const Bitboard attacks = bishop_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 1, attacks);
-      t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
-            w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
+      t.add(S::sign,
+            w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility +
+                w.bishop_mobility_curve_mg[mobility],
+            w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility +
+                w.bishop_mobility_curve_eg[mobility]);
       if (S::pawn_in_front(p, sq)) t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       const Bitboard colour = on(mask_dark_squares, sq) ? mask_dark_squares : mask_light_squares;
       const int pawns = pop_cnt(S::pawns(p) & colour);
@@ -358,8 +364,10 @@ int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tape
       const Bitboard attacks = rook_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 2, attacks);
-      t.add(S::sign, w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility,
-            w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility);
+      t.add(
+          S::sign,
+          w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility + w.rook_mobility_curve_mg[mobility],
+          w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility + w.rook_mobility_curve_eg[mobility]);
       if (!(S::pawns(p) & file) && (E::pawns(p) & file))
         t.add(S::sign, w.rook_semi_open[0], w.rook_semi_open[1]);
     } else {
@@ -411,8 +419,11 @@ int queen_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tap
       const Bitboard attacks = queen_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 3, attacks);
-      t.add(S::sign, w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility,
-            w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility);
+      t.add(S::sign,
+            w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility +
+                w.queen_mobility_curve_mg[mobility],
+            w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility +
+                w.queen_mobility_curve_eg[mobility]);
     } else {
       score += w.queen_pst_mg[rel];
     }
