@@ -99,6 +99,12 @@ const EvalParamField eval_param_fields[] = {
     {"rook_mobility_curve_eg", 15},
     {"queen_mobility_curve_mg", 28},
     {"queen_mobility_curve_eg", 28},
+    {"pawn_phalanx_mg", 8},
+    {"pawn_phalanx_eg", 8},
+    {"pawn_supported_mg", 8},
+    {"pawn_supported_eg", 8},
+    {"king_shelter_mg", 32},
+    {"pawn_storm_mg", 8},
 };
 // clang-format on
 

@@ -150,6 +150,19 @@ struct EvalParams {
   int rook_mobility_curve_eg[15];
   int queen_mobility_curve_mg[28];
   int queen_mobility_curve_eg[28];
+
+  // Modern pawn shape, by the pawn's rank from its owner's view: a pawn
+  // with an own pawn beside it, one defended by an own pawn (middle game,
+  // end game); the king's shelter, by the file's distance from the edge
+  // (0 to 3) times 8 plus the rank of the own pawn nearest the king on it
+  // (0: none), and the enemy's pawn storm by its nearest pawn's rank
+  // (0: none), for the king's file and its neighbours, middle game only.
+  int pawn_phalanx_mg[8];
+  int pawn_phalanx_eg[8];
+  int pawn_supported_mg[8];
+  int pawn_supported_eg[8];
+  int king_shelter_mg[32];
+  int pawn_storm_mg[8];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

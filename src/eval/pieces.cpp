@@ -256,6 +256,44 @@ void add_threats(const Position& p, const EvalParams& w, Taper& t) {
   add(w.hanging_pawn, attacked & ~defended & E::pawns(p));
 }
 
+// Modern pawn shape of the side: each pawn with an own pawn beside it and
+// each one defended by an own pawn, by its rank; in the middle game, the
+// shelter of the own pawns on the king's file and its neighbours (the one
+// nearest the king, not behind it, by its rank and the file's distance
+// from the edge; rank 0 when there is none) and the storm of the enemy
+// pawns there (the one nearest the king, by its rank from the side's view).
+template <bool White>
+void add_pawn_shape(const Position& p, const EvalParams& w, Taper& t) {
+  using S = Side<White>;
+  const Bitboard own = S::pawns(p);
+  for (Bitboard pawns = own; pawns;) {
+    const int sq = next_square(pawns);
+    const int r = rank_of(S::relative(sq));
+    const int f = file_of(sq);
+    if ((f > 0 && on(own, sq - 1)) || (f < 7 && on(own, sq + 1)))
+      t.add(S::sign, w.pawn_phalanx_mg[r], w.pawn_phalanx_eg[r]);
+    if (S::defended_by_own_pawn(p, sq))
+      t.add(S::sign, w.pawn_supported_mg[r], w.pawn_supported_eg[r]);
+  }
+  const int k = S::king(p);
+  const int king_rank = rank_of(S::relative(k));
+  const int centre = std::clamp(file_of(k), 1, 6);
+  for (int f = centre - 1; f <= centre + 1; f++) {
+    int shelter = 8, storm = 8;
+    for (Bitboard b = own & file_mask[f]; b;) {
+      const int r = rank_of(S::relative(next_square(b)));
+      if (r >= king_rank && r < shelter) shelter = r;
+    }
+    for (Bitboard b = S::enemy_pawns(p) & file_mask[f]; b;) {
+      const int r = rank_of(S::relative(next_square(b)));
+      if (r >= king_rank && r < storm) storm = r;
+    }
+    const int edge = std::min(f, 7 - f);
+    t.add(S::sign, w.king_shelter_mg[8 * edge + (shelter == 8 ? 0 : shelter)], 0);
+    t.add(S::sign, w.pawn_storm_mg[storm == 8 ? 0 : storm], 0);
+  }
+}
+
 using WhiteSide = Side<true>;
 using BlackSide = Side<false>;
 
@@ -648,6 +686,8 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
     add_passed_pawns<false>(p, e, w, t);
     add_threats<true>(p, w, t);
     add_threats<false>(p, w, t);
+    add_pawn_shape<true>(p, w, t);
+    add_pawn_shape<false>(p, w, t);
     for (int side : {1, 0}) {
       const int n = std::min(t.attackers[side], 7);
       t.add(side ? 1 : -1, t.attack[side] * w.king_attack_scale[n] / 64 + w.king_attackers[n], 0);
