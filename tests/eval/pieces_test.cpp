@@ -531,6 +531,95 @@ TEST_F(Pieces, ModernThreatsByPawnsMinorsAndRooksAndHangingMen) {
   }
 }
 
+// The modern mobility curves, every other weight 0: the value of n squares
+// is k n^2 for the k-th kind (knight 1, bishop 2, rook 3, queen 4), in the
+// middle game or the end game alone. Counts worked out by hand, as above.
+TEST_F(Pieces, ModernMobilityCurvesCountEachPieceBySquares) {
+  struct CurveCase {
+    const char* fen;
+    int value;  // White's sum of k n^2 less Black's
+    int phase;
+  };
+  const CurveCase cases[] = {
+      {"7k/1p6/4P1p1/8/3N4/8/8/7K w - - 0 1", 1 * 25, 2},     // Nd4: 5
+      {"7k/8/5P2/8/1p1B4/8/8/7K w - - 0 1", 2 * 81, 3},       // Bd4: 9
+      {"7k/8/8/8/8/3P4/1p6/3R3K w - - 0 1", 3 * 25, 5},       // Rd1: 5
+      {"n6k/8/8/8/8/8/PP6/QK6 w - - 0 1", 0 - 1 * 4, 11},     // Qa1: 0, Na8: 2
+      {"7k/3p4/3p1n2/8/8/3N1P2/8/K7 w - - 0 1", 36 - 25, 4},  // Nd3: 6, Nf6: 5
+      // Qd4 on an open board: all 27 squares of its lines.
+      {"8/8/7k/8/3Q4/8/K7/8 w - - 0 1", 4 * 27 * 27, 9},
+  };
+  for (const CurveCase& c : cases) {
+    for (int eg = 0; eg < 2; eg++) {
+      EvalParams w = {};
+      int* curves[4] = {eg ? w.knight_mobility_curve_eg : w.knight_mobility_curve_mg,
+                        eg ? w.bishop_mobility_curve_eg : w.bishop_mobility_curve_mg,
+                        eg ? w.rook_mobility_curve_eg : w.rook_mobility_curve_mg,
+                        eg ? w.queen_mobility_curve_eg : w.queen_mobility_curve_mg};
+      const int sizes[4] = {9, 14, 15, 28};
+      for (int kind = 0; kind < 4; kind++)
+        for (int n = 0; n < sizes[kind]; n++) curves[kind][n] = (kind + 1) * n * n * FULL_PHASE;
+      const int expected = c.value * (eg ? FULL_PHASE - c.phase : c.phase);
+      for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+        set_up(fen, Inputs{});
+        evaluation.modern = 1;
+        evaluation.params = &w;
+        EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected)
+            << fen << " eg " << eg;
+        evaluation.params = nullptr;
+        evaluation.modern = 0;
+      }
+    }
+  }
+}
+
+// The modern pawn shape, every other weight 0: side by side and defended
+// pawns are worth r + 1 and 100 (r + 1) at rank r, shelter entry i is
+// worth i + 1 and a storm at rank r 100 (r + 1). Values worked out by hand.
+TEST_F(Pieces, ModernPawnShapeSideBySideDefendedShelterAndStorm) {
+  struct ShapeCase {
+    const char* fen;
+    bool king_terms;  // the shelter and storm weights, else the pawn ones
+    int value;        // White's less Black's
+    int phase;
+  };
+  const ShapeCase cases[] = {
+      // Pawns only, so the end game counts: d4 and e4 side by side on rank
+      // 3 (4 each), e4 defended by f3 (400). h4 and a5 are not side by side
+      // across the edge of the board; Black's a7 stands alone.
+      {"4k3/p7/8/P7/3PP2P/5P2/8/4K3 w - - 0 1", false, 4 + 4 + 400, 0},
+      // Kg1 behind f2, g2 and h3: entries 8 x 2 + 1, 8 + 1 and 2 (18, 10
+      // and 3); g4 storms at rank 3 (400), none on f and h (100 each). Kb8
+      // behind a7, b7 and c7: entries 1, 9 and 17 (2, 10, 18); no storm
+      // (300). The queens set the phase.
+      {"1k1q4/ppp5/8/8/6p1/7P/5PP1/3Q2K1 w - - 0 1", true, 631 - 330, 18},
+      // Ke3: d2 behind it shelters nothing (entry 24, 25), e4 (27, 28) and
+      // f3 level with it (18, 19) do; no storm (300). Ke8 has no pawns
+      // (25, 25, 17) and White's d2, e4 and f3 storm it at ranks 6, 4 and 5
+      // (700, 500, 600).
+      {"q3k3/8/8/8/4P3/4KP2/3P4/Q7 w - - 0 1", true, 372 - 1867, 18},
+  };
+  for (const ShapeCase& c : cases) {
+    EvalParams w = {};
+    for (int r = 0; r < 8; r++) {
+      const int weight = c.king_terms ? 0 : (r + 1) * FULL_PHASE;
+      w.pawn_phalanx_mg[r] = w.pawn_phalanx_eg[r] = weight;
+      w.pawn_supported_mg[r] = w.pawn_supported_eg[r] = 100 * weight;
+      w.pawn_storm_mg[r] = c.king_terms ? 100 * (r + 1) * FULL_PHASE : 0;
+    }
+    for (int i = 0; i < 32; i++) w.king_shelter_mg[i] = c.king_terms ? (i + 1) * FULL_PHASE : 0;
+    const int expected = c.value * (c.king_terms ? c.phase : FULL_PHASE - c.phase);
+    for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+      set_up(fen, Inputs{});
+      evaluation.modern = 1;
+      evaluation.params = &w;
+      EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected) << fen;
+      evaluation.params = nullptr;
+      evaluation.modern = 0;
+    }
+  }
+}
+
 TEST_F(Pieces, TrappedBishops) {
   const Case cases[] = {
       {"a7, Black pawn b6", "4k3/B7/1p6/8/8/8/8/4K3 w - - 0 1", {}, -1500},
