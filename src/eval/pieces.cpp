@@ -266,31 +266,30 @@ template <bool White>
 void add_pawn_shape(const Position& p, const EvalParams& w, Taper& t) {
   using S = Side<White>;
   const Bitboard own = S::pawns(p);
-  for (Bitboard pawns = own; pawns;) {
-    const int sq = next_square(pawns);
-    const int r = rank_of(S::relative(sq));
-    const int f = file_of(sq);
-    if ((f > 0 && on(own, sq - 1)) || (f < 7 && on(own, sq + 1)))
-      t.add(S::sign, w.pawn_phalanx_mg[r], w.pawn_phalanx_eg[r]);
-    if (S::defended_by_own_pawn(p, sq))
-      t.add(S::sign, w.pawn_supported_mg[r], w.pawn_supported_eg[r]);
+  // Square s is bit 63 - s: a pawn's neighbour on the h side is one bit lower.
+  const Bitboard beside = ((own & mask_not_h_file) >> 1) | ((own & mask_not_a_file) << 1);
+  for (Bitboard b = own & beside; b;) {
+    const int r = rank_of(S::relative(next_square(b)));
+    t.add(S::sign, w.pawn_phalanx_mg[r], w.pawn_phalanx_eg[r]);
+  }
+  for (Bitboard b = own & t.pawn_hits[White]; b;) {
+    const int r = rank_of(S::relative(next_square(b)));
+    t.add(S::sign, w.pawn_supported_mg[r], w.pawn_supported_eg[r]);
   }
   const int k = S::king(p);
   const int king_rank = rank_of(S::relative(k));
+  // The ranks level with the king and ahead of it; the nearest pawn there
+  // is the lowest square for White, the highest for Black.
+  const Bitboard ahead = White ? ~0ULL >> (8 * king_rank) : ~0ULL << (8 * king_rank);
+  auto nearest_rank = [&](Bitboard pawns) {
+    if (!pawns) return 0;
+    return rank_of(S::relative(White ? first_one(pawns) : last_one(pawns)));
+  };
   const int centre = std::clamp(file_of(k), 1, 6);
   for (int f = centre - 1; f <= centre + 1; f++) {
-    int shelter = 8, storm = 8;
-    for (Bitboard b = own & file_mask[f]; b;) {
-      const int r = rank_of(S::relative(next_square(b)));
-      if (r >= king_rank && r < shelter) shelter = r;
-    }
-    for (Bitboard b = S::enemy_pawns(p) & file_mask[f]; b;) {
-      const int r = rank_of(S::relative(next_square(b)));
-      if (r >= king_rank && r < storm) storm = r;
-    }
-    const int edge = std::min(f, 7 - f);
-    t.add(S::sign, w.king_shelter_mg[8 * edge + (shelter == 8 ? 0 : shelter)], 0);
-    t.add(S::sign, w.pawn_storm_mg[storm == 8 ? 0 : storm], 0);
+    const int shelter = nearest_rank(own & file_mask[f] & ahead);
+    const int storm = nearest_rank(S::enemy_pawns(p) & file_mask[f] & ahead);
+    t.add(S::sign, w.king_shelter_mg[8 * std::min(f, 7 - f) + shelter] + w.pawn_storm_mg[storm], 0);
   }
 }
 
