@@ -121,6 +121,48 @@ struct EvalParams {
   int rook_semi_open[2];
   int bishop_colour_pawns[2];
   int minor_behind_pawn[2];
+
+  // Modern king attack: the zone and check weights summed above count
+  // king_attack_scale[n] / 64 of their sum when n pieces (0 to 7 and more)
+  // attack the zone, so that one piece alone threatens little.
+  int king_attack_scale[8];
+
+  // Modern threats, middle game and end game, for each enemy piece
+  // (knight, bishop, rook or queen) attacked by an own pawn, each enemy
+  // rook and each enemy queen attacked by an own knight or bishop, each
+  // enemy queen attacked by an own rook, and each enemy piece and each
+  // enemy pawn that the side attacks and the enemy does not defend.
+  int threat_by_pawn[2];
+  int threat_minor_on_rook[2];
+  int threat_minor_on_queen[2];
+  int threat_rook_on_queen[2];
+  int hanging_piece[2];
+  int hanging_pawn[2];
+
+  // Modern mobility beyond the linear weights above, by the number of
+  // squares counted (a knight 0 to 8, a bishop 0 to 13, a rook 0 to 14, a
+  // queen 0 to 27), middle game and end game.
+  int knight_mobility_curve_mg[9];
+  int knight_mobility_curve_eg[9];
+  int bishop_mobility_curve_mg[14];
+  int bishop_mobility_curve_eg[14];
+  int rook_mobility_curve_mg[15];
+  int rook_mobility_curve_eg[15];
+  int queen_mobility_curve_mg[28];
+  int queen_mobility_curve_eg[28];
+
+  // Modern pawn shape, by the pawn's rank from its owner's view: a pawn
+  // with an own pawn beside it, one defended by an own pawn (middle game,
+  // end game); the king's shelter, by the file's distance from the edge
+  // (0 to 3) times 8 plus the rank of the own pawn nearest the king on it
+  // (0: none), and the enemy's pawn storm by its nearest pawn's rank
+  // (0: none), for the king's file and its neighbours, middle game only.
+  int pawn_phalanx_mg[8];
+  int pawn_phalanx_eg[8];
+  int pawn_supported_mg[8];
+  int pawn_supported_eg[8];
+  int king_shelter_mg[32];
+  int pawn_storm_mg[8];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

@@ -77,6 +77,11 @@ struct Taper {
   Bitboard checks[2][4] = {};
   int attackers[2] = {0, 0};
   int attack[2] = {0, 0};
+  // Modern threats, by the attacking side: the squares its knights and
+  // bishops, its rooks, and all its pieces but pawns and king attack.
+  Bitboard minor_hits[2] = {0, 0};
+  Bitboard rook_hits[2] = {0, 0};
+  Bitboard piece_hits[2] = {0, 0};
   void add(int sign, int middle, int end) {
     mg += sign * middle;
     eg += sign * end;
@@ -190,11 +195,14 @@ struct Side {
   }
 };
 
-// Modern king attack of one piece that attacks attacks; kind 0 to 3 is
-// knight, bishop, rook, queen.
+// Modern king attack of one piece that attacks attacks, whose squares are
+// kept for the threats; kind 0 to 3 is knight, bishop, rook, queen.
 template <bool White>
 void add_king_attack(const Position& p, const EvalParams& w, Taper& t, int kind, Bitboard attacks) {
   using S = Side<White>;
+  t.piece_hits[White] |= attacks;
+  if (kind <= 1) t.minor_hits[White] |= attacks;
+  if (kind == 2) t.rook_hits[White] |= attacks;
   const Bitboard zone_hits = attacks & t.king_zone[White];
   if (zone_hits) {
     t.attackers[White]++;
@@ -223,6 +231,65 @@ void add_passed_pawns(const Position& p, const Evaluation& e, const EvalParams& 
     t.add(S::sign, 0,
           w.passed_enemy_king[r] * distance(S::enemy_king(p), stop) +
               w.passed_own_king[r] * distance(S::king(p), stop));
+  }
+}
+
+// Modern threats of the side against the enemy's pieces and pawns; kings
+// count as attackers and defenders.
+template <bool White>
+void add_threats(const Position& p, const EvalParams& w, Taper& t) {
+  using S = Side<White>;
+  using E = Side<!White>;
+  const Bitboard pieces = E::knights(p) | E::bishops(p) | E::rooks(p) | E::queens(p);
+  const Bitboard pawn_hits = t.pawn_hits[White];
+  const Bitboard attacked = pawn_hits | t.piece_hits[White] | king_attacks[S::king(p)];
+  const Bitboard defended = t.pawn_hits[!White] | t.piece_hits[!White] | king_attacks[E::king(p)];
+  auto add = [&](const int(&weight)[2], Bitboard targets) {
+    const int n = pop_cnt(targets);
+    t.add(S::sign, weight[0] * n, weight[1] * n);
+  };
+  add(w.threat_by_pawn, pawn_hits & pieces);
+  add(w.threat_minor_on_rook, t.minor_hits[White] & E::rooks(p));
+  add(w.threat_minor_on_queen, t.minor_hits[White] & E::queens(p));
+  add(w.threat_rook_on_queen, t.rook_hits[White] & E::queens(p));
+  add(w.hanging_piece, attacked & ~defended & pieces);
+  add(w.hanging_pawn, attacked & ~defended & E::pawns(p));
+}
+
+// Modern pawn shape of the side: each pawn with an own pawn beside it and
+// each one defended by an own pawn, by its rank; in the middle game, the
+// shelter of the own pawns on the king's file and its neighbours (the one
+// nearest the king, not behind it, by its rank and the file's distance
+// from the edge; rank 0 when there is none) and the storm of the enemy
+// pawns there (the one nearest the king, by its rank from the side's view).
+template <bool White>
+void add_pawn_shape(const Position& p, const EvalParams& w, Taper& t) {
+  using S = Side<White>;
+  const Bitboard own = S::pawns(p);
+  // Square s is bit 63 - s: a pawn's neighbour on the h side is one bit lower.
+  const Bitboard beside = ((own & mask_not_h_file) >> 1) | ((own & mask_not_a_file) << 1);
+  for (Bitboard b = own & beside; b;) {
+    const int r = rank_of(S::relative(next_square(b)));
+    t.add(S::sign, w.pawn_phalanx_mg[r], w.pawn_phalanx_eg[r]);
+  }
+  for (Bitboard b = own & t.pawn_hits[White]; b;) {
+    const int r = rank_of(S::relative(next_square(b)));
+    t.add(S::sign, w.pawn_supported_mg[r], w.pawn_supported_eg[r]);
+  }
+  const int k = S::king(p);
+  const int king_rank = rank_of(S::relative(k));
+  // The ranks level with the king and ahead of it; the nearest pawn there
+  // is the lowest square for White, the highest for Black.
+  const Bitboard ahead = White ? ~0ULL >> (8 * king_rank) : ~0ULL << (8 * king_rank);
+  auto nearest_rank = [&](Bitboard pawns) {
+    if (!pawns) return 0;
+    return rank_of(S::relative(White ? first_one(pawns) : last_one(pawns)));
+  };
+  const int centre = std::clamp(file_of(k), 1, 6);
+  for (int f = centre - 1; f <= centre + 1; f++) {
+    const int shelter = nearest_rank(own & file_mask[f] & ahead);
+    const int storm = nearest_rank(S::enemy_pawns(p) & file_mask[f] & ahead);
+    t.add(S::sign, w.king_shelter_mg[8 * std::min(f, 7 - f) + shelter] + w.pawn_storm_mg[storm], 0);
   }
 }
 
@@ -264,8 +331,11 @@ int knight_terms(const Position& p, const EvalParams& w, Taper& t) {
     if constexpr (Modern) {
       const int mobility = pop_cnt(knight_attacks[sq] & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 0, knight_attacks[sq]);
-      t.add(S::sign, w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility,
-            w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility);
+      t.add(S::sign,
+            w.knight_pst_mg[rel] + w.knight_mobility_mg * mobility +
+                w.knight_mobility_curve_mg[mobility],
+            w.knight_pst_eg[rel] + w.knight_mobility_eg * mobility +
+                w.knight_mobility_curve_eg[mobility]);
       if (S::pawn_in_front(p, sq)) t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       score += w.knight_tropism * distance_bonus[distance(sq, S::enemy_king(p))];
     } else {
@@ -295,8 +365,11 @@ int bishop_terms(const Position& p, const EvalParams& w, Taper& t) {
       const Bitboard attacks = bishop_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 1, attacks);
-      t.add(S::sign, w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility,
-            w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility);
+      t.add(S::sign,
+            w.bishop_pst_mg[rel] + w.bishop_mobility_mg * mobility +
+                w.bishop_mobility_curve_mg[mobility],
+            w.bishop_pst_eg[rel] + w.bishop_mobility_eg * mobility +
+                w.bishop_mobility_curve_eg[mobility]);
       if (S::pawn_in_front(p, sq)) t.add(S::sign, w.minor_behind_pawn[0], w.minor_behind_pawn[1]);
       const Bitboard colour = on(mask_dark_squares, sq) ? mask_dark_squares : mask_light_squares;
       const int pawns = pop_cnt(S::pawns(p) & colour);
@@ -328,8 +401,10 @@ int rook_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tape
       const Bitboard attacks = rook_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 2, attacks);
-      t.add(S::sign, w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility,
-            w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility);
+      t.add(
+          S::sign,
+          w.rook_pst_mg[rel] + w.rook_mobility_mg * mobility + w.rook_mobility_curve_mg[mobility],
+          w.rook_pst_eg[rel] + w.rook_mobility_eg * mobility + w.rook_mobility_curve_eg[mobility]);
       if (!(S::pawns(p) & file) && (E::pawns(p) & file))
         t.add(S::sign, w.rook_semi_open[0], w.rook_semi_open[1]);
     } else {
@@ -381,8 +456,11 @@ int queen_terms(const Position& p, const Evaluation& e, const EvalParams& w, Tap
       const Bitboard attacks = queen_attacks(p, sq);
       const int mobility = pop_cnt(attacks & S::safe_squares(p, t));
       add_king_attack<White>(p, w, t, 3, attacks);
-      t.add(S::sign, w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility,
-            w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility);
+      t.add(S::sign,
+            w.queen_pst_mg[rel] + w.queen_mobility_mg * mobility +
+                w.queen_mobility_curve_mg[mobility],
+            w.queen_pst_eg[rel] + w.queen_mobility_eg * mobility +
+                w.queen_mobility_curve_eg[mobility]);
     } else {
       score += w.queen_pst_mg[rel];
     }
@@ -605,8 +683,14 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
     for (int i = 0; i < 5; i++) t.add(counts[i], w.material_mg[i], w.material_eg[i]);
     add_passed_pawns<true>(p, e, w, t);
     add_passed_pawns<false>(p, e, w, t);
-    for (int side : {1, 0})
-      t.add(side ? 1 : -1, t.attack[side] + w.king_attackers[std::min(t.attackers[side], 7)], 0);
+    add_threats<true>(p, w, t);
+    add_threats<false>(p, w, t);
+    add_pawn_shape<true>(p, w, t);
+    add_pawn_shape<false>(p, w, t);
+    for (int side : {1, 0}) {
+      const int n = std::min(t.attackers[side], 7);
+      t.add(side ? 1 : -1, t.attack[side] * w.king_attack_scale[n] / 64 + w.king_attackers[n], 0);
+    }
     const int phase = std::min(p.white_pieces + p.black_pieces, FULL_PHASE);
     score += (t.mg * phase + t.eg * (FULL_PHASE - phase)) / FULL_PHASE;
   }

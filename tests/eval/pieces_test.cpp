@@ -347,13 +347,16 @@ TEST_F(Pieces, ModernSafeMobilityCountsSafeSquares) {
 }
 
 // The modern king attack, every other weight 0; the term is middle game
-// only. Counts worked out by hand around the black king on g8 behind f7,
+// only, and the sum of the zone and check weights is scaled by the number
+// of attackers. Counts worked out by hand around the black king on g8 behind f7,
 // g7 and h7.
 TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
   EvalParams w = {};
   const int zone[4] = {1, 10, 100, 1000}, check[4] = {10000, 20000, 40000, 80000};
   for (int i = 0; i < 4; i++) w.king_zone_attack[i] = zone[i], w.safe_check[i] = check[i];
-  for (int n = 0; n < 8; n++) w.king_attackers[n] = 100000 * n;
+  // The zone and check sum counts n + 1 times with n attackers.
+  for (int n = 0; n < 8; n++)
+    w.king_attackers[n] = 100000 * n, w.king_attack_scale[n] = 64 * (n + 1);
   struct AttackCase {
     const char* fen;
     int middle_game;  // White's attack less Black's
@@ -361,11 +364,11 @@ TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
   };
   const AttackCase cases[] = {
       // Nh5 hits g7; its check square f6 is held by the g7 pawn.
-      {"6k1/5ppp/8/7N/8/8/8/K7 w - - 0 1", zone[0] + 100000, 2},
+      {"6k1/5ppp/8/7N/8/8/8/K7 w - - 0 1", 2 * zone[0] + 100000, 2},
       // Rd1 and Qe1 reach no square of the zone, but d8 and e8 give check.
       {"6k1/5ppp/8/8/8/8/8/K2RQ3 w - - 0 1", check[2] + check[3], 14},
       // Nh5 hits g7, Bd5 hits f7, where it would check: two attackers.
-      {"6k1/5ppp/8/3B3N/8/8/8/K7 w - - 0 1", zone[0] + zone[1] + check[1] + 200000, 5},
+      {"6k1/5ppp/8/3B3N/8/8/8/K7 w - - 0 1", 3 * (zone[0] + zone[1] + check[1]) + 200000, 5},
   };
   for (const AttackCase& c : cases) {
     set_up(c.fen, Inputs{});
@@ -452,6 +455,160 @@ TEST_F(Pieces, ModernRookFileBishopColourAndMinorBehindPawn) {
   };
   for (const TermCase& c : cases) {
     const int expected = (c.mg * c.phase + c.eg * (FULL_PHASE - c.phase)) / FULL_PHASE;
+    for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+      set_up(fen, Inputs{});
+      evaluation.modern = 1;
+      evaluation.params = &w;
+      EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected) << fen;
+      evaluation.params = nullptr;
+      evaluation.modern = 0;
+    }
+  }
+}
+
+// Threats, one weight at a time and every other weight 0: the counts of
+// each case are White's minus Black's, found by hand; the colour mirror
+// gives the opposite value. Kings attack and defend but are no targets.
+TEST_F(Pieces, ModernThreatsByPawnsMinorsAndRooksAndHangingMen) {
+  struct ThreatCase {
+    const char* fen;
+    // by pawn, minor on rook, minor on queen, rook on queen, hanging piece,
+    // hanging pawn
+    int counts[6];
+    int phase;
+  };
+  const ThreatCase cases[] = {
+      // e4 hits Nd5 and Bf5, which do not defend each other; Bf5 hits the
+      // lone e4.
+      {"4k3/8/8/3n1b2/4P3/8/8/4K3 w - - 0 1", {2, 0, 0, 0, 2, -1}, 5},
+      // c6 defends the knight that e4 hits.
+      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", {1, 0, 0, 0, 0, 0}, 2},
+      // Nb3 hits Ra1, undefended; Ba5 hits Qd8, which the king defends;
+      // Ra1 and Qd8 hit Ba5, which Nb3 defends.
+      {"3qk3/8/8/B7/8/1N6/8/r3K3 w - - 0 1", {0, 1, 1, 0, 1, 0}, 19},
+      // Rd1 hits the lone Qd5; the queen hits Rd1, which the king defends.
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", {0, 0, 0, 1, 1, 0}, 14},
+      // Rd1 hits the lone d4 pawn; d4 hits nothing.
+      {"4k3/8/8/8/3p4/8/8/3RK3 w - - 0 1", {0, 0, 0, 0, 0, 1}, 5},
+      // A king hits a lone knight; the other king defends its rook.
+      {"4k3/4r3/8/8/8/8/3n4/4K3 w - - 0 1", {0, 0, 0, 0, 1, 0}, 7},
+  };
+  auto weights_of = [](EvalParams& w, int term) -> int* {
+    switch (term) {
+      case 0:
+        return w.threat_by_pawn;
+      case 1:
+        return w.threat_minor_on_rook;
+      case 2:
+        return w.threat_minor_on_queen;
+      case 3:
+        return w.threat_rook_on_queen;
+      case 4:
+        return w.hanging_piece;
+      default:
+        return w.hanging_pawn;
+    }
+  };
+  for (const ThreatCase& c : cases) {
+    for (int term = 0; term < 6; term++) {
+      // The middle-game weight alone counts phase times, the end-game one
+      // the rest of the full phase.
+      for (int eg = 0; eg < 2; eg++) {
+        EvalParams w = {};
+        weights_of(w, term)[eg] = FULL_PHASE;
+        const int expected = c.counts[term] * (eg ? FULL_PHASE - c.phase : c.phase);
+        for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+          set_up(fen, Inputs{});
+          evaluation.modern = 1;
+          evaluation.params = &w;
+          EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected)
+              << fen << " term " << term << " eg " << eg;
+          evaluation.params = nullptr;
+          evaluation.modern = 0;
+        }
+      }
+    }
+  }
+}
+
+// The modern mobility curves, every other weight 0: the value of n squares
+// is k n^2 for the k-th kind (knight 1, bishop 2, rook 3, queen 4), in the
+// middle game or the end game alone. Counts worked out by hand, as above.
+TEST_F(Pieces, ModernMobilityCurvesCountEachPieceBySquares) {
+  struct CurveCase {
+    const char* fen;
+    int value;  // White's sum of k n^2 less Black's
+    int phase;
+  };
+  const CurveCase cases[] = {
+      {"7k/1p6/4P1p1/8/3N4/8/8/7K w - - 0 1", 1 * 25, 2},     // Nd4: 5
+      {"7k/8/5P2/8/1p1B4/8/8/7K w - - 0 1", 2 * 81, 3},       // Bd4: 9
+      {"7k/8/8/8/8/3P4/1p6/3R3K w - - 0 1", 3 * 25, 5},       // Rd1: 5
+      {"n6k/8/8/8/8/8/PP6/QK6 w - - 0 1", 0 - 1 * 4, 11},     // Qa1: 0, Na8: 2
+      {"7k/3p4/3p1n2/8/8/3N1P2/8/K7 w - - 0 1", 36 - 25, 4},  // Nd3: 6, Nf6: 5
+      // Qd4 on an open board: all 27 squares of its lines.
+      {"8/8/7k/8/3Q4/8/K7/8 w - - 0 1", 4 * 27 * 27, 9},
+  };
+  for (const CurveCase& c : cases) {
+    for (int eg = 0; eg < 2; eg++) {
+      EvalParams w = {};
+      int* curves[4] = {eg ? w.knight_mobility_curve_eg : w.knight_mobility_curve_mg,
+                        eg ? w.bishop_mobility_curve_eg : w.bishop_mobility_curve_mg,
+                        eg ? w.rook_mobility_curve_eg : w.rook_mobility_curve_mg,
+                        eg ? w.queen_mobility_curve_eg : w.queen_mobility_curve_mg};
+      const int sizes[4] = {9, 14, 15, 28};
+      for (int kind = 0; kind < 4; kind++)
+        for (int n = 0; n < sizes[kind]; n++) curves[kind][n] = (kind + 1) * n * n * FULL_PHASE;
+      const int expected = c.value * (eg ? FULL_PHASE - c.phase : c.phase);
+      for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
+        set_up(fen, Inputs{});
+        evaluation.modern = 1;
+        evaluation.params = &w;
+        EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected)
+            << fen << " eg " << eg;
+        evaluation.params = nullptr;
+        evaluation.modern = 0;
+      }
+    }
+  }
+}
+
+// The modern pawn shape, every other weight 0: side by side and defended
+// pawns are worth r + 1 and 100 (r + 1) at rank r, shelter entry i is
+// worth i + 1 and a storm at rank r 100 (r + 1). Values worked out by hand.
+TEST_F(Pieces, ModernPawnShapeSideBySideDefendedShelterAndStorm) {
+  struct ShapeCase {
+    const char* fen;
+    bool king_terms;  // the shelter and storm weights, else the pawn ones
+    int value;        // White's less Black's
+    int phase;
+  };
+  const ShapeCase cases[] = {
+      // Pawns only, so the end game counts: d4 and e4 side by side on rank
+      // 3 (4 each), e4 defended by f3 (400). h4 and a5 are not side by side
+      // across the edge of the board; Black's a7 stands alone.
+      {"4k3/p7/8/P7/3PP2P/5P2/8/4K3 w - - 0 1", false, 4 + 4 + 400, 0},
+      // Kg1 behind f2, g2 and h3: entries 8 x 2 + 1, 8 + 1 and 2 (18, 10
+      // and 3); g4 storms at rank 3 (400), none on f and h (100 each). Kb8
+      // behind a7, b7 and c7: entries 1, 9 and 17 (2, 10, 18); no storm
+      // (300). The queens set the phase.
+      {"1k1q4/ppp5/8/8/6p1/7P/5PP1/3Q2K1 w - - 0 1", true, 631 - 330, 18},
+      // Ke3: d2 behind it shelters nothing (entry 24, 25), e4 (27, 28) and
+      // f3 level with it (18, 19) do; no storm (300). Ke8 has no pawns
+      // (25, 25, 17) and White's d2, e4 and f3 storm it at ranks 6, 4 and 5
+      // (700, 500, 600).
+      {"q3k3/8/8/8/4P3/4KP2/3P4/Q7 w - - 0 1", true, 372 - 1867, 18},
+  };
+  for (const ShapeCase& c : cases) {
+    EvalParams w = {};
+    for (int r = 0; r < 8; r++) {
+      const int weight = c.king_terms ? 0 : (r + 1) * FULL_PHASE;
+      w.pawn_phalanx_mg[r] = w.pawn_phalanx_eg[r] = weight;
+      w.pawn_supported_mg[r] = w.pawn_supported_eg[r] = 100 * weight;
+      w.pawn_storm_mg[r] = c.king_terms ? 100 * (r + 1) * FULL_PHASE : 0;
+    }
+    for (int i = 0; i < 32; i++) w.king_shelter_mg[i] = c.king_terms ? (i + 1) * FULL_PHASE : 0;
+    const int expected = c.value * (c.king_terms ? c.phase : FULL_PHASE - c.phase);
     for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
       set_up(fen, Inputs{});
       evaluation.modern = 1;
