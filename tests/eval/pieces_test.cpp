@@ -95,6 +95,20 @@ std::string mirror_fen(const std::string& fen) {
   return out + (side == "w" ? " b" : " w") + " - - 0 1";
 }
 
+// The modern piece terms of fen with the weights w are expected, those of
+// its colour mirror the opposite.
+void expect_modern_pieces(const std::string& fen, const EvalParams& w, int expected,
+                          const std::string& note = "") {
+  for (const std::string& f : {fen, mirror_fen(fen)}) {
+    set_up(f, Inputs{});
+    evaluation.modern = 1;
+    evaluation.params = &w;
+    EXPECT_EQ(evaluate_pieces(position, evaluation), f == fen ? expected : -expected) << f << note;
+    evaluation.params = nullptr;
+    evaluation.modern = 0;
+  }
+}
+
 Inputs mirror_inputs(const Inputs& in) {
   Inputs m;
   m.w_passed = in.b_passed;
@@ -455,14 +469,7 @@ TEST_F(Pieces, ModernRookFileBishopColourAndMinorBehindPawn) {
   };
   for (const TermCase& c : cases) {
     const int expected = (c.mg * c.phase + c.eg * (FULL_PHASE - c.phase)) / FULL_PHASE;
-    for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
-      set_up(fen, Inputs{});
-      evaluation.modern = 1;
-      evaluation.params = &w;
-      EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected) << fen;
-      evaluation.params = nullptr;
-      evaluation.modern = 0;
-    }
+    expect_modern_pieces(c.fen, w, expected);
   }
 }
 
@@ -517,15 +524,8 @@ TEST_F(Pieces, ModernThreatsByPawnsMinorsAndRooksAndHangingMen) {
         EvalParams w = {};
         weights_of(w, term)[eg] = FULL_PHASE;
         const int expected = c.counts[term] * (eg ? FULL_PHASE - c.phase : c.phase);
-        for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
-          set_up(fen, Inputs{});
-          evaluation.modern = 1;
-          evaluation.params = &w;
-          EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected)
-              << fen << " term " << term << " eg " << eg;
-          evaluation.params = nullptr;
-          evaluation.modern = 0;
-        }
+        expect_modern_pieces(c.fen, w, expected,
+                             " term " + std::to_string(term) + " eg " + std::to_string(eg));
       }
     }
   }
@@ -560,15 +560,7 @@ TEST_F(Pieces, ModernMobilityCurvesCountEachPieceBySquares) {
       for (int kind = 0; kind < 4; kind++)
         for (int n = 0; n < sizes[kind]; n++) curves[kind][n] = (kind + 1) * n * n * FULL_PHASE;
       const int expected = c.value * (eg ? FULL_PHASE - c.phase : c.phase);
-      for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
-        set_up(fen, Inputs{});
-        evaluation.modern = 1;
-        evaluation.params = &w;
-        EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected)
-            << fen << " eg " << eg;
-        evaluation.params = nullptr;
-        evaluation.modern = 0;
-      }
+      expect_modern_pieces(c.fen, w, expected, " eg " + std::to_string(eg));
     }
   }
 }
@@ -609,14 +601,7 @@ TEST_F(Pieces, ModernPawnShapeSideBySideDefendedShelterAndStorm) {
     }
     for (int i = 0; i < 32; i++) w.king_shelter_mg[i] = c.king_terms ? (i + 1) * FULL_PHASE : 0;
     const int expected = c.value * (c.king_terms ? c.phase : FULL_PHASE - c.phase);
-    for (const std::string& fen : {std::string(c.fen), mirror_fen(c.fen)}) {
-      set_up(fen, Inputs{});
-      evaluation.modern = 1;
-      evaluation.params = &w;
-      EXPECT_EQ(evaluate_pieces(position, evaluation), fen == c.fen ? expected : -expected) << fen;
-      evaluation.params = nullptr;
-      evaluation.modern = 0;
-    }
+    expect_modern_pieces(c.fen, w, expected);
   }
 }
 
