@@ -384,19 +384,8 @@ TEST_F(Pieces, ModernKingAttackCountsZoneHitsChecksAndAttackers) {
       // Nh5 hits g7, Bd5 hits f7, where it would check: two attackers.
       {"6k1/5ppp/8/3B3N/8/8/8/K7 w - - 0 1", 3 * (zone[0] + zone[1] + check[1]) + 200000, 5},
   };
-  for (const AttackCase& c : cases) {
-    set_up(c.fen, Inputs{});
-    evaluation.modern = 1;
-    evaluation.params = &w;
-    EXPECT_EQ(evaluate_pieces(position, evaluation), c.middle_game * c.phase / FULL_PHASE) << c.fen;
-    set_up(mirror_fen(c.fen), Inputs{});
-    evaluation.modern = 1;
-    evaluation.params = &w;
-    EXPECT_EQ(evaluate_pieces(position, evaluation), -(c.middle_game * c.phase / FULL_PHASE))
-        << mirror_fen(c.fen);
-    evaluation.params = nullptr;
-    evaluation.modern = 0;
-  }
+  for (const AttackCase& c : cases)
+    expect_modern_pieces(c.fen, w, c.middle_game * c.phase / FULL_PHASE);
 }
 
 // The modern passed-pawn terms, every other weight 0; each weight of rank r
