@@ -3,7 +3,8 @@
 
 #include "eval/pawn_hash.h"
 
-Evaluation evaluation = {.pawn_table = &pawn_hash};
+PieceCache game_piece_cache;
+Evaluation evaluation = {.pawn_table = &pawn_hash, .piece_cache = &game_piece_cache};
 
 void set_computer_opponent(Evaluation& e, int computer) {
   if (computer == e.computer_opponent) return;
@@ -12,7 +13,10 @@ void set_computer_opponent(Evaluation& e, int computer) {
   e.pawn_results_valid = 0;
 }
 
-void reset_evaluation() { evaluation = {.pawn_table = &pawn_hash}; }
+void reset_evaluation() {
+  evaluation = {.pawn_table = &pawn_hash, .piece_cache = &game_piece_cache};
+  clear_piece_cache(game_piece_cache);
+}
 
 void reset_evaluation_for_new_game(Evaluation& e) {
   e.opening = 1;

@@ -10,6 +10,36 @@
 
 struct PawnHashTable;
 
+// Piece-term results by board for one searcher's evaluations. Within a
+// search the piece terms depend only on the board (and the pawn facts drawn
+// from it), and about two evaluations in five meet a board evaluated not
+// long before. An entry holds the full hash key and counts only in the
+// generation it was stored in; pre_evaluate starts a new generation, and so
+// does a change of style or weights.
+struct PieceCacheEntry {
+  uint64_t key;
+  int32_t value;
+  uint32_t generation;
+};
+struct PieceCache {
+  static constexpr int ENTRIES = 1 << 16;
+  uint32_t generation = 1;
+  // The style and weights the entries of this generation were computed with.
+  int modern = -1;
+  const EvalParams* params = nullptr;
+  PieceCacheEntry entry[ENTRIES] = {};
+};
+
+// Every entry of cache stops counting.
+inline void clear_piece_cache(PieceCache& cache) {
+  cache.generation++;
+  // Generation 0 is that of entries never stored.
+  if (cache.generation == 0) {
+    for (PieceCacheEntry& e : cache.entry) e = {};
+    cache.generation = 1;
+  }
+}
+
 // What the draw value's contempt reads of the clocks.
 struct DrawClock {
   int increment;       // hundredths of a second
@@ -32,6 +62,7 @@ struct Evaluation {
   DrawClock clock = {};                 // for the contempt against an opponent short of time
   int move_number = 1;                  // of the game, for the end of the opening phase
   PawnHashTable* pawn_table = nullptr;  // nullptr: no pawn hashing
+  PieceCache* piece_cache = nullptr;    // nullptr: no piece-term cache
   // The style's evaluation: 0 the designed terms and weights, 1 the modern
   // terms with the weights of params (the tuned record when nullptr).
   int modern = 0;
@@ -79,8 +110,9 @@ struct Evaluation {
   int opposite_bishops = 0;
 };
 
-// The game's evaluation record.
+// The game's evaluation record, and its piece-term cache.
 extern Evaluation evaluation;
+extern PieceCache game_piece_cache;
 
 // The weights of a modern evaluation.
 inline const EvalParams& modern_weights(const Evaluation& e) {

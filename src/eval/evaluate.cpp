@@ -286,6 +286,7 @@ void set_game_phase(const Position& pos, Evaluation& e, bool report) {
 }
 
 int pre_evaluate(const Position& pos, Evaluation& e, int wtm, bool report_phase) {
+  if (e.piece_cache) clear_piece_cache(*e.piece_cache);
   set_game_phase(pos, e, report_phase);
   const int phase_code = e.opening ? 1 : e.middle_game ? 2 : 3;
   const EvalParams& weights = e.modern ? modern_weights(e) : classic_eval_params;

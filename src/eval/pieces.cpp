@@ -700,8 +700,22 @@ int piece_terms(const Position& p, const Evaluation& e, const EvalParams& w) {
 }  // namespace
 
 int evaluate_pieces(const Position& pos, Evaluation& e) {
-  return e.modern ? piece_terms<true>(pos, e, modern_weights(e))
-                  : piece_terms<false>(pos, e, classic_eval_params);
+  auto compute = [&] {
+    return e.modern ? piece_terms<true>(pos, e, modern_weights(e))
+                    : piece_terms<false>(pos, e, classic_eval_params);
+  };
+  PieceCache* const cache = e.piece_cache;
+  if (!cache) return compute();
+  if (cache->modern != e.modern || cache->params != e.params) {
+    clear_piece_cache(*cache);
+    cache->modern = e.modern;
+    cache->params = e.params;
+  }
+  PieceCacheEntry& slot = cache->entry[pos.hash_key & (PieceCache::ENTRIES - 1)];
+  if (slot.key == pos.hash_key && slot.generation == cache->generation) return slot.value;
+  const int value = compute();
+  slot = {pos.hash_key, value, cache->generation};
+  return value;
 }
 
 const int* piece_square_table(int piece) {

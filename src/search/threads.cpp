@@ -10,11 +10,12 @@
 
 namespace {
 
-// Each helper's pawn table: as large as the game's.
+// Each helper's pawn table, as large as the game's, and piece-term cache.
 struct Helper {
   Position position;
   Evaluation evaluation;
   PawnHashTable pawn_table;
+  std::unique_ptr<PieceCache> piece_cache = std::make_unique<PieceCache>();
   std::unique_ptr<SearchContext> context;
   std::thread thread;
 
@@ -62,6 +63,7 @@ void start_helpers(SearchContext& main, int wtm, SearchType type) {
     h.position = main.position;
     h.evaluation = main.evaluation;
     h.evaluation.pawn_table = &h.pawn_table;
+    h.evaluation.piece_cache = h.piece_cache.get();
     c.stop = &stop_flag;
     c.root_list_given = 1;
     const int count = int(main.move_list_end[1] - main.move_list_end[0]);

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/position.h"
 #include "eval/eval_state.h"
+#include "eval/evaluate.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
 
@@ -152,7 +155,16 @@ int pieces() { return evaluate_pieces(position, evaluation); }
 int trapped() { return evaluate_trapped_bishops(position, evaluation); }
 int development() { return evaluate_development(position, evaluation, NODE_PLY); }
 
-using Pieces = CleanState;
+// These cases set the pawn facts and king-danger counts by hand, which in a
+// search follow from the board: the piece-term cache, which keys on the
+// board alone, stays out of them.
+class Pieces : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    evaluation.piece_cache = nullptr;
+  }
+};
 
 // Kings e1/e8 in the small positions below: with both piece weights under 14
 // each king table entry is -100 and they cancel, and neither king's rank
@@ -881,6 +893,91 @@ TEST_F(Pieces, CastledCentreKingIsNotMirrored) {
   // -120, other 0: program Black (the mirrored program) +120 x 3.
   set_up(mirror_fen(white_d1), mirror_inputs(white_castled));
   EXPECT_EQ(evaluate_development(position, evaluation, NODE_PLY), 360);
+}
+
+// The piece-term cache gives back what evaluating afresh gives: for boards
+// met again, for two boards whose keys share a slot, and on the same board
+// after a change of style or of weights with no pre_evaluate between.
+TEST(PieceCache, GivesWhatEvaluatingAfreshGives) {
+  std::vector<Position> boards;
+  for (const char* fen : {
+           "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+           "2kr3r/pp1q1ppp/2n1bn2/2bpp3/4P3/2NP1N2/PPPQBPPP/R1B2RK1 b - - 0 1",
+           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+           "4k3/8/8/8/8/8/8/2B1KN2 w - - 0 1",
+       })
+    boards.push_back(test_position::position_of(fen));
+  // Two boards whose keys share a slot: rooks, pawns and kings at home, and
+  // a white knight, a black knight and a white bishop on ranks 3 to 6.
+  auto fen_of = [](int white_knight, int black_knight, int white_bishop) {
+    std::string middle;
+    for (int rank = 5; rank >= 2; rank--) {
+      int empty = 0;
+      for (int file = 0; file < 8; file++) {
+        const int square = 8 * rank + file;
+        const char piece = square == white_knight   ? 'N'
+                           : square == black_knight ? 'n'
+                           : square == white_bishop ? 'B'
+                                                    : 0;
+        if (!piece) {
+          empty++;
+          continue;
+        }
+        if (empty) middle += char('0' + empty);
+        empty = 0;
+        middle += piece;
+      }
+      if (empty) middle += char('0' + empty);
+      middle += '/';
+    }
+    return "r3k2r/pppppppp/" + middle + "PPPPPPPP/R3K2R w - - 0 1";
+  };
+  constexpr uint64_t kSlot = PieceCache::ENTRIES - 1;
+  std::vector<Position> pair;
+  std::map<uint64_t, Position> by_slot;
+  for (int n = A3; n <= H6 && pair.empty(); n++) {
+    for (int m = A3; m <= H6 && pair.empty(); m++) {
+      for (int b = A3; b <= H6 && pair.empty(); b++) {
+        if (n == m || n == b || m == b) continue;
+        const Position p = test_position::position_of(fen_of(n, m, b));
+        const auto [it, stored] = by_slot.emplace(p.hash_key & kSlot, p);
+        if (!stored && it->second.hash_key != p.hash_key) pair = {it->second, p};
+      }
+    }
+  }
+  ASSERT_EQ(pair.size(), 2u);
+  boards.insert(boards.end(), pair.begin(), pair.end());
+  boards.push_back(pair[0]);
+
+  EvalParams heavier = modern_eval_params;
+  for (int& v : heavier.knight_pst_mg) v += 300;
+  for (int& v : heavier.queen_pst_mg) v -= 200;
+  struct Style {
+    int modern;
+    const EvalParams* params;
+  };
+  const Style styles[] = {{0, nullptr}, {1, nullptr}, {1, &heavier}, {0, nullptr}, {1, nullptr}};
+
+  auto cache = std::make_unique<PieceCache>();
+  Evaluation cached, fresh;
+  cached.piece_cache = cache.get();
+  for (Evaluation* e : {&cached, &fresh}) pre_evaluate(boards[0], *e, 1, false);
+  for (const Style& style : styles) {
+    for (int round = 0; round < 2; round++) {
+      for (const Position& board : boards) {
+        int values[2];
+        int i = 0;
+        for (Evaluation* e : {&cached, &fresh}) {
+          e->modern = style.modern;
+          e->params = style.params;
+          values[i++] = evaluate(board, *e, 1, 1, -999999, 999999);
+        }
+        EXPECT_EQ(values[0], values[1])
+            << "style " << style.modern << (style.params ? " heavier" : "") << " round " << round;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "search/hash.h"
 #include "search/iterate.h"
+#include "search/style.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
@@ -33,12 +34,13 @@ struct Result {
 // context, none of them the game's.
 class Searcher {
  public:
-  explicit Searcher(const char* fen) {
+  explicit Searcher(const char* fen, bool piece_cache = false) {
     position_ = test_position::position_of(fen, &wtm_);
     EXPECT_TRUE(resize_pawn_table(pawn_table_, 1 << 16));
     EXPECT_TRUE(resize_transposition_table(table_, 1 << 20));
     evaluation_.pawn_table = &pawn_table_;
     evaluation_.plain_draw_score = 1;
+    if (piece_cache) evaluation_.piece_cache = piece_cache_.get();
     context_ = std::make_unique<SearchContext>(position_, evaluation_, table_);
     context_->main_search = 0;
   }
@@ -61,6 +63,7 @@ class Searcher {
   PawnHashTable pawn_table_;
   TranspositionTable table_;
   Evaluation evaluation_;
+  std::unique_ptr<PieceCache> piece_cache_ = std::make_unique<PieceCache>();
   std::unique_ptr<SearchContext> context_;
 };
 
@@ -103,6 +106,20 @@ TEST_F(SearchContexts, TwoSearchesAtOnceFindWhatEachFindsAlone) {
     // Each search gave its position back as it found it.
     const Position start = test_position::position_of(kPositions[i]);
     EXPECT_EQ(std::memcmp(&searchers[i]->position(), &start, BOARD_BYTES), 0) << kPositions[i];
+  }
+}
+
+// The piece-term cache only saves work: each style searches the same
+// nodes to the same move and value with it as without it.
+TEST_F(SearchContexts, ThePieceCacheChangesNoSearch) {
+  for (const Style style : {Style::modern, Style::classic}) {
+    search_style = style;
+    for (const char* fen : kPositions) {
+      auto with_cache = std::make_unique<Searcher>(fen, true);
+      auto without = std::make_unique<Searcher>(fen);
+      EXPECT_EQ(with_cache->search(), without->search())
+          << fen << (style == Style::modern ? " modern" : " classic");
+    }
   }
 }
 

@@ -27,6 +27,8 @@ void new_game(Engine& e, const Evaluation& evaluation_template) {
   e.evaluation = evaluation_template;
   reset_evaluation_for_new_game(e.evaluation);
   e.evaluation.pawn_table = &e.pawn_table;
+  e.evaluation.piece_cache = e.piece_cache.get();
+  clear_piece_cache(*e.piece_cache);
   e.evaluation.plain_draw_score = 1;
 }
 

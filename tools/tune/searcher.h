@@ -17,6 +17,7 @@ struct Engine {
   Position position;
   Evaluation evaluation;
   PawnHashTable pawn_table;
+  std::unique_ptr<PieceCache> piece_cache = std::make_unique<PieceCache>();
   TranspositionTable table;
   TranspositionTable fresh_table;  // table as it was just after sizing
   std::atomic<int> stop{0};
