@@ -105,6 +105,9 @@ const EvalParamField eval_param_fields[] = {
     {"pawn_supported_eg", 8},
     {"king_shelter_mg", 32},
     {"pawn_storm_mg", 8},
+    {"threat_minor_on_minor", 2},
+    {"threat_rook_on_minor", 2},
+    {"threat_pawn_push", 2},
 };
 // clang-format on
 

@@ -163,6 +163,14 @@ struct EvalParams {
   int pawn_supported_eg[8];
   int king_shelter_mg[32];
   int pawn_storm_mg[8];
+  // More modern threats, middle game and end game: each enemy knight or
+  // bishop attacked by an own knight or bishop, and by an own rook; each
+  // enemy piece that an own pawn would attack after a safe push (to an
+  // empty square no enemy pawn attacks, and that the enemy does not attack
+  // or the side defends).
+  int threat_minor_on_minor[2];
+  int threat_rook_on_minor[2];
+  int threat_pawn_push[2];
 };
 
 constexpr int EVAL_PARAM_COUNT = int(sizeof(EvalParams) / sizeof(int));

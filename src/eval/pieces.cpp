@@ -254,6 +254,17 @@ void add_threats(const Position& p, const EvalParams& w, Taper& t) {
   add(w.threat_rook_on_queen, t.rook_hits[White] & E::queens(p));
   add(w.hanging_piece, attacked & ~defended & pieces);
   add(w.hanging_pawn, attacked & ~defended & E::pawns(p));
+  const Bitboard minors = E::knights(p) | E::bishops(p);
+  add(w.threat_minor_on_minor, t.minor_hits[White] & minors);
+  add(w.threat_rook_on_minor, t.rook_hits[White] & minors);
+  // Square s is bit 63 - s: a push towards the enemy is a shift right for
+  // White; a pawn on its third rank may go on.
+  const Bitboard empty = ~(p.w_occupied | p.b_occupied);
+  auto forward = [](Bitboard b) { return White ? b >> 8 : b << 8; };
+  Bitboard pushes = forward(S::pawns(p)) & empty;
+  pushes |= forward(pushes & rank_mask[White ? 2 : 5]) & empty;
+  pushes &= ~t.pawn_hits[!White] & (~(t.piece_hits[!White] | king_attacks[E::king(p)]) | attacked);
+  add(w.threat_pawn_push, pawn_attack_set(pushes, White ? 1 : 0) & pieces);
 }
 
 // Modern pawn shape of the side: each pawn with an own pawn beside it and

@@ -481,44 +481,45 @@ TEST_F(Pieces, ModernThreatsByPawnsMinorsAndRooksAndHangingMen) {
   struct ThreatCase {
     const char* fen;
     // by pawn, minor on rook, minor on queen, rook on queen, hanging piece,
-    // hanging pawn
-    int counts[6];
+    // hanging pawn, minor on minor, rook on minor, pawn push
+    int counts[9];
     int phase;
   };
   const ThreatCase cases[] = {
       // e4 hits Nd5 and Bf5, which do not defend each other; Bf5 hits the
-      // lone e4.
-      {"4k3/8/8/3n1b2/4P3/8/8/4K3 w - - 0 1", {2, 0, 0, 0, 2, -1}, 5},
+      // lone e4. e5 is safe but hits nothing.
+      {"4k3/8/8/3n1b2/4P3/8/8/4K3 w - - 0 1", {2, 0, 0, 0, 2, -1, 0, 0, 0}, 5},
       // c6 defends the knight that e4 hits.
-      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", {1, 0, 0, 0, 0, 0}, 2},
+      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", {1, 0, 0, 0, 0, 0, 0, 0, 0}, 2},
       // Nb3 hits Ra1, undefended; Ba5 hits Qd8, which the king defends;
       // Ra1 and Qd8 hit Ba5, which Nb3 defends.
-      {"3qk3/8/8/B7/8/1N6/8/r3K3 w - - 0 1", {0, 1, 1, 0, 1, 0}, 19},
+      {"3qk3/8/8/B7/8/1N6/8/r3K3 w - - 0 1", {0, 1, 1, 0, 1, 0, 0, -1, 0}, 19},
       // Rd1 hits the lone Qd5; the queen hits Rd1, which the king defends.
-      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", {0, 0, 0, 1, 1, 0}, 14},
+      {"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", {0, 0, 0, 1, 1, 0, 0, 0, 0}, 14},
       // Rd1 hits the lone d4 pawn; d4 hits nothing.
-      {"4k3/8/8/8/3p4/8/8/3RK3 w - - 0 1", {0, 0, 0, 0, 0, 1}, 5},
+      {"4k3/8/8/8/3p4/8/8/3RK3 w - - 0 1", {0, 0, 0, 0, 0, 1, 0, 0, 0}, 5},
       // A king hits a lone knight; the other king defends its rook.
-      {"4k3/4r3/8/8/8/8/3n4/4K3 w - - 0 1", {0, 0, 0, 0, 1, 0}, 7},
+      {"4k3/4r3/8/8/8/8/3n4/4K3 w - - 0 1", {0, 0, 0, 0, 1, 0, 0, 0, 0}, 7},
+      // Nc3 and Rd1 hit the lone Bd5, which hits neither.
+      {"4k3/8/8/3b4/8/2N5/8/3RK3 w - - 0 1", {0, 0, 0, 0, 1, 0, 1, 1, 0}, 10},
+      // d3-d4 would hit Nc5; the knight hits d3, which nothing defends.
+      {"4k3/8/8/2n5/8/3P4/8/4K3 w - - 0 1", {0, 0, 0, 0, 0, -1, 0, 0, 1}, 2},
+      // The e5 pawn holds d4 (and d3 holds e4).
+      {"4k3/8/8/2n1p3/8/3P4/8/4K3 w - - 0 1", {0, 0, 0, 0, 0, -1, 0, 0, 0}, 2},
+      // d2-d4 would hit Nc5, through d3, which the knight holds.
+      {"4k3/8/8/2n5/8/8/3P4/4K3 w - - 0 1", {0, 0, 0, 0, 0, 0, 0, 0, 1}, 2},
+      // Rd8 attacks d4, but Kc3 defends it.
+      {"3rk3/8/8/2n5/8/2KP4/8/8 w - - 0 1", {0, 0, 0, 0, 0, 0, 0, 0, 1}, 7},
   };
   auto weights_of = [](EvalParams& w, int term) -> int* {
-    switch (term) {
-      case 0:
-        return w.threat_by_pawn;
-      case 1:
-        return w.threat_minor_on_rook;
-      case 2:
-        return w.threat_minor_on_queen;
-      case 3:
-        return w.threat_rook_on_queen;
-      case 4:
-        return w.hanging_piece;
-      default:
-        return w.hanging_pawn;
-    }
+    int* const weights[] = {
+        w.threat_by_pawn,        w.threat_minor_on_rook, w.threat_minor_on_queen,
+        w.threat_rook_on_queen,  w.hanging_piece,        w.hanging_pawn,
+        w.threat_minor_on_minor, w.threat_rook_on_minor, w.threat_pawn_push};
+    return weights[term];
   };
   for (const ThreatCase& c : cases) {
-    for (int term = 0; term < 6; term++) {
+    for (int term = 0; term < 9; term++) {
       // The middle-game weight alone counts phase times, the end-game one
       // the rest of the full phase.
       for (int eg = 0; eg < 2; eg++) {

@@ -75,13 +75,14 @@ TEST_F(Tactics, BestMovesAtDepthSix) { expect_best_moves(Style::classic, 6, kPro
 
 // With the tuned evaluation the knight check of wcc.008 comes only at depth
 // 16, and g4 is preferred to g6 in wcc.007 up to depth 18 at least; the
-// others it finds.
-TEST_F(Tactics, ModernBestMovesAtDepthTwelve) {
+// others it finds (Bxh5 of wcc.021 from depth 13, with the threats of minor
+// pieces on minor pieces, of rooks on them and of pawn pushes).
+TEST_F(Tactics, ModernBestMovesAtDepthThirteen) {
   std::vector<const char*> ids = kProblems;
   std::erase_if(ids, [](const char* id) {
     return std::string(id) == "wcc.008" || std::string(id) == "wcc.007";
   });
-  expect_best_moves(Style::modern, 12, ids);
+  expect_best_moves(Style::modern, 13, ids);
 }
 
 }  // namespace

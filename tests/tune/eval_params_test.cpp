@@ -9,7 +9,7 @@ TEST(EvalParams, TheFieldTableNamesEveryInt) {
   for (int i = 0; i < eval_param_field_count; i++) total += eval_param_fields[i].count;
   EXPECT_EQ(total, EVAL_PARAM_COUNT);
   EXPECT_STREQ(eval_param_fields[0].name, "material_mg");
-  EXPECT_STREQ(eval_param_fields[eval_param_field_count - 1].name, "pawn_storm_mg");
+  EXPECT_STREQ(eval_param_fields[eval_param_field_count - 1].name, "threat_pawn_push");
   EXPECT_EQ(classic_eval_params.king_safety_weight, 200);
   EXPECT_EQ(classic_eval_params.isolated_penalty[8], 1600);
   EXPECT_EQ(classic_eval_params.king_pst_eg[27], 400);  // d4
