@@ -40,7 +40,10 @@ class Searcher {
     EXPECT_TRUE(resize_transposition_table(table_, 1 << 20));
     evaluation_.pawn_table = &pawn_table_;
     evaluation_.plain_draw_score = 1;
-    if (piece_cache) evaluation_.piece_cache = piece_cache_.get();
+    if (piece_cache) {
+      piece_cache_ = std::make_unique<PieceCache>();
+      evaluation_.piece_cache = piece_cache_.get();
+    }
     context_ = std::make_unique<SearchContext>(position_, evaluation_, table_);
     context_->main_search = 0;
   }
@@ -63,7 +66,7 @@ class Searcher {
   PawnHashTable pawn_table_;
   TranspositionTable table_;
   Evaluation evaluation_;
-  std::unique_ptr<PieceCache> piece_cache_ = std::make_unique<PieceCache>();
+  std::unique_ptr<PieceCache> piece_cache_;  // only when asked for
   std::unique_ptr<SearchContext> context_;
 };
 
