@@ -46,13 +46,14 @@ RecordBuffer allocate_records(size_t count) {
 std::string sort_file_name(int number) { return "sort." + std::to_string(number); }
 
 // Words of the source, separated by white space; a word longer than
-// WORD_SIZE - 1 characters is cut there. A byte-order mark at the start of
-// the file is passed over. In move text a comment ({ ... } or ; to the end
-// of the line), a variation (( ... ), nested, with comments inside it) and an
-// escape line (% in its first column) also separate words and are skipped
-// character by character, whatever the length of their words; a comment or
-// variation still open at the end of the file is remembered in unclosed().
-// The word "end" in move text or a tag ends the input.
+// WORD_SIZE - 1 characters keeps its first WORD_SIZE - 2 and its last one,
+// so that the "]" that ends a tag still ends it. A byte-order mark at the
+// start of the file is passed over. In move text a comment ({ ... } or ; to
+// the end of the line), a variation (( ... ), nested, with comments inside
+// it) and an escape line (% in its first column) also separate words and are
+// skipped character by character, whatever the length of their words; a
+// comment or variation still open at the end of the file is remembered in
+// unclosed(). The word "end" in move text or a tag ends the input.
 class WordReader {
  public:
   explicit WordReader(FILE* file) : file_(file) {}
@@ -74,7 +75,10 @@ class WordReader {
         skip(c);
         continue;
       }
-      if (length < WORD_SIZE - 1) word[length++] = char(c);
+      if (length < WORD_SIZE - 1)
+        word[length++] = char(c);
+      else
+        word[WORD_SIZE - 2] = char(c);  // a cut word keeps its last character
     }
     word[length] = 0;
     if (!length) return end();

@@ -252,7 +252,9 @@ TEST_F(BookCreate, VariationsCommentsAndGlyphsArePassedOver) {
     EXPECT_EQ(book.records.size(), e.records.size()) << c.what;
     for (const auto& [key, r] : e.records) {
       EXPECT_EQ(book.records.count(key), 1u) << c.what;
-      if (book.records.count(key)) EXPECT_EQ(book.records.at(key).status, r.status) << c.what;
+      if (book.records.count(key)) {
+        EXPECT_EQ(book.records.at(key).status, r.status) << c.what;
+      }
     }
   }
 }
@@ -281,6 +283,24 @@ TEST_F(BookCreate, PromotionsEnPassantAndByteOrderMarkAreRead) {
   add_game(e, {1, 0, 0, plain({"e4", "Nf6", "e5", "d5", "exd6", "cxd6", "d4"}), 99});
   EXPECT_EQ(book_build_counters.errors, 0) << printed;
   EXPECT_EQ(book_build_counters.parsed, e.parsed);
+  const RawBook book = read_raw_book("book.bin");
+  ASSERT_EQ(book.records.size(), e.records.size());
+  for (const auto& [key, r] : e.records) {
+    ASSERT_EQ(book.records.count(key), 1u);
+    EXPECT_EQ(book.records.at(key).status, r.status);
+  }
+}
+
+// A tag value with a word longer than the parser's word buffer still ends
+// with its "]": the moves after it are read as moves.
+TEST_F(BookCreate, LongTagWordEndsItsTag) {
+  const std::string printed = build("[Site \"a\"]\n[Result \"1-0\"]\n[Event \"" +
+                                        std::string(300, 'z') + "\"]\n1. e4 e5 2. Nf3 1-0\n",
+                                    60);
+  EXPECT_EQ(book_build_counters.errors, 0) << printed;
+  Expected e;
+  add_game(e, {1, 0, 0, plain({"e4", "e5", "Nf3"}), 99});
+  EXPECT_EQ(book_build_counters.parsed, 3);
   const RawBook book = read_raw_book("book.bin");
   ASSERT_EQ(book.records.size(), e.records.size());
   for (const auto& [key, r] : e.records) {
