@@ -46,41 +46,105 @@ RecordBuffer allocate_records(size_t count) {
 std::string sort_file_name(int number) { return "sort." + std::to_string(number); }
 
 // Words of the source, separated by white space; a word longer than
-// WORD_SIZE - 1 characters is cut there. The word "end" outside a comment
-// ends the input.
+// WORD_SIZE - 1 characters keeps its first WORD_SIZE - 2 and its last one,
+// so that the "]" that ends a tag still ends it. A byte-order mark at the
+// start of the file is passed over. In move text a comment ({ ... } or ; to
+// the end of the line), a variation (( ... ), nested, with comments inside
+// it) and an escape line (% in its first column) also separate words and are
+// skipped character by character, whatever the length of their words; a
+// comment or variation still open at the end of the file is remembered in
+// unclosed(). The word "end" in move text or a tag ends the input.
 class WordReader {
  public:
   explicit WordReader(FILE* file) : file_(file) {}
 
-  bool next(char* word, bool in_comment = false) {
+  bool next(char* word, bool move_text = false) {
     if (ended_) return false;
-    int c = get();
-    while (c != EOF && is_space(c)) c = get();
-    if (c == EOF) return end();
     int length = 0;
-    while (c != EOF && !is_space(c)) {
-      if (length < WORD_SIZE - 1) word[length++] = char(c);
-      c = get();
+    for (int c = get(); c != EOF; c = get()) {
+      if (is_space(c)) {
+        if (length) break;
+        continue;
+      }
+      if (move_text &&
+          (c == '{' || c == '(' || c == ')' || c == ';' || (c == '%' && at_line_start_))) {
+        if (length) {
+          pending_ = c;
+          break;
+        }
+        skip(c);
+        continue;
+      }
+      if (length < WORD_SIZE - 1)
+        word[length++] = char(c);
+      else
+        word[WORD_SIZE - 2] = char(c);  // a cut word keeps its last character
     }
     word[length] = 0;
-    if (!in_comment && !strcmp(word, "end")) {
+    if (!length) return end();
+    if (!strcmp(word, "end")) {
       console_print(0, "end record read\n");
       return end();
     }
     return true;
   }
 
+  // '{' or '(' when the input ended inside a comment or variation, else 0.
+  char unclosed() const { return unclosed_; }
+
  private:
   static bool is_space(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
   }
   int get() {
-    if (pos_ == len_) {
+    if (pending_ != EOF) {
+      const int c = pending_;
+      pending_ = EOF;
+      return c;
+    }
+    while (pos_ == len_) {
       len_ = fread(buffer_, 1, sizeof buffer_, file_);
       pos_ = 0;
       if (len_ == 0) return EOF;
+      if (first_read_ && len_ >= 3 && !memcmp(buffer_, "\xEF\xBB\xBF", 3)) pos_ = 3;
+      first_read_ = false;
     }
-    return static_cast<unsigned char>(buffer_[pos_++]);
+    const int c = static_cast<unsigned char>(buffer_[pos_++]);
+    at_line_start_ = last_ == '\n';
+    last_ = c;
+    return c;
+  }
+  // Reads up to and including the character that closes what c opened.
+  bool skip_to(int close) {
+    for (int c = get(); c != EOF; c = get())
+      if (c == close) return true;
+    return false;
+  }
+  void skip(int c) {
+    if (c == ')') return;  // a variation that was never opened
+    if (c == '{') {
+      if (!skip_to('}')) unclosed_ = '{';
+      return;
+    }
+    if (c == ';' || c == '%') {
+      skip_to('\n');
+      return;
+    }
+    int depth = 1;
+    while (depth > 0) {
+      c = get();
+      if (c == EOF) {
+        unclosed_ = '(';
+        return;
+      }
+      if (c == '(') depth++;
+      if (c == ')') depth--;
+      if (c == '{' && !skip_to('}')) {
+        unclosed_ = '{';
+        return;
+      }
+      if (c == ';') skip_to('\n');
+    }
   }
   bool end() {
     ended_ = true;
@@ -89,11 +153,42 @@ class WordReader {
   FILE* file_;
   char buffer_[1 << 16];
   size_t pos_ = 0, len_ = 0;
+  int pending_ = EOF;
+  int last_ = '\n';  // the last character read
+  bool first_read_ = true, at_line_start_ = true;
+  char unclosed_ = 0;
   bool ended_ = false;
 };
 
 bool only_number_characters(const char* word) {
   return word[0] && strspn(word, NUMBER_CHARACTERS) == strlen(word);
+}
+
+// "ep" or "e.p.", alone or after the square of an en-passant capture.
+bool is_en_passant_word(const char* word) { return !strcmp(word, "ep") || !strcmp(word, "e.p."); }
+
+// Brings the forms of move text that the notation reader does not take to
+// forms it does, in place: the en-passant suffix of exd6ep or exd6e.p. goes,
+// and a promotion without "=" (b8N, exd1q+) gets one.
+void standard_move_text(char* word) {
+  size_t n = strlen(word);
+  for (const char* suffix : {"e.p.", "ep"}) {
+    const size_t s = strlen(suffix);
+    if (n > s + 1 && !strcmp(word + n - s, suffix) && word[n - s - 1] >= '1' &&
+        word[n - s - 1] <= '8') {
+      word[n -= s] = 0;
+      break;
+    }
+  }
+  size_t end = n;
+  while (end > 0 && (word[end - 1] == '+' || word[end - 1] == '#')) end--;
+  if (end < 3 || n + 1 >= WORD_SIZE || word[0] < 'a' || word[0] > 'h') return;
+  const char rank = word[end - 2], file = word[end - 3];
+  if ((rank != '1' && rank != '8') || file < 'a' || file > 'h' ||
+      !strchr("NBRQnbrq", word[end - 1]))
+    return;
+  memmove(word + end, word + end - 1, n - end + 2);
+  word[end - 1] = '=';
 }
 
 bool ends_with_bracket(const char* word) {
@@ -190,9 +285,10 @@ struct Parser {
     int side = 1, number = 1, ply = 0;
     bool capture_run = true;
     position.position_status[2] = position.position_status[1];
-    char original[WORD_SIZE];
-    while (reader.next(word)) {
-      memcpy(original, word, sizeof word);
+    while (reader.next(word, true)) {
+      if (word[0] == '[') return true;
+      // A glyph such as $1 may follow the move directly; marks come after.
+      if (char* glyph = strchr(word, '$')) *glyph = 0;
       int flags = 0;
       char* slash = strchr(word, '/');
       char* cut = slash && !only_number_characters(word) ? slash : strpbrk(word, "?!");
@@ -201,19 +297,8 @@ struct Parser {
         flags = parse_book_mask(mark);
         *cut = 0;
       }
-      if (original[0] == '[') {
-        memcpy(word, original, sizeof word);
-        return true;
-      }
-      // Comments are found in the word as read, before marks cut it.
-      if (strchr(original, '{')) {
-        if (!strchr(original, '}')) {
-          while (reader.next(word, true) && !strchr(word, '}')) {
-          }
-        }
-        continue;
-      }
-      if (strchr(word, '$') || strchr(word, '*')) continue;
+      if (!word[0] || strchr(word, '*') || is_en_passant_word(word)) continue;
+      standard_move_text(word);
       const int m = parse_game_move(position, word, 2, side);
       if (m > 0) {
         const Move move = Move(m);
@@ -249,6 +334,11 @@ struct Parser {
       console_print(0, "ERROR!  move %d: %s is illegal\n", number, word);
       display_board(stdout, position);
       return true;
+    }
+    if (reader.unclosed()) {
+      k.errors++;
+      console_print(0, "ERROR!  move %d: %s is not closed at the end of the file\n", number,
+                    reader.unclosed() == '{' ? "comment" : "variation");
     }
     return false;
   }
@@ -384,8 +474,8 @@ void create_book(const char* file_name, const char* source_name, int maxply) {
   {
     auto reader = std::make_unique<WordReader>(source.get());
     auto parser = std::make_unique<Parser>(*reader, book_file, maxply);
-    bool more = reader->next(parser->word);
-    while (more && parser->word[0] != '[') more = reader->next(parser->word);
+    bool more = reader->next(parser->word, true);
+    while (more && parser->word[0] != '[') more = reader->next(parser->word, true);
     while (more) {
       more = parser->read_tag();
       if (more) more = parser->read_moves();

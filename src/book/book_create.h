@@ -14,7 +14,8 @@ int parse_book_mask(const char* text);
 void book_command(const char* file_name, char (*words)[128], int n);
 
 // Builds file_name in the current directory from the game text in source;
-// moves beyond maxply are kept only while they capture or promote.
+// moves beyond maxply are kept only while they capture or promote. Comments,
+// variations and glyphs in the move text are passed over.
 void create_book(const char* file_name, const char* source, int maxply);
 
 // The k-way merge over the sort files "sort.1" .. "sort.<files>": start = 1

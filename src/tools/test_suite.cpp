@@ -1,7 +1,9 @@
 // The test-suite runner.
 #include "tools/test_suite.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,7 +69,14 @@ void skip_invalid(Totals& totals) {
   totals.invalid++;
 }
 
+// A position that has nothing to judge the search by is not searched either.
+void skip_unusable(Totals& totals, const char* why) {
+  console_print(0, "----------------------> %s, not searched.\n", why);
+  totals.invalid++;
+}
+
 // The solution moves, each with its mark; then the search and the verdict.
+// A position none of whose solution moves is legal is not searched.
 void solve(const std::vector<std::string>& moves, Totals& totals) {
   const int wtm = setboard_wtm;
   search_settings.test_solution_count = 0;
@@ -89,6 +98,10 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
                   output_move(position, m, 0, wtm), search_settings.test_avoid ? "? " : "  ");
   }
   console_print(0, "\n");
+  if (search_settings.test_solution_count == 0) {
+    skip_unusable(totals, "no solution move is legal");
+    return;
+  }
 
   clear_hash_tables(transposition_table);
   evaluation.lazy_margin_1 = evaluation.lazy_margin_2 = 1000;
@@ -112,22 +125,46 @@ void solve(const std::vector<std::string>& moves, Totals& totals) {
   totals.depth += game_search.iteration_depth;
 }
 
-// One EPD line: placement, side, castling, en passant, then operations
-// separated by semicolons.
+bool is_number(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// One EPD line: placement, side, castling, en passant, optionally the
+// halfmove clock and the move number of a FEN, then operations separated by
+// semicolons.
 void run_epd_line(const std::string& line, Totals& totals) {
   std::vector<std::string> head;
   size_t at = 0;
-  while (head.size() < 4 && (at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+  auto next_word = [&]() {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return std::string();
     const size_t end = line.find_first_of(" \t", at);
-    head.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
     at = end;
+    return word;
+  };
+  while (head.size() < 4 && at != std::string::npos) {
+    std::string word = next_word();
+    if (word.empty()) break;
+    head.push_back(word);
   }
-  if (head.size() < 2) return;
-  const std::string rest = at == std::string::npos ? "" : line.substr(at);
-  std::vector<std::string> position_words = {head[0], head[1]};
-  for (size_t i = 2; i < head.size(); i++)
-    if (head[i] != "-") position_words.push_back(head[i]);
+  // The counters of a FEN: the halfmove clock is kept, the move number is
+  // passed over.
+  int halfmove_clock = -1;
+  for (int counter = 0; counter < 2 && at != std::string::npos; counter++) {
+    const size_t before = at;
+    const std::string word = next_word();
+    if (!is_number(word)) {
+      at = before;
+      break;
+    }
+    if (counter == 0) halfmove_clock = std::min(std::atoi(word.substr(0, 4).c_str()), 100);
+  }
+  std::vector<std::string> position_words;
+  for (size_t i = 0; i < head.size(); i++)
+    if (i < 2 || head[i] != "-") position_words.push_back(head[i]);
 
+  const std::string rest = at == std::string::npos ? "" : line.substr(at);
   std::vector<std::string> best, avoid, title;
   for (const std::string& operation : split_words(rest, ";")) {
     std::vector<std::string> words = split_words(operation, " \t");
@@ -145,15 +182,25 @@ void run_epd_line(const std::string& line, Totals& totals) {
   }
   if (title.empty()) title = {"EPD", "position"};
   print_title(title);
+  if (head.size() < 2) {
+    skip_unusable(totals, "no side to move in the record");
+    return;
+  }
   if (!set_up(position_words)) {
     skip_invalid(totals);
     return;
   }
+  if (halfmove_clock >= 0)
+    position.position_status[0].rule_50_moves = static_cast<uint8_t>(halfmove_clock);
   // The best moves decide when there are any; the avoid moves otherwise.
   std::vector<std::string> answers = best;
   if (answers.empty())
     for (const std::string& move : avoid) answers.push_back(move + "?");
-  if (!answers.empty()) solve(answers, totals);
+  if (answers.empty()) {
+    skip_unusable(totals, "no bm or am operation");
+    return;
+  }
+  solve(answers, totals);
 }
 
 }  // namespace
@@ -174,8 +221,12 @@ bool run_test_suite(const char* path, int exit_count) {
   Totals totals;
   bool valid = true;  // whether the last setboard line was accepted
   char buffer[SUITE_LINE_SIZE + 1];
+  bool first_line = true;
   while (fgets(buffer, sizeof buffer, file.get())) {
     std::string line(buffer);
+    // A byte-order mark before the first line is no part of it.
+    if (first_line && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    first_line = false;
     // A longer line is cut; the rest of it is passed over.
     if (line.find('\n') == std::string::npos) {
       int c;

@@ -218,6 +218,117 @@ TEST_F(BookCreate, IllegalMoveEndsItsGameAndTheRestIsReadAsATag) {
   EXPECT_EQ(book_build_counters.parsed, 5);
 }
 
+// Game text as other programs write it: what is no main-line move is passed
+// over, whatever its length, and the main line is read to its end.
+TEST_F(BookCreate, VariationsCommentsAndGlyphsArePassedOver) {
+  const std::string word300(300, 'x'), word70000(70000, 'y');
+  struct Case {
+    const char* what;
+    std::string moves;  // of a game that ends in 1-0
+  };
+  const Case cases[] = {
+      {"variation", "1. e4 e5 (2. f4 exf4 3. Nf3) 2. Nf3 Nc6 1-0"},
+      {"nested variations, comments inside",
+       "1. e4 e5 (1... c5 (1... e6 {a ( in a comment} 2. d4) 2. Nf3 ; ) to the line end\n"
+       "d6) 2. Nf3 Nc6 1-0"},
+      {"variation and comment without blanks", "1. e4 e5(1...c5)2. Nf3{good}Nc6 1-0"},
+      {"comment of one 300-character word", "1. e4 e5 {" + word300 + "} 2. Nf3 Nc6 1-0"},
+      {"comment word longer than the read buffer", "1. e4 e5 {" + word70000 + "} 2. Nf3 Nc6 1-0"},
+      {"long word as the whole comment", "1. e4 e5 {" + word300 + "}2. Nf3 Nc6 1-0"},
+      {"line comment and escape line", "1. e4 e5 ; 2. d4 d5\n%2. c4 c5\n2. Nf3 Nc6 1-0"},
+      {"glyphs and marks apart or attached", "1. e4 $1 e5$2 2. Nf3 ! Nc6 !? $14 1-0"},
+  };
+  for (const Case& c : cases) {
+    // A second game after it must be read too.
+    const std::string printed = build("[Site \"a\"]\n[Result \"1-0\"]\n" + c.moves +
+                                          "\n\n[Site \"b\"]\n[Result \"0-1\"]\n1. d4 d5 0-1\n",
+                                      60);
+    Expected e;
+    add_game(e, {1, 0, 0, plain({"e4", "e5", "Nf3", "Nc6"}), 99});
+    add_game(e, {0, 0, 1, plain({"d4", "d5"}), 99});
+    EXPECT_EQ(book_build_counters.errors, 0) << c.what << "\n" << printed;
+    EXPECT_EQ(book_build_counters.parsed, 6) << c.what;
+    const RawBook book = read_raw_book("book.bin");
+    EXPECT_EQ(book.records.size(), e.records.size()) << c.what;
+    for (const auto& [key, r] : e.records) {
+      EXPECT_EQ(book.records.count(key), 1u) << c.what;
+      if (book.records.count(key)) {
+        EXPECT_EQ(book.records.at(key).status, r.status) << c.what;
+      }
+    }
+  }
+}
+
+// Promotions without "=" and captures en passant with their suffix read as
+// the moves they name; a byte-order mark before the first tag is passed over.
+TEST_F(BookCreate, PromotionsEnPassantAndByteOrderMarkAreRead) {
+  const std::string source =
+      "\xEF\xBB\xBF[Site \"a\"]\n[Result \"1-0\"]\n"
+      "1. e4 d5 2. exd5 c6 3. dxc6 Nf6 4. cxb7 Nbd7 5. bxa8Q e5 1-0\n"
+      "[Site \"b\"]\n[Result \"0-1\"]\n"
+      "1. e4 d5 2. exd5 c6 3. dxc6 Nf6 4. cxb7 Nbd7 5. bxa8n e5 0-1\n"
+      "[Site \"c\"]\n[Result \"1/2-1/2\"]\n1. e4 Nf6 2. e5 d5 3. exd6ep cxd6 4. d4 1/2-1/2\n"
+      "[Site \"d\"]\n[Result \"1-0\"]\n1. e4 Nf6 2. e5 d5 3. exd6 e.p. cxd6 4. d4 1-0\n"
+      "[Site \"e\"]\n[Result \"1-0\"]\n1. e4 Nf6 2. e5 d5 3. exd6e.p. cxd6 4. d4 1-0\n";
+  const std::string printed = build(source, 60);
+  Expected e;
+  add_game(
+      e, {1, 0, 0, plain({"e4", "d5", "exd5", "c6", "dxc6", "Nf6", "cxb7", "Nbd7", "bxa8=Q", "e5"}),
+          99});
+  add_game(
+      e, {0, 0, 1, plain({"e4", "d5", "exd5", "c6", "dxc6", "Nf6", "cxb7", "Nbd7", "bxa8=N", "e5"}),
+          99});
+  add_game(e, {0, 1, 0, plain({"e4", "Nf6", "e5", "d5", "exd6", "cxd6", "d4"}), 99});
+  add_game(e, {1, 0, 0, plain({"e4", "Nf6", "e5", "d5", "exd6", "cxd6", "d4"}), 99});
+  add_game(e, {1, 0, 0, plain({"e4", "Nf6", "e5", "d5", "exd6", "cxd6", "d4"}), 99});
+  EXPECT_EQ(book_build_counters.errors, 0) << printed;
+  EXPECT_EQ(book_build_counters.parsed, e.parsed);
+  const RawBook book = read_raw_book("book.bin");
+  ASSERT_EQ(book.records.size(), e.records.size());
+  for (const auto& [key, r] : e.records) {
+    ASSERT_EQ(book.records.count(key), 1u);
+    EXPECT_EQ(book.records.at(key).status, r.status);
+  }
+}
+
+// A tag value with a word longer than the parser's word buffer still ends
+// with its "]": the moves after it are read as moves.
+TEST_F(BookCreate, LongTagWordEndsItsTag) {
+  const std::string printed = build("[Site \"a\"]\n[Result \"1-0\"]\n[Event \"" +
+                                        std::string(300, 'z') + "\"]\n1. e4 e5 2. Nf3 1-0\n",
+                                    60);
+  EXPECT_EQ(book_build_counters.errors, 0) << printed;
+  Expected e;
+  add_game(e, {1, 0, 0, plain({"e4", "e5", "Nf3"}), 99});
+  EXPECT_EQ(book_build_counters.parsed, 3);
+  const RawBook book = read_raw_book("book.bin");
+  ASSERT_EQ(book.records.size(), e.records.size());
+  for (const auto& [key, r] : e.records) {
+    ASSERT_EQ(book.records.count(key), 1u);
+    EXPECT_EQ(book.records.at(key).status, r.status);
+  }
+}
+
+// A comment or variation that the file never closes takes the rest of the
+// file with it: that is counted and said, not passed over in silence.
+TEST_F(BookCreate, UnclosedCommentOrVariationIsAnError) {
+  struct Case {
+    const char* tail;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"2. Nf3 {never closed 2... Nc6 1-0\n", "ERROR!  move 2: comment is not closed"},
+      {"2. Nf3 (2. d4 {closed} exd4 1-0\n", "ERROR!  move 2: variation is not closed"},
+  };
+  for (const Case& c : cases) {
+    const std::string printed =
+        build(std::string("[Site \"a\"]\n[Result \"1-0\"]\n1. e4 e5 ") + c.tail, 60);
+    EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+    EXPECT_EQ(book_build_counters.errors, 1);
+    EXPECT_EQ(book_build_counters.parsed, 3);
+  }
+}
+
 TEST_F(BookCreate, PliesBeyondMaxplyAreKeptOnlyInTheirCaptureRun) {
   // Plies 3 and 4 capture, ply 5 is quiet: it and every later ply (also the
   // capture at ply 8) are discarded.
