@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
   close_tablebases();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
-  printf("command: build/dev/bench_tablebases%s\n", argc > 1 ? " <classes>" : "");
+  std::string command;
+  for (int i = 0; i < argc; i++) command += std::string(i ? " " : "") + argv[i];
+  printf("command: %s\n", command.c_str());
   return 0;
 }

@@ -3,10 +3,21 @@
 # (about 27,000 games), built by Vorlan's "book create" and by polyglot's
 # make-book on the same file, one after the other; prints the elapsed time
 # and the peak memory of each.
-# Usage: bench/book_create.sh [build/dev/vorlan]
+# Usage: bench/book_create.sh [engine binary]   (default build/release/vorlan,
+# the one ./run.sh builds)
 set -e
 cd "$(dirname "$0")/.."
-engine="$(pwd)/${1:-build/dev/vorlan}"
+engine=${1:-build/release/vorlan}
+case "$engine" in
+  /*) ;;
+  *) engine="$(pwd)/$engine" ;;
+esac
+if [ ! -x "$engine" ]; then
+  echo "bench/book_create.sh: no engine binary at $engine" >&2
+  echo "build one with ./run.sh (or see Building in README.md), or name it:" >&2
+  echo "  bench/book_create.sh path/to/vorlan" >&2
+  exit 2
+fi
 command -v /usr/games/polyglot >/dev/null || apt-get install -y -qq polyglot >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -6,14 +6,42 @@
 # left in build/fuzz/work and build/fuzz/crashes; copy the ones worth keeping
 # into the corpus.
 #
-# usage: bench/fuzz.sh [seconds per target] [target ...]
+# usage: bench/fuzz.sh [--list] [seconds per target] [target ...]
+#   bench/fuzz.sh 60                    every target for 60 s
+#   bench/fuzz.sh 300 uci fuzz_setboard  two targets, with or without "fuzz_"
+# --list prints the targets it would fuzz and stops.
 set -e
 cd "$(dirname "$0")/.."
+list=""
+if [ "${1:-}" = "--list" ]; then
+  list=1
+  shift
+fi
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-scripts/fuzz_regressions.sh >/dev/null
+case "$seconds" in
+  '' | *[!0-9]*)
+    echo "usage: bench/fuzz.sh [--list] [seconds per target] [target ...] (seconds: $seconds?)" >&2
+    exit 2
+    ;;
+esac
 root=$(pwd)
-targets=${*:-$(cd build/fuzz && ls fuzz_* | sed 's/^fuzz_//')}
+# Targets are named as their sources tests/fuzz/fuzz_NAME.cpp, "fuzz_" optional.
+all=$(cd tests/fuzz && ls fuzz_*.cpp | sed 's/^fuzz_//; s/[.]cpp$//' | grep -vx support)
+targets=""
+for name in ${*:-$all}; do
+  name=${name#fuzz_}
+  if ! echo "$all" | grep -qx "$name"; then
+    echo "bench/fuzz.sh: no fuzz target $name; the targets are:" $all >&2
+    exit 2
+  fi
+  targets="$targets $name"
+done
+if [ -n "$list" ]; then
+  echo $targets
+  exit 0
+fi
+scripts/fuzz_regressions.sh >/dev/null
 echo "command: $0 $seconds $*"
 for name in $targets; do
   work=$root/build/fuzz/work/$name

@@ -15,9 +15,69 @@
 # the whole game); XBoard then takes no increment. Needs the Debian packages xboard, xvfb and the opponent's.
 # The games are kept in build/match/<name>.pgn, the engines' traffic in
 # build/match/<name>.debug.
+#
+# The output ends with Vorlan's score, then how the games ended:
+#   score: vorlan +6 -2 =2 of 10: 70.0% +- 25.6% (0 unfinished)
+#   how the games ended:
+#         5 White mates
+# bench/match.sh --score FILE.pgn prints the same for a file of games.
 set -e
 cd "$(dirname "$0")/.."
-opponent=${1:?usage: bench/match.sh <opponent command> [games] [min:sec] [inc] [protocol]}
+usage="usage: bench/match.sh <opponent command> [games] [min:sec] [increment] [protocol] [moves]"
+
+# Vorlan's score from the result tags, with the colours it played, and the
+# comment XBoard writes before each result (per-move comments left out).
+summary() {
+  awk '
+    /^\[White "/ { white = $0 }
+    /^\[Result "/ {
+      r = $2; gsub(/[]"]/, "", r)
+      vorlan_white = (white ~ /[Vv]orlan/)
+      if (r == "1/2-1/2") { s = 0.5; draws++ }
+      else if ((r == "1-0") == vorlan_white && r != "*") { s = 1; wins++ }
+      else if (r == "*") { s = -1; unfinished++ }
+      else { s = 0; losses++ }
+      if (s >= 0) { n++; sum += s; sq += s * s }
+    }
+    END {
+      if (n == 0) { print "score: no finished games"; exit 1 }
+      mean = sum / n
+      var = sq / n - mean * mean
+      margin = (n > 1) ? 1.96 * sqrt(var / (n - 1)) : 1
+      printf "score: vorlan +%d -%d =%d of %d: %.1f%% +- %.1f%% (%d unfinished)\n",
+        wins, losses, draws, n, 100 * mean, 100 * margin, unfinished
+    }' "$1" || return 1
+  echo "how the games ended:"
+  awk '
+    function flush(   t, i, depth) {
+      t = text; text = ""
+      sub(/[ \t]+$/, "", t)
+      if (!sub(/[ \t]*(1-0|0-1|1\/2-1\/2|\*)$/, "", t)) return
+      if (substr(t, length(t)) != "}") { print "(no comment)"; return }
+      depth = 0
+      for (i = length(t); i > 0; i--) {
+        c = substr(t, i, 1)
+        if (c == "}") depth++
+        else if (c == "{" && --depth == 0) break
+      }
+      print substr(t, i + 1, length(t) - i - 1)
+    }
+    /^\[Event / { flush() }
+    /^\[/ { next }
+    { text = text " " $0 }
+    END { flush() }' "$1" | sort | uniq -c | sort -rn
+}
+
+if [ "${1:-}" = "--score" ]; then
+  [ -f "${2:-}" ] || {
+    echo "usage: bench/match.sh --score FILE.pgn" >&2
+    exit 2
+  }
+  summary "$2"
+  exit
+fi
+
+opponent=${1:?$usage}
 games=${2:-10}
 control=${3:-0:20}
 increment=${4:-0.2}
@@ -98,26 +158,4 @@ eval timeout "$limit" xvfb-run -a /usr/games/xboard \
   exit 1
 }
 
-# Vorlan's score from the result tags, with the colours it played.
-awk '
-  /^\[White "/ { white = $0 }
-  /^\[Result "/ {
-    r = $2; gsub(/[]"]/, "", r)
-    vorlan_white = (white ~ /[Vv]orlan/)
-    if (r == "1/2-1/2") { s = 0.5; draws++ }
-    else if ((r == "1-0") == vorlan_white && r != "*") { s = 1; wins++ }
-    else if (r == "*") { s = -1; unfinished++ }
-    else { s = 0; losses++ }
-    if (s >= 0) { n++; sum += s; sq += s * s }
-  }
-  /^\[Termination|^{/ { }
-  END {
-    if (n == 0) { print "no finished games"; exit 1 }
-    mean = sum / n
-    var = sq / n - mean * mean
-    margin = (n > 1) ? 1.96 * sqrt(var / (n - 1)) : 1
-    printf "vorlan: +%d -%d =%d (unfinished %d) of %d: %.1f%% +- %.1f%%\n",
-      wins, losses, draws, unfinished, n, 100 * mean, 100 * margin
-  }' "$pgn"
-# How the games ended, as XBoard recorded it.
-grep -o '{[^}]*}' "$pgn" | sort | uniq -c | sort -rn
+summary "$pgn"

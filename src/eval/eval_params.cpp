@@ -22,7 +22,7 @@ const EvalParamField eval_param_fields[] = {
     {"queen_pst_eg", 64},
     {"king_pst_mg", 64},
     {"king_pst_eg", 64},
-    {"pawn_file_weight", 24},
+    {"pawn_file_weight", 24, 8},
     {"pawn_storm_weight", 1},
     {"isolated_penalty", 9},
     {"backward_penalty", 1},

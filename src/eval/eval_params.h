@@ -184,10 +184,12 @@ inline constexpr EvalParams classic_eval_params = {
 // clang-format on
 extern const EvalParams modern_eval_params;
 
-// One member of the record: its name and its number of ints.
+// One member of the record: its name, its number of ints and, for a
+// member of several rows, the ints in a row (0: one row).
 struct EvalParamField {
   const char* name;
   int count;
+  int row = 0;
 };
 extern const EvalParamField eval_param_fields[];
 extern const int eval_param_field_count;

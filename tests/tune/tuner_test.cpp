@@ -225,23 +225,86 @@ TEST(WeightFile, FormatThenParseRoundTrips) {
   for (int f = 0; f < eval_param_field_count; f++) EXPECT_EQ(names[f], eval_param_fields[f].name);
 }
 
-TEST(WeightFile, TheCheckedInFileIsWhatTheFormatWrites) {
-  std::ifstream in(std::string(VORLAN_TEST_DATA) + "/../../src/eval/tuned_params.inc");
-  ASSERT_TRUE(in);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
-  // The compiled record is the file's values.
-  const int* modern = eval_param_values(modern_eval_params);
-  const std::vector<int> compiled(modern, modern + EVAL_PARAM_COUNT);
-  std::vector<int> parsed;
-  std::vector<std::string> names;
-  ASSERT_TRUE(parse_weight_file(text, parsed, names));
-  EXPECT_EQ(parsed, compiled);
-  // Its body, after the header comment, is the format's text.
-  size_t body = 0;
-  while (text.compare(body, 2, "//") == 0) body = text.find('\n', body) + 1;
-  EXPECT_EQ(text.substr(body), format_weight_file({}, compiled));
+TEST(WeightFile, TheCheckedInFilesAreWhatTheFormatWrites) {
+  const struct {
+    const char* file;
+    const EvalParams& record;
+  } cases[] = {{"tuned_params.inc", modern_eval_params},
+               {"classic_params.inc", classic_eval_params}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(VORLAN_TEST_DATA) + "/../../src/eval/" + c.file);
+    ASSERT_TRUE(in);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    // The compiled record is the file's values.
+    const int* values = eval_param_values(c.record);
+    const std::vector<int> compiled(values, values + EVAL_PARAM_COUNT);
+    std::vector<int> parsed;
+    std::vector<std::string> names;
+    ASSERT_TRUE(parse_weight_file(text, parsed, names));
+    EXPECT_EQ(parsed, compiled);
+    // Its body, after the header comment, is the format's text.
+    size_t body = 0;
+    while (text.compare(body, 2, "//") == 0) body = text.find('\n', body) + 1;
+    EXPECT_EQ(text.substr(body), format_weight_file({}, compiled));
+  }
+}
+
+// The initializer has the shape of the record: a scalar member is a value,
+// an array a brace pair, the pawn file weights (three rows of eight) a pair
+// of pairs; compilers warn of an initializer without them.
+TEST(WeightFile, EachArrayIsBraced) {
+  std::vector<int> values(EVAL_PARAM_COUNT, -7);
+  const std::string text = format_weight_file({"a header"}, values);
+  std::string shape;  // the text without comments and blanks, each value "n"
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find("//"));
+    for (size_t i = 0; i < line.size(); i++) {
+      if (line.compare(i, 2, "-7") == 0) {
+        shape += 'n';
+        i++;
+      } else if (line[i] != ' ') {
+        shape += line[i];
+      }
+    }
+  }
+  // A brace pair around n values.
+  auto braced = [](int n) {
+    std::string s = "{";
+    for (int i = 0; i < n; i++) s += i ? ",n" : "n";
+    s += "}";
+    return s;
+  };
+  // Written out from the members of EvalParams in eval_params.h.
+  std::string expected;
+  for (int n : {5, 5, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64}) expected += braced(n) += ",";
+  expected += "{";
+  expected += braced(8) += ",";
+  expected += braced(8) += ",";
+  expected += braced(8) += "},n,";
+  expected += braced(9) += ",";
+  EXPECT_EQ(shape.substr(0, expected.size()), expected);
+  std::string whole;
+  for (int f = 0; f < eval_param_field_count; f++) {
+    const EvalParamField& field = eval_param_fields[f];
+    if (field.count == 1) {
+      whole += "n,";
+    } else if (field.row == 0) {
+      whole += braced(field.count) += ",";
+    } else {
+      whole += "{";
+      for (int r = 0; r < field.count / field.row; r++) {
+        if (r) whole += ",";
+        whole += braced(field.row);
+      }
+      whole += "},";
+    }
+  }
+  EXPECT_EQ(shape, whole);
 }
 
 TEST(WeightFile, TextOtherThanNumbersIsRefused) {
@@ -249,6 +312,10 @@ TEST(WeightFile, TextOtherThanNumbersIsRefused) {
   std::vector<std::string> names;
   EXPECT_FALSE(parse_weight_file("  // a\n  1, 2x, 3,\n", values, names));
   EXPECT_FALSE(parse_weight_file("  1, -, 3,\n", values, names));
+  EXPECT_FALSE(parse_weight_file("  {1, 2},\n  3}, 4,\n", values, names));
+  EXPECT_FALSE(parse_weight_file("  {{1, 2},\n  3,\n", values, names));
+  ASSERT_TRUE(parse_weight_file("  {{1, 2}, {3}},\n", values, names));
+  EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
   ASSERT_TRUE(parse_weight_file("// Two words\n  // a\n  1, -2,\n  3,  // b\n", values, names));
   EXPECT_EQ(values, (std::vector<int>{1, -2, 3}));
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));

@@ -54,10 +54,21 @@ std::string format_weight_file(const std::vector<std::string>& header,
       text += "  " + std::to_string(values[index++]) + ",  // " + field.name + "\n";
       continue;
     }
+    // An array in braces, a member of several rows with a pair for each
+    // row, eight values a line.
     text += std::string("  // ") + field.name + "\n";
     for (int i = 0; i < field.count; i++) {
-      text += (i % 8 == 0 ? "  " : " ") + std::to_string(values[index++]) + ",";
-      if (i % 8 == 7 || i == field.count - 1) text += "\n";
+      if (i % 8 == 0) text += i == 0 ? "  {" : "   ";
+      if (field.row && i % field.row == 0)
+        text += "{";
+      else if (i % 8 != 0)
+        text += " ";
+      text += std::to_string(values[index++]);
+      if (field.row && i % field.row == field.row - 1) text += "}";
+      if (i == field.count - 1)
+        text += "},\n";
+      else
+        text += i % 8 == 7 ? ",\n" : ",";
     }
   }
   return text;
@@ -69,6 +80,7 @@ bool parse_weight_file(const std::string& text, std::vector<int>& values,
   names.clear();
   std::istringstream in(text);
   std::string line;
+  int depth = 0;
   while (std::getline(in, line)) {
     std::string code = line, comment;
     const size_t slashes = line.find("//");
@@ -77,6 +89,16 @@ bool parse_weight_file(const std::string& text, std::vector<int>& values,
       comment = trimmed(line.substr(slashes + 2));
     }
     if (is_name(comment)) names.push_back(comment);
+    // Braces group the values; they must pair up.
+    for (char& c : code) {
+      if (c == '{') {
+        depth++;
+        c = ' ';
+      } else if (c == '}') {
+        if (--depth < 0) return false;
+        c = ' ';
+      }
+    }
     std::istringstream items(code);
     std::string item;
     while (std::getline(items, item, ',')) {
@@ -88,7 +110,7 @@ bool parse_weight_file(const std::string& text, std::vector<int>& values,
       values.push_back(int(v));
     }
   }
-  return true;
+  return depth == 0;
 }
 
 std::string weight_name(int index) {
