@@ -116,6 +116,9 @@ uint64_t node_limit = 0;  // 0 = none
 // adds moves to it keeps the tables and the game's repetition lists.
 std::string position_base;
 std::vector<std::string> position_moves;
+// Why the last "position" was refused; empty when it was taken. A refused
+// one leaves the position before it, which "go" must not answer for.
+std::string position_refused;
 
 __attribute__((format(printf, 1, 2))) void send(const char* format, ...) {
   FILE* out = uci_out ? uci_out : stdout;
@@ -273,12 +276,14 @@ void position_command(const std::vector<std::string>& words) {
     for (at++; at < words.size() && words[at] != "moves"; at++) fen.push_back(words[at]);
   } else {
     send("info string position needs startpos or fen");
+    position_refused = "the position command named neither startpos nor fen";
     return;
   }
   std::vector<std::string> moves;
   if (at < words.size() && words[at] == "moves")
     moves.assign(words.begin() + static_cast<long>(at) + 1, words.end());
 
+  position_refused.clear();
   std::string base;
   for (const std::string& field : fen) base += field + " ";
   size_t first_new = 0;
@@ -291,6 +296,7 @@ void position_command(const std::vector<std::string>& words) {
     if (!set_up_fen(fen, &why)) {
       if (!why.empty()) why = " (" + why + ")";
       send("info string malformed or unplayable FEN%s: %s", why.c_str(), base.c_str());
+      position_refused = "malformed or unplayable FEN" + why;
       return;
     }
     position_base = base;
@@ -323,51 +329,82 @@ long long number_after(const std::vector<std::string>& words, size_t& i) {
   return std::atoll(words[++i].c_str());
 }
 
+// Fixed search times in hundredths of a second: one that only depth, nodes
+// or "stop" ends, and the shortest the clock knows, for a move at once.
+constexpr int NO_TIME_LIMIT = INT_MAX / 8;
+constexpr int AT_ONCE = 1;
+
 void go_command(const std::vector<std::string>& words, bool search) {
   const int wtm = game::wtm;
   long long time_ms[2] = {-1, -1}, increment_ms[2] = {0, 0};
   long long moves_to_go = 0, depth = 0, nodes = 0, mate = 0, move_time = 0;
+  bool clock_given[2] = {false, false};
+  bool depth_given = false, nodes_given = false, mate_given = false, move_time_given = false;
   bool infinite = false, ponder_search = false;
   // The moves after "searchmoves" that are legal here; the rest are passed over.
   std::vector<Move> search_moves;
   for (size_t i = 1; i < words.size(); i++) {
     const std::string& w = words[i];
-    if (w == "wtime")
+    if (w == "wtime") {
       time_ms[1] = number_after(words, i);
-    else if (w == "btime")
+      clock_given[1] = true;
+    } else if (w == "btime") {
       time_ms[0] = number_after(words, i);
-    else if (w == "winc")
+      clock_given[0] = true;
+    } else if (w == "winc") {
       increment_ms[1] = number_after(words, i);
-    else if (w == "binc")
+    } else if (w == "binc") {
       increment_ms[0] = number_after(words, i);
-    else if (w == "movestogo")
+    } else if (w == "movestogo") {
       moves_to_go = number_after(words, i);
-    else if (w == "depth")
+    } else if (w == "depth") {
       depth = number_after(words, i);
-    else if (w == "nodes")
+      depth_given = true;
+    } else if (w == "nodes") {
       nodes = number_after(words, i);
-    else if (w == "mate")
+      nodes_given = true;
+    } else if (w == "mate") {
       mate = number_after(words, i);
-    else if (w == "movetime")
+      mate_given = true;
+    } else if (w == "movetime") {
       move_time = number_after(words, i);
-    else if (w == "infinite")
+      move_time_given = true;
+    } else if (w == "infinite") {
       infinite = true;
-    else if (w == "ponder")
+    } else if (w == "ponder") {
       ponder_search = true;
-    else if (w == "searchmoves")
+    } else if (w == "searchmoves") {
       for (; i + 1 < words.size() && !go_keyword(words[i + 1]); i++)
         if (const Move move = input_move(position, words[i + 1].c_str(), 0, wtm, 1, 0))
           search_moves.push_back(move);
+    }
   }
+
+  // Each "go" starts from no limits and sets only those it names. A clock
+  // names the engine's own time: without it, or with none left, the engine
+  // moves at once. A limit of zero moves at once as well; nothing named at
+  // all searches until "stop".
+  const bool clock = clock_given[0] || clock_given[1];
+  const bool timed = clock || move_time_given;
+  if (!timed && !depth_given && !nodes_given && !mate_given && !ponder_search) infinite = true;
+  bool at_once = false;
 
   // The clock in the engine's terms (hundredths of a second).
   auto hundredths = [](long long ms) {
     return static_cast<int>(std::clamp<long long>(ms / 10, 0, INT_MAX / 8));
   };
-  if (time_ms[wtm] >= 0) time_control.engine_clock = hundredths(time_ms[wtm]);
-  if (time_ms[1 - wtm] >= 0) time_control.opponent_clock = hundredths(time_ms[1 - wtm]);
-  time_control.tc_increment = hundredths(increment_ms[wtm]);
-  if (moves_to_go > 0) {
+  if (clock) {
+    time_control.engine_clock = hundredths(time_ms[wtm]);
+    time_control.opponent_clock = hundredths(time_ms[1 - wtm]);
+    if (!clock_given[wtm] || time_ms[wtm] <= 0) at_once = true;
+  } else {
+    // The clocks of an earlier "go" are not this one's (the draw score reads them).
+    const TimeControl fresh;
+    time_control.engine_clock = fresh.engine_clock;
+    time_control.opponent_clock = fresh.opponent_clock;
+  }
+  time_control.tc_increment = clock ? hundredths(increment_ms[wtm]) : 0;
+  if (clock && moves_to_go > 0) {
     // Moves in time: the rest of the clock for the moves to the control.
     time_control.tc_sudden_death = 0;
     time_control.tc_moves = time_control.tc_moves_to_go =
@@ -377,13 +414,42 @@ void go_command(const std::vector<std::string>& words, bool search) {
     time_control.tc_sudden_death = 1;
     time_control.tc_moves = time_control.tc_moves_to_go = 1000;
   }
-  search_settings.search_depth =
-      static_cast<int>(std::clamp<long long>(mate > 0 ? 2 * mate : depth, 0, 60));
-  time_control.search_time_limit = infinite ? INT_MAX / 8 : hundredths(move_time);
-  node_limit = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
+
+  time_control.search_time_limit = 0;
+  if (move_time_given) {
+    if (move_time > 0)
+      time_control.search_time_limit = std::max(hundredths(move_time), AT_ONCE);
+    else
+      at_once = true;
+  }
+  search_settings.search_depth = 0;
+  long long plies = 0;
+  if (depth_given) plies = depth;
+  if (mate_given) plies = depth_given ? std::min(plies, 2 * mate) : 2 * mate;
+  if (depth_given || mate_given) {
+    if (plies > 0)
+      search_settings.search_depth = static_cast<int>(std::min<long long>(plies, 60));
+    else
+      at_once = true;
+  }
+  node_limit = 0;
+  if (nodes_given) {
+    if (nodes > 0)
+      node_limit = static_cast<uint64_t>(nodes);
+    else
+      at_once = true;
+  }
+  if (infinite)
+    time_control.search_time_limit = NO_TIME_LIMIT;
+  else if (at_once)
+    time_control.search_time_limit = AT_ONCE;
+  else if (!timed)
+    time_control.search_time_limit = NO_TIME_LIMIT;
   if (node_limit)
     game_search.nodes_between_time_checks =
         static_cast<int>(std::clamp<uint64_t>(node_limit / 16, 1, 10000));
+  // An analysis (no clock, no move time) searches even where the book has a move.
+  const bool analysis = !timed && !ponder_search;
 
   if (!search) {
     node_limit = 0;
@@ -391,18 +457,30 @@ void go_command(const std::vector<std::string>& words, bool search) {
     return;
   }
   stop_requested = quit_requested = ponderhit_arrived = false;
+  if (!position_refused.empty()) {
+    send("info string no position to search: %s", position_refused.c_str());
+    node_limit = 0;
+    time_control.search_time_limit = search_settings.search_depth = 0;
+    if (infinite || ponder_search) wait_for_end_of_search();
+    send("bestmove 0000");
+    return;
+  }
   position.position_status[1] = position.position_status[0];
   clear_ponder_variation(game_search);
   modes.pondering = ponder_search ? 1 : 0;
   modes.thinking = ponder_search ? 0 : 1;
+  if (analysis) search_settings.book_skipped = 1;
   restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
   iterate(game_search, wtm, SEARCH_MOVE);
   restrict_root_moves(nullptr, 0);
+  search_settings.book_skipped = 0;
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
     wait_for_end_of_search();
   modes.pondering = modes.thinking = 0;
-  game_search.moves_out_of_book =
-      game_search.book_move_played ? 0 : game_search.moves_out_of_book + 1;
+  // An analysis is no move of the game: the book's count of moves out of it stays.
+  if (!analysis)
+    game_search.moves_out_of_book =
+        game_search.book_move_played ? 0 : game_search.moves_out_of_book + 1;
   node_limit = 0;
   time_control.search_time_limit = 0;
   search_settings.search_depth = 0;
@@ -415,22 +493,51 @@ void go_command(const std::vector<std::string>& words, bool search) {
     send("bestmove %s", line.last_ply >= 1 ? coordinates(line.moves[1]).c_str() : "0000");
 }
 
+// A whole number with nothing after it; false for anything else. A number
+// beyond the range saturates.
+bool number_value(const std::string& text, long long* number) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *number = std::strtoll(text.c_str(), &end, 10);
+  return end != text.c_str() && *end == 0;
+}
+
 void setoption_command(const std::string& line) {
-  // setoption name <name with blanks> [value <value with blanks>]
-  const size_t name_at = line.find(" name ");
-  if (name_at == std::string::npos) {
+  // setoption name <name with blanks> [value <value with blanks>]: the name's
+  // words are joined by one blank, the value runs to the end of the line.
+  std::vector<std::pair<size_t, size_t>> spans;  // start and end of each word
+  for (size_t at = 0;;) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) break;
+    const size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    spans.emplace_back(at, end);
+    at = end;
+  }
+  auto word = [&](size_t i) {
+    return line.substr(spans[i].first, spans[i].second - spans[i].first);
+  };
+  size_t i = 1;
+  if (i >= spans.size() || word(i) != "name") {
     send("info string setoption needs a name");
     return;
   }
-  const size_t value_at = line.find(" value ", name_at);
-  std::string name = line.substr(
-      name_at + 6, value_at == std::string::npos ? std::string::npos : value_at - name_at - 6);
-  std::string value = value_at == std::string::npos ? "" : line.substr(value_at + 7);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  while (!value.empty() && value.back() == ' ') value.pop_back();
+  std::string name;
+  for (i++; i < spans.size() && word(i) != "value"; i++) {
+    if (!name.empty()) name += ' ';
+    name += word(i);
+  }
+  std::string value;
+  if (i + 1 < spans.size())
+    value = line.substr(spans[i + 1].first, spans.back().second - spans[i + 1].first);
   name = lower(name);
   if (name == "hash") {
-    const long long mb = std::clamp<long long>(std::atoll(value.c_str()), 1, 1LL << 40);
+    long long mb = 0;
+    if (!number_value(value, &mb) || mb < 1) {
+      send("info string Hash needs a number of megabytes from 1 to %lld: the size stays",
+           table_size_limit() >> 20);
+      return;
+    }
+    mb = std::min(mb, 1LL << 40);
     if (table_size_allowed(mb << 20))
       set_hash_size(transposition_table, mb << 20);
     else
@@ -445,9 +552,15 @@ void setoption_command(const std::string& line) {
   } else if (name == "bookpath") {
     book_path = value;
   } else if (name == "contempt" || name == "drawscore") {
-    evaluation.default_draw_score = std::atoi(value.c_str());
+    long long score = 0;
+    if (number_value(value, &score))
+      evaluation.default_draw_score = static_cast<int>(std::clamp<long long>(score, -2000, 2000));
+    else
+      send("info string DrawScore needs a number from -2000 to 2000");
   } else if (name == "uci_opponent") {
-    // title elo computer|human name, e.g. "GM 2800 human Garry Kasparov"
+    // title elo computer|human name, e.g. "GM 2800 human Garry Kasparov"; an
+    // empty value tells nothing of the opponent.
+    if (value.empty()) return;
     const std::vector<std::string> words = words_of(value);
     const std::string kind = words.size() > 2 ? lower(words[2]) : "";
     if (kind != "computer" && kind != "human") {
@@ -464,11 +577,17 @@ void setoption_command(const std::string& line) {
   } else if (name == "style") {
     if (!set_style(lower(value).c_str())) send("info string Style is modern or classic");
   } else if (name == "threads") {
-    if (!set_search_threads(std::atoi(value.c_str())))
+    long long threads = 0;
+    if (!number_value(value, &threads) ||
+        !set_search_threads(static_cast<int>(std::clamp<long long>(threads, 0, 1000))))
       send("info string Threads is 1 to %d", MAX_SEARCH_THREADS);
   } else if (name == "move overhead") {
     // Milliseconds; the clocks count hundredths of a second.
-    time_control.move_overhead = std::clamp(std::atoi(value.c_str()), 0, 5000) / 10;
+    long long ms = 0;
+    if (number_value(value, &ms))
+      time_control.move_overhead = static_cast<int>(std::clamp<long long>(ms, 0, 5000) / 10);
+    else
+      send("info string Move Overhead needs a number from 0 to 5000");
   } else {
     send("info string unknown option %s", name.c_str());
   }
@@ -487,7 +606,9 @@ void carry_out(const std::string& line, bool search = true) {
   if (word == "uci") {
     send("id name Vorlan %s", version);
     send("id author the Vorlan developers");
-    send("option name Hash type spin default 3 min 1 max %lld", table_size_limit() >> 20);
+    // The default is the size of the modern style's tables.
+    send("option name Hash type spin default %lld min 1 max %lld",
+         hash_table_bytes(MODERN_HASH_BYTES) >> 20, table_size_limit() >> 20);
     send("option name Ponder type check default true");
     send("option name OwnBook type check default true");
     send("option name BookPath type string default %s", book_path.c_str());

@@ -212,8 +212,8 @@ int cmd_drawscore() {
 }
 
 // A table size: the leading decimal number, times 1024 when the text holds
-// a K or k and times 1048576 when it holds an M or m. Saturates instead of
-// overflowing.
+// a K or k, times 1048576 when it holds an M or m and times 1073741824 when
+// it holds a G or g. Saturates instead of overflowing.
 static long long table_size_argument(const char* text) {
   long long size = std::strtoll(text, nullptr, 10);
   auto scale = [&size](long long factor) {
@@ -226,6 +226,7 @@ static long long table_size_argument(const char* text) {
   };
   if (std::strpbrk(text, "Kk")) scale(1024);
   if (std::strpbrk(text, "Mm")) scale(1048576);
+  if (std::strpbrk(text, "Gg")) scale(1073741824);
   return size;
 }
 

@@ -131,6 +131,14 @@ void set_hash_size(TranspositionTable& t, long long bytes);
 // calls this before each search of the game's table, when the style may
 // have changed.
 constexpr long long MODERN_HASH_BYTES = 16LL << 20;
+
+// The bytes of the tables a size gives: 96 * N for the largest power of two
+// N with 96 * N within it (12M for the modern style's 16M).
+constexpr long long hash_table_bytes(long long bytes) {
+  long long entries = 1;
+  while (entries < (1LL << 31) && 96 * 2 * entries <= bytes) entries *= 2;
+  return 96 * entries;
+}
 void use_style_hash_size();
 
 // The sizing of set_hash_size without its messages, for the tables of other

@@ -156,7 +156,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
 
   int material_seen = 0;
   bool finished_by_book = false;
-  if (c.main_search && !book_search && book_probe) {
+  if (c.main_search && !book_search && book_probe && !search_settings.book_skipped) {
     const BookDecision decision = book_probe(wtm);
     bool taken = decision == BOOK_MOVE;
     if (decision == BOOK_SEARCH || decision == BOOK_SEARCH_UNLESS_LOSING) {

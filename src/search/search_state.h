@@ -235,6 +235,8 @@ struct SearchSettings {
   // Set by the test-suite runner while a suite runs: prepare_evaluation
   // then clears no table.
   int hash_clearing_suppressed = 0;
+  // Set for an analysis: the search runs even where the book has a move.
+  int book_skipped = 0;
 };
 extern SearchSettings search_settings;
 

@@ -82,4 +82,46 @@ TEST(Book, FrontEndGameStartsFromTheBook) {
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
 
+// Behind a UCI client the book answers the moves of a game, under a clock
+// or a move time, while an analysis (a depth, a node limit, "infinite")
+// searches and reports its lines, however many of them come first.
+TEST(Book, UciAnalysisSearchesAndTimedMovesComeFromTheBook) {
+  WorkSetup setup = plain_setup();
+  setup.files = {{"start.pgn", start_book_source()}};
+  LiveEngine engine(setup);
+  ASSERT_TRUE(engine.started()) << engine.start_error();
+  for (const char* line : {"verbose 0", "book create start.pgn 60", "uci"})
+    ASSERT_TRUE(engine.send(line));
+  ASSERT_TRUE(shows(engine, "uciok\n"));
+  ASSERT_TRUE(engine.send("position startpos moves e2e4"));
+  // What the engine sends from the "go" on, up to its answer.
+  auto answer_to = [&](const char* go, bool stop) {
+    const size_t from = engine.output().size();
+    EXPECT_TRUE(engine.send(go));
+    if (stop) {
+      EXPECT_TRUE(shows(engine, "info depth 5 "));
+      EXPECT_TRUE(engine.send("stop"));
+    }
+    EXPECT_TRUE(shows(engine, "bestmove "));
+    EXPECT_TRUE(engine.wait_for("\n").found());
+    return engine.output().substr(from);
+  };
+  const std::set<std::string> book = {"e7e5", "c7c5", "e7e6", "c7c6", "d7d5"};
+  for (int round = 0; round < 2; round++) {
+    for (const char* go : {"go depth 5", "go nodes 20000", "go infinite"}) {
+      const std::string answer = answer_to(go, std::string(go) == "go infinite");
+      EXPECT_NE(answer.find("info depth 5 "), std::string::npos) << go << "\n" << answer;
+      EXPECT_NE(answer.find("bestmove "), std::string::npos) << go << "\n" << answer;
+    }
+    for (const char* go : {"go wtime 60000 btime 60000", "go movetime 2000"}) {
+      const std::string answer = answer_to(go, false);
+      EXPECT_EQ(answer.find("info depth"), std::string::npos) << go << "\n" << answer;
+      const size_t at = answer.find("bestmove ") + 9;
+      EXPECT_TRUE(book.count(answer.substr(at, 4))) << go << "\n" << answer;
+    }
+  }
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
+}
+
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(Uci, OptionsAndBadInput) {
 // system's page count); a larger value is refused and the table stays.
 TEST_F(Uci, HashBeyondTheMachineIsRefused) {
   const long long half_mb = (long long)sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) / 2 >> 20;
-  EXPECT_NE(engine->output().find("option name Hash type spin default 3 min 1 max " +
+  EXPECT_NE(engine->output().find("option name Hash type spin default 12 min 1 max " +
                                   std::to_string(half_mb) + "\n"),
             std::string::npos)
       << engine->output();
@@ -273,8 +273,8 @@ TEST_F(Uci, HashBeyondTheMachineIsRefused) {
   EXPECT_TRUE(shows(*engine, "readyok\n"));
 }
 
-// A pawn on the first or last rank is refused with its reason, and the
-// position before stays: Black to move after 1.e4.
+// A pawn on the first or last rank is refused with its reason; "go" then
+// searches nothing, and the position before stays: Black to move after 1.e4.
 TEST_F(Uci, PawnsOnTheFirstOrLastRankAreRefused) {
   ASSERT_TRUE(engine->send("position startpos moves e2e4"));
   ASSERT_TRUE(engine->send("position fen P3k3/8/8/8/8/8/8/4K2p w - - 0 1"));
@@ -282,9 +282,142 @@ TEST_F(Uci, PawnsOnTheFirstOrLastRankAreRefused) {
                     "info string malformed or unplayable FEN (no pawn can stand on the first or "
                     "last rank): P3k3/8/8/8/8/8/8/4K2p w - - 0 1"));
   ASSERT_TRUE(engine->send("go depth 2"));
+  EXPECT_EQ(rest_after("bestmove "), "0000");
+  ASSERT_TRUE(engine->send("position startpos moves e2e4"));
+  ASSERT_TRUE(engine->send("go depth 2"));
   const std::string best = rest_after("bestmove ");
   ASSERT_GE(best.size(), 4u);
   EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
+}
+
+// After a refused "position" no "go" answers with a move: the position the
+// client meant is not the one the engine has. A position taken later is
+// searched again.
+TEST_F(Uci, NoMoveAfterARefusedPosition) {
+  const char* const refused[] = {
+      // The side not to move is in check.
+      "position fen 8/8/8/8/8/3k4/8/3K1Q2 w - - 0 1",
+      "position fen garbage",
+      "position fen 9/8 w - - 0 1",
+      "position fen",
+      "position e2e4",
+  };
+  for (const char* line : refused) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(engine->send("position startpos"));
+    ASSERT_TRUE(engine->send(line));
+    for (const char* go : {"go depth 4", "go wtime 1000 btime 1000", "go infinite"}) {
+      const size_t from = engine->output().size();
+      ASSERT_TRUE(engine->send(go));
+      // An infinite search is answered after "stop" only, searched or not.
+      if (std::string(go) == "go infinite") {
+        ASSERT_TRUE(engine->send("stop"));
+      }
+      EXPECT_EQ(rest_after("bestmove "), "0000") << go;
+      const std::string answer = engine->output().substr(from);
+      EXPECT_NE(answer.find("info string no position to search: "), std::string::npos) << answer;
+      EXPECT_EQ(answer.find("info depth"), std::string::npos) << answer;
+    }
+  }
+  ASSERT_TRUE(engine->send("position fen 8/8/8/8/8/3k4/8/3K1Q2 b - - 0 1"));
+  ASSERT_TRUE(engine->send("go depth 4"));
+  const std::string best = rest_after("bestmove ");
+  EXPECT_EQ(best.rfind("d3", 0), 0u) << best;
+}
+
+// The side to move of the startpos lines, for the moves it may answer with.
+bool from_own_side(const std::string& best, bool white) {
+  if (best.size() < 4 || best == "0000") return false;
+  return white ? best[1] == '1' || best[1] == '2' : best[1] == '7' || best[1] == '8';
+}
+
+// A limit under ten milliseconds, a limit of zero and a clock that is
+// missing or run out all move at once (the engine searched for half a
+// minute and more before), with a legal move.
+TEST_F(Uci, SmallZeroAndMissingLimitsMoveAtOnce) {
+  struct Case {
+    const char* position;
+    const char* go;
+    bool white;
+  } cases[] = {
+      {"position startpos", "go movetime 5", true},
+      {"position startpos", "go movetime 1", true},
+      {"position startpos", "go movetime 0", true},
+      {"position startpos", "go depth 0", true},
+      {"position startpos", "go nodes 0", true},
+      {"position startpos", "go wtime -100 btime 1000", true},
+      {"position startpos", "go wtime 0 btime 1000 winc 0 binc 0", true},
+      // The clock of the side not to move only.
+      {"position startpos", "go btime 1000", true},
+      {"position startpos moves e2e4", "go wtime 1000 btime -1", false},
+      {"position startpos moves e2e4", "go wtime 1000 winc 100", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine->send(c.position));
+    ASSERT_TRUE(engine->send(c.go));
+    const std::string best = rest_after("bestmove ");
+    EXPECT_TRUE(from_own_side(best, c.white)) << c.go << ": " << best;
+  }
+}
+
+// A "go" with a depth or node limit alone is bound by that limit, not by the
+// clock of the "go" before it (which ended the search after ten
+// milliseconds).
+TEST_F(Uci, DepthAndNodeLimitsForgetAnEarlierClock) {
+  auto fast_move = [&] {
+    ASSERT_TRUE(engine->send("position startpos"));
+    ASSERT_TRUE(engine->send("go wtime 100 btime 100"));
+    ASSERT_TRUE(shows(*engine, "bestmove "));
+    ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5"));
+  };
+  fast_move();
+  ASSERT_TRUE(engine->send("go depth 12"));
+  EXPECT_TRUE(shows(*engine, "info depth 12 "));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+
+  fast_move();
+  const size_t from = engine->output().size();
+  ASSERT_TRUE(engine->send("go nodes 1000000"));
+  ASSERT_TRUE(shows(*engine, "bestmove "));
+  // The iterations' node counts: one of them passes a tenth of the limit.
+  unsigned long long most = 0;
+  const std::string answer = engine->output().substr(from);
+  for (size_t at = answer.find(" nodes "); at != std::string::npos;
+       at = answer.find(" nodes ", at + 1))
+    most = std::max(most, std::strtoull(answer.c_str() + at + 7, nullptr, 10));
+  EXPECT_GT(most, 100000u) << answer;
+}
+
+// "go" alone searches until "stop", as "go infinite" does, whatever clock
+// an earlier "go" had and when it finds a mate.
+TEST_F(Uci, GoAloneSearchesUntilStop) {
+  ASSERT_TRUE(engine->send("position startpos"));
+  ASSERT_TRUE(engine->send("go wtime 100 btime 100"));
+  ASSERT_TRUE(shows(*engine, "bestmove "));
+  struct Case {
+    const char* position;
+    const char* shown;  // what the search shows before "stop"
+    const char* best;   // the answer, or nullptr for any
+  } cases[] = {
+      {"position startpos moves e2e4", "info depth ", nullptr},
+      {"position fen k7/8/1K6/8/8/8/8/7R w - - 0 1", "score mate 1 ", "h1h8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    ASSERT_TRUE(engine->send(c.position));
+    const size_t from = engine->output().size();
+    ASSERT_TRUE(engine->send("go"));
+    EXPECT_TRUE(shows(*engine, c.shown));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(engine->send("isready"));
+    ASSERT_TRUE(shows(*engine, "readyok\n"));
+    EXPECT_EQ(engine->output().find("bestmove", from), std::string::npos) << engine->output();
+    ASSERT_TRUE(engine->send("stop"));
+    const std::string best = rest_after("bestmove ");
+    if (c.best) {
+      EXPECT_EQ(best.substr(0, 4), c.best);
+    }
+  }
 }
 
 TEST(UciCommand, TypedAsACommandAfterThePrompt) {

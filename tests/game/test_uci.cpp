@@ -7,7 +7,9 @@
 #include "eval/eval_state.h"
 #include "eval/pawn_hash.h"
 #include "game/uci.h"
+#include "search/hash.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 #include "support/clean_state.h"
 
 namespace {
@@ -77,6 +79,78 @@ TEST_F(UciOptions, ThreadsSetsTheSearchThreads) {
   }
   EXPECT_NE(answer_to("uci").find("option name Threads type spin default 1 min 1 max 64\n"),
             std::string::npos);
+}
+
+// Hash in megabytes: the tables are 96 * 2^n bytes, the largest within the
+// size. Words may stand apart by runs of blanks; a value that is missing,
+// no number or below 1 is answered and changes nothing.
+TEST_F(UciOptions, HashSetsTheTablesOrSaysWhyNot) {
+  const std::string refused_prefix = "info string Hash needs a number of megabytes from 1 to ";
+  struct Case {
+    const char* line;
+    long long entries;  // hash_entries afterwards
+    bool refused;
+  } cases[] = {
+      // 1M / 96 = 10922.67 -> 2^13 (768K).
+      {"setoption name Hash value 1", 1 << 13, false},
+      // 12M / 96 = 131072 = 2^17, as for the modern style's 16M asked for.
+      {"setoption name hash value 12", 1 << 17, false},
+      {"setoption name Hash value 16", 1 << 17, false},
+      // 64M / 96 = 699050.67 -> 2^19 entries (48M).
+      {"setoption name Hash value 64", 1 << 19, false},
+      {"setoption  name  Hash  value  64", 1 << 19, false},
+      {"setoption\tname\tHash\tvalue\t64", 1 << 19, false},
+      {"setoption name Hash", 1 << 19, true},
+      {"setoption name Hash value", 1 << 19, true},
+      {"setoption name Hash value ", 1 << 19, true},
+      {"setoption name Hash value abc", 1 << 19, true},
+      {"setoption name Hash value 64MB", 1 << 19, true},
+      {"setoption name Hash value 0", 1 << 19, true},
+      {"setoption name Hash value -64", 1 << 19, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string answer = answer_to(c.line);
+    EXPECT_EQ(transposition_table.hash_entries, c.entries);
+    if (c.refused)
+      EXPECT_EQ(answer.rfind(refused_prefix, 0), 0u) << answer;
+    else
+      EXPECT_EQ(answer.find("info string"), std::string::npos) << answer;
+  }
+  // The default offered is the modern style's 12M.
+  EXPECT_NE(answer_to("uci").find("option name Hash type spin default 12 min 1 max "),
+            std::string::npos);
+}
+
+// Names of several words and values in runs of blanks; an empty value is a
+// value, and a value nothing can read changes nothing.
+TEST_F(UciOptions, NamesAndValuesApartByRunsOfBlanks) {
+  evaluation.computer_opponent = 1;
+  EXPECT_EQ(answer_to("setoption name UCI_Opponent value"), "");
+  EXPECT_EQ(answer_to("setoption  name  UCI_Opponent  value  "), "");
+  EXPECT_EQ(evaluation.computer_opponent, 1);
+  EXPECT_EQ(answer_to("setoption  name   UCI_Opponent   value  GM 2800  human  Someone"), "");
+  EXPECT_EQ(evaluation.computer_opponent, 0);
+
+  EXPECT_EQ(answer_to("setoption name  Move   Overhead  value 300"), "");
+  EXPECT_EQ(time_control.move_overhead, 30);
+  EXPECT_EQ(answer_to("setoption name Move Overhead value soon"),
+            "info string Move Overhead needs a number from 0 to 5000\n");
+  EXPECT_EQ(time_control.move_overhead, 30);
+
+  evaluation.default_draw_score = 0;
+  EXPECT_EQ(answer_to("setoption name DrawScore value  -50"), "");
+  EXPECT_EQ(evaluation.default_draw_score, -50);
+  EXPECT_EQ(answer_to("setoption name DrawScore value"),
+            "info string DrawScore needs a number from -2000 to 2000\n");
+  EXPECT_EQ(evaluation.default_draw_score, -50);
+
+  search_settings.threads = 2;
+  EXPECT_EQ(answer_to("setoption name Threads value four"), "info string Threads is 1 to 64\n");
+  EXPECT_EQ(search_settings.threads, 2);
+  EXPECT_EQ(answer_to("setoption   name   NoSuch   Thing   value 1"),
+            "info string unknown option nosuch thing\n");
+  EXPECT_EQ(answer_to("setoption value 1"), "info string setoption needs a name\n");
 }
 
 }  // namespace

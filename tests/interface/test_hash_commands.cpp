@@ -143,4 +143,22 @@ TEST_F(HashCommands, SizesBeyondTheMachineAreRefusedWithOneMessage) {
   }
 }
 
+// Sizes in gigabytes, with G or g: the tables are set as for any other size.
+TEST_F(HashCommands, GigabyteSizes) {
+  const long long half = (long long)sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) / 2;
+  if (half < (2LL << 30)) GTEST_SKIP() << "the machine cannot give 2G to a table";
+  // 2^30 / 96 = 11184810.67 -> 2^23 entries; 2^23 * 96 bytes = 768M.
+  EXPECT_EQ(run("hash 1G"), "hash table memory = 768M bytes.\n");
+  EXPECT_EQ(transposition_table.hash_entries, 1 << 23);
+  reset_hash();
+  EXPECT_EQ(run("hash 1g"), "hash table memory = 768M bytes.\n");
+  EXPECT_EQ(transposition_table.hash_entries, 1 << 23);
+  // 2^30 / 16 = 2^26 pawn entries, 2^31 / 16 = 2^27.
+  EXPECT_EQ(run("hashp 1G"), "pawn hash table memory = 1024M bytes.\n");
+  EXPECT_EQ(pawn_hash.entries, 1 << 26);
+  EXPECT_EQ(run("hashp 2G"), "pawn hash table memory = 2048M bytes.\n");
+  EXPECT_EQ(pawn_hash.entries, 1 << 27);
+  reset_pawn_hash();
+}
+
 }  // namespace
