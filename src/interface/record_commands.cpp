@@ -1,5 +1,6 @@
 // Commands that show, replay and take back the game.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -350,15 +351,16 @@ bool is_result(const std::string& token) {
 }
 
 // Move numbers ("12." or "12..."), results, numeric annotation glyphs
-// ("$1"), evaluation signs ("+-", "=") and the "e.p." written apart from
-// its move are passed over quietly.
+// ("$1"), evaluation signs ("+-", "=", and others without a letter or a
+// digit) and the "e.p." written apart from its move are passed over
+// quietly. A null move ("--") is not: the moves after it would go to the
+// wrong side.
 bool passed_over(const std::string& token) {
-  static const char* const signs[] = {"=",   "+=", "=+", "+/=",  "=/+", "+/-",
-                                      "-/+", "+-", "-+", "e.p.", "ep"};
-  if (is_result(token) || token[0] == '$') return true;
-  for (const char* sign : signs)
-    if (token == sign) return true;
-  if (token.find_first_not_of("!?") == std::string::npos) return true;
+  if (is_result(token) || token[0] == '$' || token == "e.p." || token == "ep") return true;
+  const bool no_letter_or_digit = std::none_of(token.begin(), token.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+  if (no_letter_or_digit && token.find_first_not_of('-') != std::string::npos) return true;
   size_t at = token.find_first_not_of("0123456789");
   if (at == 0) return false;
   at = token.find_first_not_of('.', at == std::string::npos ? token.size() : at);

@@ -192,6 +192,10 @@ TEST(RecordFiles, ReadStopsWhereAMoveCannotBeRead) {
        "1. e4 e5 2. Nf3 Nc6 3. Bb5 zz9 4. O-O *\n",
        {"e4", "e5", "Nf3", "Nc6", "Bb5"},
        "ERROR!  move 3... zz9 is illegal"},
+      {"evaluation signs, then a null move",
+       "1. e4 e5 += 2. Nf3 \xC2\xB1 Nc6 !? 3. Bb5 -- 4. O-O *\n",
+       {"e4", "e5", "Nf3", "Nc6", "Bb5"},
+       "ERROR!  move 3... -- is unrecognizable"},
       {"variations and comments",
        "1. e4 (1. d4 d5 (1... Nf6 2. c4) 2. c4) e5 ; 2. d4 is a comment\n"
        "2. Nf3 {a (brace} Nc6 (2... d6) 3. Bb5 *\n",
