@@ -372,8 +372,8 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
     position.position_status[0].rule_50_moves =
         static_cast<decltype(position.position_status[0].rule_50_moves)>(
             std::clamp(std::atoi(fields[4].c_str()), 0, 100));
-  setboard_move_number = fields.size() > 5 ? std::clamp(std::atoi(fields[5].c_str()), 1, 9999) : 1;
-  if (full_move) *full_move = setboard_move_number;
+  if (full_move)
+    *full_move = fields.size() > 5 ? std::clamp(std::atoi(fields[5].c_str()), 1, 9999) : 1;
   return true;
 }
 

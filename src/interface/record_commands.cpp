@@ -775,7 +775,8 @@ int cmd_setboard() {
     // A front end sends standard FEN and expects a position it cannot set
     // up to be refused, the old one staying.
     const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));
-    if (!set_up_standard_fen(fields, nullptr)) {
+    int full_move = 1;
+    if (!set_up_standard_fen(fields, &full_move)) {
       // The refusal quotes the position, so that a front end can tell which
       // of its positions was refused.
       std::string fen = command_line + std::strspn(command_line, " \t");
@@ -787,6 +788,7 @@ int cmd_setboard() {
       fflush(stdout);
       return CMD_DONE;
     }
+    setboard_move_number = full_move;
   } else {
     const char* words[TOKEN_SLOTS];
     for (int i = 1; i < nargs; i++) words[i - 1] = args[i];

@@ -195,7 +195,6 @@ TEST(Setboard, CastlingLettersOfTheRookFiles) {
   EXPECT_EQ(position.position_status[0].b_castle, 1);
   EXPECT_EQ(position.position_status[0].rule_50_moves, 3);
   EXPECT_EQ(full_move, 9);
-  EXPECT_EQ(setboard_move_number, 9);
   // Files other than those of the corner rooks are no rights of this game.
   EXPECT_FALSE(set_up_standard_fen({placement, "w", "GAha", "-", "0", "1"}, &full_move));
 }
