@@ -15,10 +15,11 @@
 #include "platform/startup_values.h"
 
 int setboard_wtm = 1;
+int setboard_move_number = 1;
 
 namespace {
 
-const StartupValues startup_values(setboard_wtm);
+const StartupValues startup_values(setboard_wtm, setboard_move_number);
 
 constexpr int MAX_RESET_HOOKS = 16;
 ResetHook new_position_resets[MAX_RESET_HOOKS];
@@ -33,6 +34,14 @@ bool is_square_name(const char* word) {
 }
 
 int square_from_name(const char* word) { return make_square(word[0] - 'a', word[1] - '1'); }
+
+// A move counter of standard FEN: digits only, at most four of them.
+bool read_counter(const char* word, int* value) {
+  const size_t length = std::strlen(word);
+  if (length == 0 || length > 4 || std::strspn(word, "0123456789") != length) return false;
+  *value = std::atoi(word);
+  return true;
+}
 
 int piece_code(char c) {
   // clang-format off
@@ -219,30 +228,40 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
   }
 
   // Castling rights or en-passant square, then en-passant square.
+  // Standard FEN's "-" stands for no rights and for no square. The rights
+  // may also be spelled by the files of the rooks (H, A, h, a).
   int w_castle = 0, b_castle = 0, enpassant_target = 0;
-  if (nargs > 2 && words[2] && words[2][0]) {
+  if (nargs > 2 && words[2] && words[2][0] && std::strcmp(words[2], "-") != 0) {
     if (is_square_name(words[2])) {
       enpassant_target = square_from_name(words[2]);
     } else {
       for (const char* c = words[2]; *c; c++) {
         // clang-format off
         switch (*c) {
-          case 'K': w_castle |= 1; break;
-          case 'Q': w_castle |= 2; break;
-          case 'k': b_castle |= 1; break;
-          case 'q': b_castle |= 2; break;
+          case 'K': case 'H': w_castle |= 1; break;
+          case 'Q': case 'A': w_castle |= 2; break;
+          case 'k': case 'h': b_castle |= 1; break;
+          case 'q': case 'a': b_castle |= 2; break;
           default: setboard_message("castling status is bad.\n"); break;
         }
         // clang-format on
       }
     }
   }
-  if (nargs > 3 && words[3] && words[3][0]) {
+  if (nargs > 3 && words[3] && words[3][0] && std::strcmp(words[3], "-") != 0) {
     if (is_square_name(words[3]))
       enpassant_target = square_from_name(words[3]);
     else
       setboard_message("enpassant status is bad.\n");
   }
+
+  // The halfmove clock and the move number of standard FEN; words that are
+  // no counters are passed over.
+  int halfmove_clock = -1, full_move = 1;
+  if (nargs <= 4 || !words[4] || !read_counter(words[4], &halfmove_clock)) halfmove_clock = -1;
+  if (nargs <= 5 || !words[5] || !read_counter(words[5], &full_move) || full_move < 1)
+    full_move = 1;
+  halfmove_clock = std::min(halfmove_clock, 100);
 
   // Into the game position.
   std::memcpy(position.board, work, sizeof work);
@@ -269,10 +288,13 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
 
   // A fresh game state for the new position.
   setboard_wtm = wtm;
+  setboard_move_number = full_move;
+  if (halfmove_clock >= 0)
+    status.rule_50_moves = static_cast<decltype(status.rule_50_moves)>(halfmove_clock);
   if (!from_stored) {
     reset_repetition_lists(position);
     append_repetition_key(position, wtm, position.hash_key);
-    status.rule_50_moves = 0;
+    if (halfmove_clock < 0) status.rule_50_moves = 0;
     reset_game_state_for_new_position();
   }
   return true;
@@ -324,6 +346,9 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
     // Rights whose king or rook has left its square are dropped.
     std::string kept;
     for (char c : castling) {
+      // Rights spelled by the files of the rooks: H and A, h and a.
+      if (c == 'H' || c == 'A' || c == 'h' || c == 'a')
+        c = c == 'H' ? 'K' : c == 'A' ? 'Q' : c == 'h' ? 'k' : 'q';
       if (!std::strchr("KQkq", c)) return false;
       const bool white = c == 'K' || c == 'Q';
       const int king = white ? E1 : E8;
@@ -402,6 +427,23 @@ std::string position_notation(int wtm) {
     append_square(text, status.enpassant_target);
   }
   return text;
+}
+
+std::string position_notation(int wtm, int full_move) {
+  const PositionStatus& status = position.position_status[0];
+  if (status.rule_50_moves == 0 && full_move == 1) return position_notation(wtm);
+  std::string text;
+  append_placement(text, position.board, false);
+  text += wtm ? " w " : " b ";
+  const size_t castling = text.size();
+  append_castling(text, status);
+  if (text.size() == castling) text += '-';
+  text += ' ';
+  if (status.enpassant_target)
+    append_square(text, status.enpassant_target);
+  else
+    text += '-';
+  return text + ' ' + std::to_string(status.rule_50_moves) + ' ' + std::to_string(full_move);
 }
 
 std::string standard_fen(const Position& p, int wtm, int full_move) {

@@ -10,9 +10,12 @@
 extern std::string initial_position_fen;
 
 // words[0..nargs-1]: placement, side to move, castling or en-passant square,
-// en-passant square. from_stored = 1 when the stored start position is set up:
-// the game state is then not reset. False when the placement is refused (its
-// message printed): the position and the game state are then unchanged.
+// en-passant square, halfmove clock, move number. "-" stands for no castling
+// right and for no square; rights may be spelled by the rooks' files (HAha).
+// The counters of standard FEN are read when they are numbers (the clock
+// then replaces the fifty-move count) and passed over otherwise. from_stored = 1 when the stored
+// start position is set up: the game state is then not reset. False when the placement is refused
+// (its message printed): the position and the game state are then unchanged.
 bool setboard(int nargs, const char* const* words, int from_stored);
 
 // Sets up a position in standard notation, the fields of which are the
@@ -43,6 +46,11 @@ extern const char PAWN_RANK_REFUSAL[];
 // castling letters.
 std::string position_notation(int wtm);
 
+// The same, followed, when the game position's halfmove clock is not 0 or
+// full_move is not 1, by the castling and en-passant fields ("-" when
+// empty) and both counters, as setboard reads them back.
+std::string position_notation(int wtm, int full_move);
+
 // Position p (its status at ply 0) in standard FEN, the notation
 // set_up_standard_fen reads, with side wtm to move and full_move as the
 // move number.
@@ -50,6 +58,10 @@ std::string standard_fen(const Position& p, int wtm, int full_move);
 
 // Side to move read by the last setboard (1 = White, 0 = Black).
 extern int setboard_wtm;
+
+// Move number read by the last setboard, 1 when its text gave none (or the
+// standard start position was set up): the number of the game's first move.
+extern int setboard_move_number;
 
 // Puts setboard_wtm back to its start-up value.
 void reset_setboard();

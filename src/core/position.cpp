@@ -81,12 +81,13 @@ void set_initial_position(PositionStatus& status) {
       if (c == ' ' || c == ';') c = '\0';
     for (size_t i = 0; i < text.size(); i++)
       if (text[i] != '\0' && (i == 0 || text[i - 1] == '\0')) words.push_back(&text[i]);
-    setboard(int(words.size()), words.data(), 1);
-    // The start of a game has made no move yet: the fifty-move count of the
-    // position it replaces must not carry over into a replay.
+    // The fifty-move count of the position it replaces must not carry over
+    // into a replay: the start has the clock its text gives, 0 by default.
     position.position_status[0].rule_50_moves = 0;
+    setboard(int(words.size()), words.data(), 1);
   } else {
     set_standard_position(status);
+    if (&status == &position.position_status[0]) setboard_move_number = 1;
   }
   // The start position is the first occurrence of itself.
   if (&status == &position.position_status[0])

@@ -152,10 +152,12 @@ void initialize(int continue_game) {
   // A missing log directory is created, so that the game record can be kept.
   std::error_code ignored;
   std::filesystem::create_directories(log_path, ignored);
+  // A number is free when neither its log nor its game record exists: a
+  // record whose log was deleted ("log off") is not overwritten.
   int n = 1;
   for (; n < LAST_LOG_NUMBER; n++) {
     name_log_files(n);
-    if (!file_exists(log_filename)) break;
+    if (!file_exists(log_filename) && !file_exists(history_filename)) break;
   }
   name_log_files(n);
   log_number = n;
@@ -174,7 +176,9 @@ void initialize(int continue_game) {
       if (log_file) fclose(log_file);
       if (history_file) fclose(history_file);
       printf("\nsorry.  nothing to continue.\n\n");
-      log_number = 1;
+      // The files of a fresh start, under the first free number, so that
+      // no earlier game is overwritten.
+      log_number = n;
       name_log_files(log_number);
       create_log_files();
     }

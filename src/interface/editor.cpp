@@ -130,6 +130,7 @@ int cmd_edit() {
   reset_repetition_lists(position);
   append_repetition_key(position, game::wtm, position.hash_key);
   setboard_wtm = game::wtm;
+  setboard_move_number = 1;
   reset_game_state_for_new_position();
   game_search.moves_out_of_book = 0;
 

@@ -48,9 +48,7 @@ std::string read_game_record(int ply) {
   return text.substr(begin, end - begin + 1);
 }
 
-void set_pgn_tag(std::string& tag, const std::string& value) {
-  tag = value.substr(0, PGN_TAG_SIZE - 1);
-}
+void set_pgn_tag(std::string& tag, const std::string& value) { tag = value; }
 
 void close_log_files() {
   if (history_file) fclose(history_file);

@@ -29,8 +29,7 @@ void clear_game_record();
 // record was never written or the file is missing.
 std::string read_game_record(int ply);
 
-// PGN tag values, each at most PGN_TAG_SIZE - 1 characters.
-constexpr size_t PGN_TAG_SIZE = 32;
+// PGN tag values, of any length.
 struct PgnTags {
   std::string event = "Private Match";
   std::string site = "Vorlan console";
@@ -44,7 +43,7 @@ struct PgnTags {
 };
 extern PgnTags pgn_tags;
 
-// Sets a tag value, cut to PGN_TAG_SIZE - 1 characters.
+// Sets a tag value, whole.
 void set_pgn_tag(std::string& tag, const std::string& value);
 
 // Closes the log and game record files.

@@ -1,5 +1,6 @@
 // Commands that show, replay and take back the game.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,7 @@ int cmd_history() {
   printf("    white       black\n");
   const int last = 2 * move_number - game::wtm - 2;
   for (int p = 0; p <= last; p++) {
-    if (p % 2 == 0) printf("%3d", p / 2 + 1);
+    if (p % 2 == 0) printf("%3d", p / 2 + setboard_move_number);
     printf("  %-10s", read_game_record(p).c_str());
     if (p % 2 == 1) printf("\n");
   }
@@ -345,31 +346,37 @@ bool tag_value(const std::string& line, std::string* value) {
   return false;
 }
 
-// Move numbers ("12." or "12..."), results and numeric annotation glyphs
-// ("$1") are passed over quietly.
-bool move_number_or_result(const char* token) {
-  static const char* const results[] = {"1-0", "0-1", "1/2-1/2", "*"};
-  for (const char* result : results)
-    if (std::strcmp(token, result) == 0) return true;
-  if (token[0] == '$') return true;
-  const char* c = token;
-  while (*c >= '0' && *c <= '9') c++;
-  if (c == token) return false;
-  while (*c == '.') c++;
-  return *c == '\0';
+bool is_result(const std::string& token) {
+  return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
-// Sets the game up from the position of a FEN tag (the move counters are
-// not kept: the record starts at move 1). False when it is refused.
+// Move numbers ("12." or "12..."), results, numeric annotation glyphs
+// ("$1"), evaluation signs ("+-", "=", and others without a letter or a
+// digit) and the "e.p." written apart from its move are passed over
+// quietly. A null move ("--") is not: the moves after it would go to the
+// wrong side.
+bool passed_over(const std::string& token) {
+  if (is_result(token) || token[0] == '$' || token == "e.p." || token == "ep") return true;
+  const bool no_letter_or_digit = std::none_of(token.begin(), token.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+  if (no_letter_or_digit && token.find_first_not_of('-') != std::string::npos) return true;
+  size_t at = token.find_first_not_of("0123456789");
+  if (at == 0) return false;
+  at = token.find_first_not_of('.', at == std::string::npos ? token.size() : at);
+  return at == std::string::npos;
+}
+
+// Sets the game up from the position of a FEN tag, its halfmove clock and
+// move number included. False when it is refused.
 bool set_up_fen_tag(const std::string& fen) {
   const std::vector<std::string> fields = split_words(fen, " \t");
   std::vector<const char*> words;
-  for (size_t i = 0; i < fields.size() && i < 4; i++)
-    if (i < 2 || fields[i] != "-") words.push_back(fields[i].c_str());
+  for (size_t i = 0; i < fields.size() && i < 6; i++) words.push_back(fields[i].c_str());
   if (words.size() < 2 || !setboard(int(words.size()), words.data(), 0)) return false;
   game::wtm = setboard_wtm;
   move_number = 1;
-  initial_position_fen = position_notation(game::wtm);
+  initial_position_fen = position_notation(game::wtm, setboard_move_number);
   return true;
 }
 
@@ -396,24 +403,75 @@ bool read_tag_line(const std::vector<std::string>& words, bool append) {
   return true;
 }
 
+bool is_tag_line(const std::string& line) {
+  const size_t at = line.find_first_not_of(" \t");
+  return at != std::string::npos && line[at] == '[';
+}
+
+// The games that follow in lines from index first: each begins with its
+// tags, or with moves after the termination marker of the one before.
+// inside_game tells whether lines[first] continues a game already counted.
+int count_games(const std::vector<std::string>& lines, size_t first, bool inside_game) {
+  int games = 0;
+  bool in_tags = false, in_moves = inside_game, in_comment = false;
+  for (size_t i = first; i < lines.size(); i++) {
+    const std::string& line = lines[i];
+    if (!in_comment && is_tag_line(line)) {
+      if (!in_tags) games++;
+      in_tags = true;
+      in_moves = false;
+      continue;
+    }
+    for (const std::string& token : split_words(line, " \t\r\n")) {
+      if (in_comment) {
+        in_comment = token.find('}') == std::string::npos;
+        continue;
+      }
+      if (token.find('{') != std::string::npos) {
+        in_comment = token.find('}') == std::string::npos;
+        continue;
+      }
+      if (!in_tags && !in_moves) games++;
+      in_tags = false;
+      in_moves = !is_result(token);
+    }
+  }
+  return games;
+}
+
+// The number the game shows for its move n: a game set up from a FEN
+// counts on from the FEN's move number.
+int shown_move_number(int n) { return n + setboard_move_number - 1; }
+
 }  // namespace
 
 // Reads a game's moves from a file or from the input; "read" starts the
 // game from its start position (or from the position of its FEN tag),
-// "reada" appends to it.
+// "reada" appends to it. A move that cannot be read ends the game there;
+// of a file with several games the first is read.
 int cmd_read() {
   tokenize(command_line, DELIM_PATH);
   const bool append = std::strcmp(args[0], "reada") == 0;
   ponder_move = 0;
   clear_ponder_variation(game_search);
-  FileHandle file;
-  if (nargs > 1) {
-    file = open_file(args[1], "r");
+  const bool from_file = nargs > 1;
+  const std::string file_name = from_file ? args[1] : "";
+  // The whole file is read before the game record is emptied: the file may
+  // be that record itself, as when the last game is continued.
+  std::vector<std::string> lines;
+  if (from_file) {
+    FileHandle file = open_file(file_name.c_str(), "r");
     if (!file) {
-      printf("file %s does not exist.\n", args[1]);
+      printf("file %s does not exist.\n", file_name.c_str());
       fflush(stdout);
       return CMD_DONE;
     }
+    std::string line;
+    while (read_file_line(file.get(), &line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    if (!lines.empty() && lines[0].compare(0, 3, "\xEF\xBB\xBF") == 0) lines[0].erase(0, 3);
   } else {
     printf("type \"exit\" to terminate.\n");
   }
@@ -424,18 +482,79 @@ int cmd_read() {
     move_number = 1;
     clear_game_record();
   }
+  size_t next = 0;
   std::string line;
   // The next line, from the file or from the input; false at its end.
   auto next_line = [&]() {
-    if (file) return read_file_line(file.get(), &line);
-    printf("read.%s(%d): ", game::wtm ? "White" : "Black", move_number);
+    if (from_file) {
+      if (next >= lines.size()) return false;
+      line = lines[next++];
+      return true;
+    }
+    printf("read.%s(%d): ", game::wtm ? "White" : "Black", shown_move_number(move_number));
     fflush(stdout);
     char input[LINE_SIZE];
     if (read_input_line(1, input) != 1) return false;
     line = input;
     return true;
   };
-  bool moves = false, in_comment = false, done = false;
+  bool moves = false, in_comment = false, done = false, echoed = false;
+  int variation_depth = 0;
+  // How the game of a file ended: inside its moves (a move that cannot be
+  // read), at its termination marker, or at the tags of the next game.
+  enum class End { kFile, kInside, kMarker, kNextTags } end = End::kFile;
+
+  // One token of the moves outside comments and variations.
+  auto take_token = [&](std::string token) {
+    // Annotation marks after the move: Nc6!?, e4!, Qxf7?? and the like.
+    const size_t marks = token.find_first_of("!?");
+    if (marks != std::string::npos && marks > 0) token.erase(marks);
+    if (from_file && is_result(token)) {
+      done = true;
+      end = End::kMarker;
+      return;
+    }
+    if (passed_over(token)) return;
+    const int move = parse_game_move(position, token.c_str(), 0, game::wtm);
+    if (move < 0) {
+      done = true;
+      return;
+    }
+    if (move > 0) {
+      if (from_file) {
+        printf("%s ", output_move(position, Move(move), 0, game::wtm));
+        echoed = true;
+        if (!game::wtm && move_number % 8 == 0) {
+          printf("\n");
+          echoed = false;
+        }
+      }
+      write_game_record(Move(move), game::wtm, move_number);
+      make_move_root(position, Move(move), game::wtm);
+      game::wtm ^= 1;
+      evaluation.move_number = move_number;
+      set_game_phase(position, evaluation);
+      if (game::wtm) move_number++;
+      return;
+    }
+    const char* why = game_move_refusal(position, token.c_str(), 0, game::wtm);
+    if (!from_file) {
+      printf("%s\n", std::strcmp(why, "illegal") == 0     ? "illegal move."
+                     : std::strcmp(why, "ambiguous") == 0 ? "move is ambiguous."
+                                                          : "unrecognizable move.");
+      return;
+    }
+    // The rest of the game would be played by the wrong side: it ends here.
+    const size_t number = token.find_first_not_of("0123456789.");
+    const std::string text = number == std::string::npos ? token : token.substr(number);
+    printf("%sERROR!  move %d%s %s is %s: the game stops before it.\n", echoed ? "\n" : "",
+           shown_move_number(move_number), game::wtm ? "." : "...",
+           text.empty() ? token.c_str() : text.c_str(), why);
+    echoed = false;
+    done = true;
+    end = End::kInside;
+  };
+
   while (!done && next_line()) {
     if (!moves) {
       const std::vector<std::string> words = split_words(line, DELIM_LOAD);
@@ -449,40 +568,49 @@ int cmd_read() {
       }
       moves = true;
     }
-    for (std::string token : split_words(line, DELIM_READ)) {
+    if (from_file && !in_comment && variation_depth == 0 && is_tag_line(line)) {
+      // The tags of the next game end this one.
+      done = true;
+      end = End::kNextTags;
+      next--;
+      break;
+    }
+    if (line.compare(0, 1, "%") == 0) continue;  // an escaped line
+    // Comments in braces or after ";" to the end of the line and
+    // variations in parentheses (which may nest) are skipped.
+    std::string token;
+    auto flush = [&]() {
+      if (!token.empty() && variation_depth == 0 && !done) take_token(token);
+      token.clear();
+    };
+    for (char c : line) {
       if (done) break;
       if (in_comment) {
-        if (token.find('}') != std::string::npos) in_comment = false;
+        in_comment = c != '}';
         continue;
       }
-      if (const size_t open = token.find('{'); open != std::string::npos) {
-        in_comment = token.find('}', open) == std::string::npos;
+      if (c == '{' || c == ';' || c == '(' || c == ')' || std::strchr(" \t\r\n", c)) {
+        flush();
+        if (c == '{') in_comment = true;
+        if (c == ';') break;
+        if (c == '(') variation_depth++;
+        if (c == ')' && variation_depth > 0) variation_depth--;
         continue;
       }
-      // Annotation marks after the move: Nc6!?, e4!, Qxf7?? and the like.
-      const size_t marks = token.find_first_of("!?");
-      if (marks != std::string::npos && marks > 0) token.erase(marks);
-      const int move = parse_game_move(position, token.c_str(), 0, game::wtm);
-      if (move < 0) {
-        done = true;
-      } else if (move > 0) {
-        if (file) {
-          printf("%s ", output_move(position, Move(move), 0, game::wtm));
-          if (!game::wtm && move_number % 8 == 0) printf("\n");
-        }
-        write_game_record(Move(move), game::wtm, move_number);
-        make_move_root(position, Move(move), game::wtm);
-        game::wtm ^= 1;
-        evaluation.move_number = move_number;
-        set_game_phase(position, evaluation);
-        if (game::wtm) move_number++;
-      } else if (!file && !move_number_or_result(token.c_str())) {
-        printf("illegal move.\n");
-      }
+      token += c;
     }
+    flush();
+  }
+  if (from_file) {
+    int more = 0;
+    if (end == End::kInside) more = count_games(lines, next, true);
+    if (end == End::kMarker || end == End::kNextTags) more = count_games(lines, next, false);
+    if (end != End::kInside) printf("\n");
+    if (more)
+      printf("%s holds %d more game%s: read takes the first only.\n", file_name.c_str(), more,
+             more == 1 ? "" : "s");
   }
   game_search.moves_out_of_book = 0;
-  if (file) printf("\n");
   fflush(stdout);
   return CMD_DONE;
 }
@@ -525,15 +653,16 @@ std::string standard_fen(const std::string& stored) {
   }
   while (rank < 8) end_rank();
   const std::string side = count > 1 ? slots[1] : "w";
-  std::string castling = "-", enpassant = "-";
-  for (int i = 2; i < count; i++) {
+  std::string castling = "-", enpassant = "-", counters = "0 1";
+  if (count > 5) counters = std::string(slots[4]) + " " + slots[5];
+  for (int i = 2; i < count && i < 4; i++) {
     const std::string word = slots[i];
     if (word.size() == 2 && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8')
       enpassant = word;
     else if (i == 2)
       castling = word;
   }
-  return fen + " " + side + " " + castling + " " + enpassant + " 0 1";
+  return fen + " " + side + " " + castling + " " + enpassant + " " + counters;
 }
 
 // A tag pair: the value without leading or trailing blanks, its quotes and
@@ -591,10 +720,11 @@ int cmd_savegame() {
   for (int p = 0; p <= last; p++) {
     const std::string text = read_game_record(p);
     if (p == 0 && text.empty()) {
-      buffer += "1... ";  // the game began with Black to move
+      // the game began with Black to move
+      buffer += std::to_string(setboard_move_number) + "... ";
       continue;
     }
-    if (p % 2 == 0) buffer += std::to_string(p / 2 + 1) + ". ";
+    if (p % 2 == 0) buffer += std::to_string(p / 2 + setboard_move_number) + ". ";
     buffer += text + " ";
     if (buffer.size() >= 60) {
       fprintf(out, "%s\n", buffer.c_str());
@@ -615,7 +745,7 @@ namespace {}  // namespace
 int cmd_savepos() {
   tokenize(command_line, DELIM_PATH);
   if (nargs > 1 && std::strcmp(args[1], "*") == 0) {
-    initial_position_fen = position_notation(game::wtm);
+    initial_position_fen = position_notation(game::wtm, shown_move_number(move_number));
     return CMD_DONE;
   }
   FILE* file = stdout;
@@ -627,7 +757,8 @@ int cmd_savepos() {
       return CMD_DONE;
     }
   }
-  fprintf(file, "setboard %s\n", position_notation(game::wtm).c_str());
+  fprintf(file, "setboard %s\n",
+          position_notation(game::wtm, shown_move_number(move_number)).c_str());
   if (file != stdout) {
     fprintf(file, "exit\n");
     fclose(file);
@@ -644,11 +775,20 @@ int cmd_setboard() {
     // A front end sends standard FEN and expects a position it cannot set
     // up to be refused, the old one staying.
     const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));
-    if (!set_up_standard_fen(fields, nullptr)) {
-      printf("tellusererror Illegal position\n");
+    int full_move = 1;
+    if (!set_up_standard_fen(fields, &full_move)) {
+      // The refusal quotes the position, so that a front end can tell which
+      // of its positions was refused.
+      std::string fen = command_line + std::strspn(command_line, " \t");
+      fen.erase(0, fen.find_first_of(" \t"));
+      const size_t first = fen.find_first_not_of(" \t\r\n");
+      fen = first == std::string::npos ? "" : fen.substr(first);
+      fen.erase(fen.find_last_not_of(" \t\r\n") + 1);
+      printf("tellusererror Illegal position: %s\n", fen.c_str());
       fflush(stdout);
       return CMD_DONE;
     }
+    setboard_move_number = full_move;
   } else {
     const char* words[TOKEN_SLOTS];
     for (int i = 1; i < nargs; i++) words[i - 1] = args[i];

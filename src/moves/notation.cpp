@@ -118,6 +118,22 @@ MoveText read_algebraic(const char* text, int wtm) {
     *equals = '\0';
   }
   size_t length = strlen(s);
+  // An en-passant capture may carry "ep" or "e.p." after its square.
+  for (const char* suffix : {"e.p.", "ep"}) {
+    const size_t n = strlen(suffix);
+    if (length > n && !strcmp(s + length - n, suffix) && is_rank(s[length - n - 1])) {
+      length -= n;
+      s[length] = '\0';
+      t.capture = true;
+      break;
+    }
+  }
+  // A promotion may also be written without "=": b8N, g1Q.
+  if (!t.promote && length >= 2 && strchr("NBRQKnbrqk", s[length - 1]) &&
+      (s[length - 2] == '1' || s[length - 2] == '8')) {
+    t.promote = letter_code(s[--length]);
+    s[length] = '\0';
+  }
   if (length && is_rank(s[length - 1])) {
     t.to_rank = s[--length] - '1';
     s[length] = '\0';
@@ -195,7 +211,8 @@ bool passes_trial(Position& pos, Move m, int wtm, bool must_check) {
   return ok;
 }
 
-Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent, int prepared) {
+Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent, int prepared,
+             const char** why = nullptr) {
   pos.position_status[SCRATCH_PLY] = pos.position_status[ply];
   Move generated[kGenerateRoom];
   const Move* begin = generated;
@@ -222,6 +239,8 @@ Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent, int
   if (survivors == 1) return survivor;
   // bc4 and bxc3 prefer the pawn when both readings are legal.
   if (t.bishop_or_b_pawn && survivors > 1 && pawn_survivors == 1) return pawn_survivor;
+  const char* refusal = !survivors ? "illegal" : t.unrecognisable ? "unrecognizable" : "ambiguous";
+  if (why) *why = refusal;
   if (!silent) {
     if (!survivors)
       console_print(0, "illegal move.\n");
@@ -231,6 +250,12 @@ Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent, int
       console_print(0, "move is ambiguous.\n");
   }
   return 0;
+}
+
+MoveText read_move_text(const char* text, int wtm) {
+  const bool coordinates =
+      is_file(text[0]) && is_rank(text[1]) && is_file(text[2]) && is_rank(text[3]);
+  return coordinates ? read_coordinates(text) : read_algebraic(text, wtm);
 }
 
 // Whether side, in check in the position after a move made at the scratch
@@ -318,10 +343,7 @@ void prepare_ponder_moves(Position& pos, int wtm) {
 
 Move input_move(Position& pos, const char* text, int ply, int wtm, int silent, int prepared) {
   if (!text) text = "";
-  const bool coordinates =
-      is_file(text[0]) && is_rank(text[1]) && is_file(text[2]) && is_rank(text[3]);
-  const MoveText t = coordinates ? read_coordinates(text) : read_algebraic(text, wtm);
-  return resolve(pos, t, ply, wtm, silent, prepared);
+  return resolve(pos, read_move_text(text, wtm), ply, wtm, silent, prepared);
 }
 
 const char* output_move(Position& pos, Move move, int ply, int wtm) {
@@ -427,6 +449,16 @@ int parse_game_move(Position& pos, const char* token, int ply, int wtm) {
   if (!text) return 0;
   if (!strcmp(text, "exit")) return -1;
   return int(input_move(pos, text, ply, wtm, 1, 0));
+}
+
+const char* game_move_refusal(Position& pos, const char* token, int ply, int wtm) {
+  if (!token) return "unrecognizable";
+  const char* text = game_text_move(token, "0123456789./-");
+  if (!text) return "unrecognizable";
+  if (!strcmp(text, "exit")) return nullptr;
+  const char* why = nullptr;
+  resolve(pos, read_move_text(text, wtm), ply, wtm, 1, 0, &why);
+  return why;
 }
 
 void reset_notation() { startup_values.restore(); }

@@ -56,3 +56,8 @@ int read_game_move(Position& pos, FILE* file, int wtm, int once);
 // One token of game text at ply for wtm: the move, 0 if it is none, -1 for
 // "exit".
 int parse_game_move(Position& pos, const char* token, int ply, int wtm);
+
+// Why parse_game_move finds no move in token: "illegal" (no legal move
+// fits), "ambiguous" (several do) or "unrecognizable" (the text names no
+// move). nullptr when it finds one, and for "exit".
+const char* game_move_refusal(Position& pos, const char* token, int ply, int wtm);

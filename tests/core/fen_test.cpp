@@ -117,23 +117,119 @@ TEST(Setboard, EnpassantTargetsThatCannotBeCaptured) {
 }
 
 TEST(Setboard, MinusSignForCastling) {
-  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K6k", "w", "-"}), "castling status is bad.\n");
+  // Standard FEN's "-" for no right is taken without a message.
+  EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K6k", "w", "-"}), "");
   EXPECT_EQ(position.position_status[0].w_castle, 0);
   EXPECT_EQ(position.position_status[0].b_castle, 0);
   EXPECT_EQ(position.board[A1], KING);
   EXPECT_EQ(position.board[H1], -KING);
-  // One message per bad character.
+  // Inside other letters it is a bad character: one message per character.
   EXPECT_EQ(run_setboard({"8/8/8/8/8/8/8/K6k", "w", "x-"}),
             "castling status is bad.\ncastling status is bad.\n");
 }
 
-TEST(Setboard, StandardFenFieldsPrintTheEnpassantMessage) {
-  // The fourth word "-" of standard FEN is no square.
-  EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "-"}), "enpassant status is bad.\n");
+// The six fields of standard FEN: "-" for no square, then the halfmove
+// clock, which the fifty-move count takes, and the move number.
+TEST(Setboard, StandardFenFields) {
+  EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "-"}), "");
   EXPECT_EQ(position.position_status[0].enpassant_target, 0);
   EXPECT_EQ(position.position_status[0].w_castle, 3);
-  // Further words (half-move clock, move number) are not read.
-  EXPECT_EQ(run_setboard({START[0], "w", "KQkq", "e3", "0", "1"}), "");
+  struct Case {
+    std::vector<const char*> words;
+    int rule_50_moves, move_number, w_castle, b_castle, enpassant_target;
+  } cases[] = {
+      {{"4k3/8/8/8/8/8/8/4K2R", "w", "K", "-", "99", "80"}, 99, 80, 1, 0, 0},
+      {{"4k3/8/8/8/8/8/8/4K2R", "w", "-", "-", "0", "1"}, 0, 1, 0, 0, 0},
+      {{"4k3/8/8/3pP3/8/8/8/4K3", "w", "-", "d6", "0", "33"}, 0, 33, 0, 0, sq("d6")},
+      {{"r3k2r/8/8/8/8/8/8/R3K2R", "b", "KQkq", "-", "7"}, 7, 1, 3, 3, 0},
+      // Words that are no counters are passed over (an EPD operation).
+      {{"4k3/8/8/8/8/8/8/4K3", "w", "-", "-", "bm", "Kd2;"}, 0, 1, 0, 0, 0},
+      {{"4k3/8/8/8/8/8/8/4K3", "w", "-", "-", "12", "x"}, 12, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    position.position_status[0].rule_50_moves = 55;
+    EXPECT_EQ(run_setboard(c.words), "") << c.words[0];
+    const PositionStatus& status = position.position_status[0];
+    EXPECT_EQ(status.rule_50_moves, c.rule_50_moves) << c.words[0];
+    EXPECT_EQ(setboard_move_number, c.move_number) << c.words[0];
+    EXPECT_EQ(status.w_castle, c.w_castle) << c.words[0];
+    EXPECT_EQ(status.b_castle, c.b_castle) << c.words[0];
+    EXPECT_EQ(status.enpassant_target, c.enpassant_target) << c.words[0];
+  }
+  // The stored start position keeps the fifty-move count unless its text
+  // gives a clock.
+  position.position_status[0].rule_50_moves = 9;
+  run_setboard({"4k3/8/8/8/8/8/8/4K3", "w", "-", "-"}, 1);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 9);
+  run_setboard({"4k3/8/8/8/8/8/8/4K3", "w", "-", "-", "30", "41"}, 1);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 30);
+  EXPECT_EQ(setboard_move_number, 41);
+}
+
+// Castling rights spelled by the files of the rooks, as in Shredder-FEN:
+// the same rights, the same position key.
+TEST(Setboard, CastlingLettersOfTheRookFiles) {
+  const char* const placement = "r3k2r/8/8/8/8/8/8/R3K2R";
+  ASSERT_EQ(run_setboard({placement, "w", "KQkq"}), "");
+  const uint64_t all_rights = position.hash_key;
+  struct Case {
+    const char* letters;
+    int w_castle, b_castle;
+  } cases[] = {{"HAha", 3, 3}, {"H", 1, 0}, {"A", 2, 0}, {"h", 0, 1}, {"a", 0, 2}, {"Ha", 1, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_setboard({placement, "w", c.letters, "-", "0", "1"}), "") << c.letters;
+    EXPECT_EQ(position.position_status[0].w_castle, c.w_castle) << c.letters;
+    EXPECT_EQ(position.position_status[0].b_castle, c.b_castle) << c.letters;
+  }
+  run_setboard({placement, "w", "HAha"});
+  EXPECT_EQ(position.hash_key, all_rights);
+  // A file without its rook is refused as K or Q would be.
+  EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K2R", "w", "A"}),
+            "ERROR-- castling status does not match board position\n");
+  // Standard FEN, as the front ends send it.
+  int full_move = 0;
+  ASSERT_TRUE(set_up_standard_fen({placement, "w", "HAha", "-", "0", "1"}, &full_move));
+  EXPECT_EQ(position.hash_key, all_rights);
+  ASSERT_TRUE(set_up_standard_fen({placement, "b", "Hh", "-", "3", "9"}, &full_move));
+  EXPECT_EQ(position.position_status[0].w_castle, 1);
+  EXPECT_EQ(position.position_status[0].b_castle, 1);
+  EXPECT_EQ(position.position_status[0].rule_50_moves, 3);
+  EXPECT_EQ(full_move, 9);
+  // Files other than those of the corner rooks are no rights of this game.
+  EXPECT_FALSE(set_up_standard_fen({placement, "w", "GAha", "-", "0", "1"}, &full_move));
+}
+
+// savepos writes the counters only when they are not those of a new game,
+// so that the notation of the start position stays as it was.
+TEST(Setboard, NotationWithCounters) {
+  struct Case {
+    std::vector<const char*> words;
+    int full_move;
+    const char* notation;
+  } cases[] = {
+      {{"4k3/8/8/8/8/8/8/4K2R", "w", "K", "-", "99", "80"}, 80, "4k///////4K2R/ w K - 99 80"},
+      {{"4k3/8/8/8/8/8/8/4K2R", "b", "-", "-", "0", "7"}, 7, "4k///////4K2R/ b - - 0 7"},
+      {{"4k3/8/8/3pP3/8/8/8/4K3", "w", "-", "d6", "3", "1"}, 1, "4k///3pP////4K/ w - d6 3 1"},
+      {{"4k3/8/8/8/8/8/8/4K2R", "w", "K", "-", "0", "1"}, 1, "4k///////4K2R/ w K"},
+  };
+  for (const Case& c : cases) {
+    run_setboard(c.words);
+    EXPECT_EQ(position_notation(setboard_wtm, c.full_move), c.notation) << c.words[0];
+    // setboard reads it back to the same counters.
+    const std::string text = c.notation;
+    std::vector<std::string> words;
+    for (size_t at = 0; at != std::string::npos;) {
+      const size_t end = text.find(' ', at);
+      words.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+      at = end == std::string::npos ? end : end + 1;
+    }
+    std::vector<const char*> pointers;
+    for (const std::string& word : words) pointers.push_back(word.c_str());
+    const PositionStatus before = position.position_status[0];
+    EXPECT_EQ(run_setboard(pointers), "") << c.notation;
+    EXPECT_EQ(std::memcmp(&position.position_status[0], &before, sizeof before), 0) << c.notation;
+    EXPECT_EQ(setboard_move_number, c.full_move) << c.notation;
+  }
 }
 
 TEST(Setboard, NineSquaresOnARankChangesNothing) {
@@ -206,7 +302,7 @@ TEST(Setboard, SideToMove) {
 }
 
 TEST(Setboard, BadEnpassantWord) {
-  const char* bad[] = {"d9", "d", "d66", "i3", "-", "D6"};
+  const char* bad[] = {"d9", "d", "d66", "i3", "--", "D6"};
   for (const char* word : bad) {
     EXPECT_EQ(run_setboard({"r3k2r/8/8/3pP3/8/8/8/R3K2R", "w", "KQkq", word}),
               "enpassant status is bad.\n")

@@ -83,6 +83,54 @@ TEST(GameFiles, LogsAreNumberedAfterThoseThatExist) {
   EXPECT_NE(read_work_file(result, "log/006.log").find("White(1): e4\n"), std::string::npos);
 }
 
+// "c" on the command line continues the game of the last log: its record
+// is read back whole (and kept), not emptied before it is read.
+TEST(GameFiles, ContinueReadsTheLastGameBack) {
+  RunSetup first;
+  first.input = "sd 1\ne4\nforce e5\nd4\nforce exd4\nquit\n";
+  first.make_dirs = {"log"};
+  RunResult played;
+  run_vorlan(first, played);
+  ASSERT_EQ(played.status, 0) << played.output;
+  const std::string record = read_work_file(played, "log/001.gam");
+  ASSERT_EQ(record, "       e4\n       e5\n       d4\n     exd4\n");
+
+  RunSetup next;
+  next.args = {"c"};
+  next.input = "history\nsavepos\nquit\n";
+  next.make_dirs = {"log"};
+  next.files = {{"log/001.gam", record}, {"log/001.log", read_work_file(played, "log/001.log")}};
+  RunResult continued;
+  run_vorlan(next, continued);
+  ASSERT_EQ(continued.status, 0) << continued.output;
+  EXPECT_EQ(find_in_order(continued.output,
+                          {"    white       black\n  1  e4          e5        \n"
+                           "  2  d4          exd4      \n",
+                           "setboard rnbqkbnr/pppp1ppp///3pP//PPP2PPP/RNBQKBNR/ w KQkq - 0 3\n"}),
+            "")
+      << continued.output;
+  EXPECT_EQ(read_work_file(continued, "log/001.gam"), record);
+  EXPECT_EQ(continued.output.find("nothing to continue"), std::string::npos) << continued.output;
+}
+
+// A game record is never emptied before it is read: not by a fresh start
+// when its log was deleted, nor by a "c" that finds nothing to continue.
+TEST(GameFiles, RecordsWithoutTheirLogAreKept) {
+  const std::string record = "       e4\n       e5\n";
+  for (const char* arg : {"", "c"}) {
+    RunSetup setup;
+    if (*arg) setup.args = {arg};
+    setup.input = "sd 1\nd4\nquit\n";
+    setup.make_dirs = {"log"};
+    setup.files = {{"log/001.gam", record}};
+    RunResult result;
+    run_vorlan(setup, result);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(read_work_file(result, "log/001.gam"), record) << arg;
+    EXPECT_EQ(read_work_file(result, "log/002.gam").substr(0, 10), "       d4\n") << arg;
+  }
+}
+
 TEST(GameFiles, LogPathOnTheCommandLineMovesTheFiles) {
   RunSetup setup;
   setup.input = "sd 1\ne4\nquit\n";

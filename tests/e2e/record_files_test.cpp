@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e_runner.h"
 
@@ -21,7 +23,8 @@ const char kGameInput[] =
 
 // The position after 11. dxe5, in standard FEN and as savepos writes it.
 const char kFinalFen[] = "r1bq1rk1/2pnbppp/p2p1n2/1p2P3/4P3/1BP2N1P/PP3PP1/RNBQR1K1 b - - 0 11";
-const char kFinalSavepos[] = "setboard r1bq1rk/2pnbppp/p2p1n/1p2P/4P/1BP2N1P/PP3PP/RNBQR1K/ b \n";
+const char kFinalSavepos[] =
+    "setboard r1bq1rk/2pnbppp/p2p1n/1p2P/4P/1BP2N1P/PP3PP/RNBQR1K/ b - - 0 11\n";
 
 const char kHistory[] =
     "    white       black\n"
@@ -123,11 +126,166 @@ TEST(RecordFiles, AGameFromASetUpPositionReadsBackFromThere) {
   ASSERT_NE(pgn.find("[FEN \""), std::string::npos) << pgn;
   RunResult read;
   read_game(pgn, read, "undo\nsavepos\n");
-  EXPECT_EQ(find_in_order(read.output, {"setboard 4k/6pp/5p//2P//PP/3K/ b \n",
-                                        "setboard 4k/6pp/5p////PPP/3K/ w \n"}),
+  EXPECT_EQ(find_in_order(read.output, {"setboard 4k/6pp/5p//2P//PP/3K/ b - - 0 2\n",
+                                        "setboard 4k/6pp/5p////PPP/3K/ w - - 0 2\n"}),
             "")
       << read.output;
   EXPECT_EQ(read.output.find("illegal"), std::string::npos) << read.output;
+}
+
+// The history command's listing of moves (White's first), as it prints
+// them: the move number in three places, then each move in a field of ten
+// after two blanks; "  ..." when Black is to move.
+std::string history_of(const std::vector<std::string>& moves, int first_number = 1) {
+  std::string text = "    white       black\n";
+  char field[32];
+  for (size_t i = 0; i < moves.size(); i++) {
+    if (i % 2 == 0) {
+      snprintf(field, sizeof field, "%3d", int(i / 2) + first_number);
+      text += field;
+    }
+    snprintf(field, sizeof field, "  %-10s", moves[i].c_str());
+    text += field;
+    if (i % 2 == 1) text += "\n";
+  }
+  if (moves.size() % 2 == 1) text += "  ...\n";
+  return text;
+}
+
+// What read cannot take as a move ends the game there, with the move number
+// and the text; a second game in the file is not merged into the first;
+// promotions without "=", the en-passant mark, variations and comments
+// after ";" are read.
+TEST(RecordFiles, ReadStopsWhereAMoveCannotBeRead) {
+  struct Case {
+    const char* name;
+    const char* pgn;
+    std::vector<std::string> history;
+    const char* message;  // nullptr: no message
+  } cases[] = {
+      {"ambiguous",
+       "1. d4 d5 2. Nf3 Nf6 3. Nd2 e6 4. e3 Be7 5. Bd3 *\n",
+       {"d4", "d5", "Nf3", "Nf6"},
+       "ERROR!  move 3. Nd2 is ambiguous"},
+      {"promotions without =",
+       "[FEN \"8/1P5k/8/8/8/8/6p1/K7 w - - 0 1\"]\n\n1. b8N g1Q+ 2. Ka2 Qg2+ *\n",
+       {"b8=N", "g1=Q+", "Ka2", "Qg2+"},
+       nullptr},
+      {"en passant marks",
+       "1. e4 Nf6 2. e5 d5 3. exd6ep cxd6 4. d4 Nc6 5. d5 e5 6. dxe6 e.p. *\n",
+       {"e4", "Nf6", "e5", "d5", "exd6", "cxd6", "d4", "Nc6", "d5", "e5", "dxe6"},
+       nullptr},
+      {"two games",
+       "[Event \"a\"]\n\n1. e4 e5 1-0\n\n[Event \"b\"]\n\n1. d4 d5 0-1\n",
+       {"e4", "e5"},
+       "game.pgn holds 1 more game: read takes the first only."},
+      {"two games without a result",
+       "[Event \"a\"]\n\n1. e4 e5\n[Event \"b\"]\n1. d4 d5\n[Event \"c\"]\n1. c4 *\n",
+       {"e4", "e5"},
+       "game.pgn holds 2 more games: read takes the first only."},
+      {"illegal", "1. e4 e5 2. Ke3 Nc6 *\n", {"e4", "e5"}, "ERROR!  move 2. Ke3 is illegal"},
+      {"illegal for Black",
+       "1. e4 e5 2. Nf3 Ke6 3. Bc4 *\n",
+       {"e4", "e5", "Nf3"},
+       "ERROR!  move 2... Ke6 is illegal"},
+      {"unrecognizable",
+       "1. e4 e5 2. Nf3 Nc6 3. Bb5 zz9 4. O-O *\n",
+       {"e4", "e5", "Nf3", "Nc6", "Bb5"},
+       "ERROR!  move 3... zz9 is illegal"},
+      {"evaluation signs, then a null move",
+       "1. e4 e5 += 2. Nf3 \xC2\xB1 Nc6 !? 3. Bb5 -- 4. O-O *\n",
+       {"e4", "e5", "Nf3", "Nc6", "Bb5"},
+       "ERROR!  move 3... -- is unrecognizable"},
+      {"variations and comments",
+       "1. e4 (1. d4 d5 (1... Nf6 2. c4) 2. c4) e5 ; 2. d4 is a comment\n"
+       "2. Nf3 {a (brace} Nc6 (2... d6) 3. Bb5 *\n",
+       {"e4", "e5", "Nf3", "Nc6", "Bb5"},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    RunResult read;
+    read_game(c.pgn, read);
+    EXPECT_NE(read.output.find(history_of(c.history)), std::string::npos) << c.name << "\n"
+                                                                          << read.output;
+    if (c.message) {
+      EXPECT_NE(read.output.find(c.message), std::string::npos) << c.name << "\n" << read.output;
+    } else {
+      EXPECT_EQ(read.output.find("ERROR"), std::string::npos) << c.name << "\n" << read.output;
+    }
+    if (!c.message || !std::strstr(c.message, "more game")) {
+      EXPECT_EQ(read.output.find("more game"), std::string::npos) << c.name << "\n" << read.output;
+    }
+  }
+}
+
+// Promotions without "=" and the en-passant mark are moves at the console
+// too.
+TEST(RecordFiles, MoveFormsOfGameFilesAreReadAtTheConsole) {
+  RunSetup setup;
+  setup.make_dirs = {"log"};
+  // Each move of the engine is replaced by the one that follows "force".
+  setup.input =
+      "sd 1\nsetboard 8/1P5k/8/8/8/8/6p1/K7 w\nb8N\nforce g1Q+\nsavepos\n"
+      "setboard 4k3/8/8/3pP3/8/8/8/4K3 w d6\nexd6ep\nhistory\nquit\n";
+  RunResult result;
+  run_vorlan(setup, result);
+  EXPECT_EQ(result.output.find("move is ambiguous"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("illegal move"), std::string::npos) << result.output;
+  EXPECT_EQ(
+      find_in_order(result.output, {"setboard 1N/7k//////K5q/ w - - 0 2\n", "  1  exd6        "}),
+      "")
+      << result.output;
+}
+
+// A set-up position keeps its halfmove clock and move number: the saved
+// game's FEN tag and move numbers, the history and savepos show them, and
+// read takes them back from the FEN tag.
+TEST(RecordFiles, MoveCountersOfASetUpPositionAreKept) {
+  const char pgn[] =
+      "[Event \"counters\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/p7/4K3 b - - 0 40\"]\n\n"
+      "40... a1=Q+ 41. Kd2 *\n";
+  RunResult read;
+  read_game(pgn, read, "savegame saved.pgn\n");
+  EXPECT_NE(read.output.find(history_of({"", "a1=Q+", "Kd2"}, 40)), std::string::npos)
+      << read.output;
+  // After 41. Kd2 the clock counts one half-move since the promotion.
+  EXPECT_NE(read.output.find("setboard 4k//////3K/q/ b - - 1 41\n"), std::string::npos)
+      << read.output;
+  const std::string saved = read_work_file(read, "saved.pgn");
+  EXPECT_EQ(find_in_order(saved, {"[FEN \"4k3/8/8/8/8/8/p7/4K3 b - - 0 40\"]\n",
+                                  "\n40... a1=Q+ 41. Kd2 *\n"}),
+            "")
+      << saved;
+
+  // At the console: the standard FEN with its "-" fields is taken without
+  // a message, and its clock counts toward the fifty-move rule.
+  RunSetup setup;
+  setup.make_dirs = {"log"};
+  setup.input =
+      "setboard 4k3/8/8/8/8/8/8/4K2R w K - 99 80\nsavepos\nsd 6\ngo\nsavegame\nundo\nsavepos\n"
+      "quit\n";
+  RunResult console;
+  run_vorlan(setup, console);
+  for (const char* refusal : {"castling status is bad", "enpassant status is bad"})
+    EXPECT_EQ(console.output.find(refusal), std::string::npos) << console.output;
+  EXPECT_EQ(find_in_order(console.output, {"setboard 4k///////4K2R/ w K - 99 80\n",
+                                           "game is a draw by the 50 move rule.",
+                                           "[FEN \"4k3/8/8/8/8/8/8/4K2R w K - 99 80\"]\n", "\n80. ",
+                                           "setboard 4k///////4K2R/ w K - 99 80\n"}),
+            "")
+      << console.output;
+}
+
+// Tag values of any length survive a read and a save.
+TEST(RecordFiles, LongTagValuesAreKeptWhole) {
+  const std::string event(200, 'e');
+  const std::string white = "Grandmaster With A Name Longer Than Thirty-One Characters";
+  const std::string pgn = "[Event \"" + event + "\"]\n[White \"" + white + "\"]\n\n1. e4 e5 *\n";
+  RunResult read;
+  read_game(pgn, read, "savegame saved.pgn\n");
+  const std::string saved = read_work_file(read, "saved.pgn");
+  EXPECT_NE(saved.find("[Event \"" + event + "\"]\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[White \"" + white + "\"]\n"), std::string::npos) << saved;
 }
 
 // Tag values are trimmed, and their quotes and backslashes escaped as PGN

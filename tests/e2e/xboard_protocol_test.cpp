@@ -192,8 +192,11 @@ TEST(XboardProtocol, StandardFenInSetboard) {
   });
   EXPECT_EQ(
       find_in_order(output, {"game is a draw by the 50 move rule.", "4k///////4K2R/ w K\n",
-                             "tellusererror Illegal position\n", "tellusererror Illegal position\n",
-                             "tellusererror Illegal position\n", "tellusererror Illegal position\n",
+                             // Each refusal quotes the position refused.
+                             "tellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n",
+                             "tellusererror Illegal position: 4k3/9/8/8/8/8/8/4K2R w - - 0 1\n",
+                             "tellusererror Illegal position: 4k3/8/8/8/8/8/8/4K2R x - - 0 1\n",
+                             "tellusererror Illegal position: 4k2R/8/8/8/8/8/8/4K3 w - - 0 1\n",
                              "4k///////4K2R/ w K\n"}),
       "")
       << output;

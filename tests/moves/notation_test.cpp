@@ -82,6 +82,8 @@ TEST_F(NotationInput, TextForms) {
   const char* promotion = "k7/4P3/8/8/8/8/8/4K3 w";
   const char* capture_promotion = "1r2k3/P7/8/8/8/8/8/4K3 w";
   const char* en_passant = "4k3/8/8/3pP3/8/8/8/4K3 w d6";
+  const char* two_promotions_w = "8/1P5k/8/8/8/8/6p1/K7 w";
+  const char* two_promotions_b = "8/1P5k/8/8/8/8/6p1/K7 b";
   const char* pinned_knight = "4k3/4r3/8/8/8/8/4N3/4K3 w";
   const char* knight_checks = "8/8/8/6k1/8/8/8/4K1N1 w";
   const char* discovered = "8/8/7k/8/8/8/3N4/2B1K1N1 w";
@@ -164,7 +166,26 @@ TEST_F(NotationInput, TextForms) {
       {capture_promotion, "axb8=Q+", make_move_word(A7, B8, PAWN, ROOK, QUEEN), ""},
       {capture_promotion, "axb8=N", make_move_word(A7, B8, PAWN, ROOK, KNIGHT), ""},
       {capture_promotion, "a8=Q", make_move_word(A7, A8, PAWN, 0, QUEEN), ""},
+      // A promotion without "=", as some game files write it.
+      {promotion, "e8Q", e7e8q, ""},
+      {promotion, "e8q", e7e8q, ""},
+      {promotion, "e8Q+", e7e8q, ""},
+      {promotion, "e8N", make_move_word(E7, E8, PAWN, 0, KNIGHT), ""},
+      {promotion, "e8N+", 0, kIllegal},
+      {promotion, "e8K", 0, kIllegal},
+      {capture_promotion, "axb8Q+", make_move_word(A7, B8, PAWN, ROOK, QUEEN), ""},
+      {capture_promotion, "axb8N", make_move_word(A7, B8, PAWN, ROOK, KNIGHT), ""},
+      {two_promotions_w, "b8N", make_move_word(B7, B8, PAWN, 0, KNIGHT), ""},
+      {two_promotions_w, "b8Q", make_move_word(B7, B8, PAWN, 0, QUEEN), ""},
+      {two_promotions_w, "b8B", make_move_word(B7, B8, PAWN, 0, BISHOP), ""},
+      {two_promotions_b, "g1Q+", make_move_word(G2, G1, PAWN, 0, QUEEN), ""},
+      {two_promotions_b, "g1R", make_move_word(G2, G1, PAWN, 0, ROOK), ""},
       {en_passant, "exd6", make_move_word(E5, D6, PAWN, PAWN), ""},
+      // The en-passant mark after the square.
+      {en_passant, "exd6ep", make_move_word(E5, D6, PAWN, PAWN), ""},
+      {en_passant, "exd6e.p.", make_move_word(E5, D6, PAWN, PAWN), ""},
+      {en_passant, "ed6ep", make_move_word(E5, D6, PAWN, PAWN), ""},
+      {en_passant, "e6ep", 0, kIllegal},
       {en_passant, "ed6", make_move_word(E5, D6, PAWN, PAWN), ""},
       {en_passant, "e5d6", make_move_word(E5, D6, PAWN, PAWN), ""},
       {pinned_knight, "Nc3", 0, kIllegal},
@@ -468,6 +489,40 @@ TEST_F(NotationGameText, ParseGameMove) {
     CaptureStdout();
     EXPECT_EQ(parse_game_move(position, c.token, 0, setboard_wtm), c.expected) << c.token;
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
+  }
+}
+
+// What game text that names no single legal move is said to be.
+TEST_F(NotationGameText, RefusalOfAGameMove) {
+  struct Case {
+    const char* fen;
+    const char* token;
+    const char* refusal;  // nullptr: the token is a move (or "exit")
+  };
+  const char* two_knights = "4k3/8/8/8/8/8/3N4/4K1N1 w";
+  const char* two_bishops = "4k3/8/8/8/8/8/8/B3B1K1 w";
+  const Case cases[] = {
+      {kStart, "3.e4", nullptr},
+      {kStart, "exit", nullptr},
+      {kStart, "Ke2", "illegal"},
+      {kStart, "2.Ke3", "illegal"},
+      {two_knights, "Nf3", "ambiguous"},
+      {two_knights, "3.Nf3", "ambiguous"},
+      {two_bishops, "bzc3", "unrecognizable"},
+      {kStart, "--", "unrecognizable"},
+  };
+  for (const Case& c : cases) {
+    setup_fen(c.fen);
+    const Position before = position;
+    CaptureStdout();
+    const char* refusal = game_move_refusal(position, c.token, 0, setboard_wtm);
+    EXPECT_EQ(GetCapturedStdout(), "") << c.token;
+    if (c.refusal) {
+      EXPECT_STREQ(refusal, c.refusal) << c.token;
+    } else {
+      EXPECT_EQ(refusal, nullptr) << c.token;
+    }
+    EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0) << c.token;
   }
 }
 
