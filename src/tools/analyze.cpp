@@ -14,6 +14,7 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "search/iterate.h"
+#include "search/report.h"
 #include "search/search_state.h"
 
 namespace {
@@ -51,7 +52,8 @@ bool next_line(char* line, int wtm) {
   }
   for (;;) {
     if (!hooks.read_line(line)) return false;
-    console_print(0, "%s\n", line);
+    // A front end knows what it sent.
+    if (!modes.xboard_mode) console_print(0, "%s\n", line);
     const std::vector<std::string> words = split(line);
     if (words.empty() || words[0].find("timeleft") == std::string::npos) return true;
     prompt(wtm);
@@ -70,7 +72,7 @@ void analyze() {
   evaluation.plain_draw_score = 1;
   modes.analyze_mode = 1;
   if (!modes.xboard_mode && verbosity < 5) verbosity = 5;
-  printf("Analyze Mode: type \"exit\" to terminate.\n");
+  if (!front_end_only()) printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
 
   for (;;) {
@@ -86,8 +88,12 @@ void analyze() {
     if (!next_line(line, wtm)) break;
     const std::vector<std::string> words = split(line);
     if (words.empty()) continue;
-    const std::string& first = words[0];
-    if (first == "exit") break;
+    if (words[0] == "exit") break;
+    // A front end's "usermove MOVE" is the move, whether it stopped the
+    // search or came after the search had ended by itself.
+    const bool user_move = words[0] == "usermove";
+    if (user_move && words.size() < 2) continue;
+    const std::string& first = user_move ? words[1] : words[0];
 
     const Move move = input_move(position, first.c_str(), 0, wtm, 1, 0);
     if (move) {
@@ -99,6 +105,11 @@ void analyze() {
       game_search.last_mate_score = 0;
       wtm ^= 1;
       if (wtm) move_number++;
+      continue;
+    }
+    if (user_move) {
+      printf("Illegal move: %s\n", first.c_str());
+      fflush(stdout);
       continue;
     }
     if (std::strncmp("back", first.c_str(), first.size()) == 0) {
@@ -114,12 +125,18 @@ void analyze() {
       display_position = position;
       continue;
     }
-    if (hooks.execute(line) == 0) console_print(0, "illegal move.\n");
+    if (hooks.execute(line) == 0) {
+      if (modes.xboard_mode)
+        printf("Error (unknown command): %s\n", first.c_str());
+      else
+        console_print(0, "illegal move.\n");
+      fflush(stdout);
+    }
     display_position = position;
   }
 
   modes.analyze_mode = 0;
-  printf("analyze complete.\n");
+  if (!front_end_only()) printf("analyze complete.\n");
   fflush(stdout);
   evaluation.plain_draw_score = saved_plain;
   modes.pondering = 0;
