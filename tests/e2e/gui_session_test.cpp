@@ -174,11 +174,11 @@ TEST(GuiSession, AnalyzeModeKeepsTheBoardAfterItsSearchHasEnded) {
 // The thinking lines of a front end's search: moves only, no marks.
 TEST(GuiSession, ThinkingLinesCarryMovesOnly) {
   LiveEngine engine(plain_setup());
-  start_session(
-      engine,
-      {"new", "post", "force",
-       "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", "sd 9", "go"});
-  ASSERT_TRUE(shows(engine, "\nmove "));
+  start_session(engine,
+                {"new", "post", "force",
+                 "setboard r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+                 "sd 10", "go"});
+  ASSERT_TRUE(shows(engine, "\t10 "));
   std::istringstream lines(engine.output());
   int thinking = 0;
   for (std::string line; std::getline(lines, line);) {
