@@ -1,6 +1,7 @@
 // Analyze mode.
 #include "tools/analyze.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,14 +76,22 @@ void analyze() {
   if (!front_end_only()) printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
 
+  // Behind a front end an analysis that has ended by itself is not run again
+  // for a line that leaves the position as it is ("." or "ping" do).
+  bool search = true;
+  bool finished = false;
   for (;;) {
-    position.position_status[1] = position.position_status[0];
-    clear_ponder_variation(game_search);
-    modes.input_pending = 0;
-    modes.pondering = 1;
-    iterate(game_search, wtm, SEARCH_MOVE);
-    modes.pondering = 0;
-    if (game_search.book_move_played) game_search.moves_out_of_book = 0;
+    if (search) {
+      position.position_status[1] = position.position_status[0];
+      clear_ponder_variation(game_search);
+      modes.input_pending = 0;
+      modes.pondering = 1;
+      iterate(game_search, wtm, SEARCH_MOVE);
+      modes.pondering = 0;
+      if (game_search.book_move_played) game_search.moves_out_of_book = 0;
+      finished = !modes.input_pending;
+    }
+    search = true;
 
     prompt(wtm);
     if (!next_line(line, wtm)) break;
@@ -107,9 +116,11 @@ void analyze() {
       if (wtm) move_number++;
       continue;
     }
+    const bool keep_analysis = modes.xboard_mode && finished;
     if (user_move) {
       printf("Illegal move: %s\n", first.c_str());
       fflush(stdout);
+      search = !keep_analysis;
       continue;
     }
     if (std::strncmp("back", first.c_str(), first.size()) == 0) {
@@ -125,6 +136,10 @@ void analyze() {
       display_position = position;
       continue;
     }
+    const uint64_t key = position.hash_key;
+    const int side = wtm;
+    const bool sets_position = first == "new" || first == "setboard" || first == "undo" ||
+                               first == "remove" || first == "edit";
     if (hooks.execute(line) == 0) {
       if (modes.xboard_mode)
         printf("Error (unknown command): %s\n", first.c_str());
@@ -133,6 +148,7 @@ void analyze() {
       fflush(stdout);
     }
     display_position = position;
+    search = !(keep_analysis && !sets_position && key == position.hash_key && side == wtm);
   }
 
   modes.analyze_mode = 0;

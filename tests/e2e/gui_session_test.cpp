@@ -171,6 +171,26 @@ TEST(GuiSession, AnalyzeModeKeepsTheBoardAfterItsSearchHasEnded) {
   EXPECT_TRUE(engine.wait_exit().exited_with(0)) << engine.output();
 }
 
+TEST(GuiSession, AnAnalysisThatHasEndedIsNotRepeatedForAStatusRequest) {
+  // The front end asks for the status ("."), pings and asks for a hint
+  // during the analysis; once the analysis has ended by its depth limit,
+  // these leave it as it is. A move starts the next one.
+  LiveEngine engine(plain_setup());
+  start_session(engine, {"new", "post", "noise 0", "sd 1", "force", "analyze"});
+  until_pong(engine, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  until_pong(engine, 2);
+  ASSERT_TRUE(engine.send("."));
+  ASSERT_TRUE(engine.send("hint"));
+  const std::string idle = until_pong(engine, 3);
+  EXPECT_EQ(idle.find('\t'), std::string::npos) << idle;
+  ASSERT_TRUE(engine.send("usermove e2e4"));
+  ASSERT_TRUE(shows(engine, "\t 1 "));
+  ASSERT_TRUE(engine.send("exit"));
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0)) << engine.output();
+}
+
 // The thinking lines of a front end's search: moves only, no marks.
 TEST(GuiSession, ThinkingLinesCarryMovesOnly) {
   LiveEngine engine(plain_setup());
