@@ -62,9 +62,10 @@ TEST(GuiSession, FirstProtocolKeepsItsMoveForm) {
 }
 
 TEST(GuiSession, TheConsolesTalkIsKeptFromAFrontEnd) {
-  const std::vector<std::string> lines = {
-      "new",           "level 0 1 1", "sd 8", "st 5", "hint", "sd 3", "analyze", "exit", "force",
-      "usermove g1f3", "g8f6",        "f3g1", "f6g8", "g1f3", "g8f6", "f3g1",    "f6g8", "ping 1"};
+  const std::vector<std::string> lines = {"new",  "level 0 1 1", "sd 8", "st 5",  "hint",
+                                          "sd 3", "analyze",     "exit", "force", "usermove g1f3",
+                                          "g8f6", "f3g1",        "f6g8", "g1f3",  "g8f6",
+                                          "f3g1", "f6g8",        "undo", "ping 1"};
   struct Case {
     std::vector<std::string> start;
     std::vector<std::string> shown;
@@ -76,21 +77,21 @@ TEST(GuiSession, TheConsolesTalkIsKeptFromAFrontEnd) {
        {"feature done=1\n", "pong 1\n"},
        {"kibitz Hello", " game/1 minutes primary time control", "increment 1 seconds.",
         "search depth set to", "search time set to", "Hint: none",
-        "Analyze Mode:", "analyze complete.", "\nDraw\n", "execution complete."}},
+        "Analyze Mode:", "analyze complete.", "\nDraw\n", "NOTICE:", "execution complete."}},
       // A front end that asked for the result lines gets the draw line.
       {{"xboard 2", "protover 2"}, {"\nDraw\n", "pong 1\n"}, {"kibitz Hello", "Analyze Mode:"}},
       // A chess server keeps what servers expect.
       {{"xboard", "ics -"},
        {"kibitz Hello from Vorlan", " game/1 minutes primary time control\n",
         "increment 1 seconds.\n", "search depth set to 8.\n", "Hint: none\n", "analyze complete.\n",
-        "execution complete.\n"},
+        "NOTICE: ", "execution complete.\n"},
        {}},
       // So does the console.
       {{},
        {" game/1 minutes primary time control\n", "increment 1 seconds.\n",
         "search depth set to 8.\n", "search time set to 5.\n", "Hint: none\n",
         "Analyze Mode: type \"exit\" to terminate.\n", "analyze complete.\n",
-        "execution complete.\n"},
+        "NOTICE: ", "execution complete.\n"},
        {}},
   };
   for (const Case& c : cases) {
