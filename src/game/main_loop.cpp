@@ -1,6 +1,7 @@
 // The main game loop.
 #include "game/main_loop.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -38,7 +39,9 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
   const GameDraw draw = draw_check(position, side_to_move);
   if (draw == DRAW_BY_REPETITION) {
     console_print(0, "%sgame is a draw by repetition.%s\n", highlight_on(), highlight_off());
-    if (tell_front_end && modes.xboard_mode) console_print(0, "Draw\n");
+    // The result line of the higher front-end levels; a plain front end
+    // takes only claims in its protocol's form.
+    if (tell_front_end && modes.xboard_mode > 1) console_print(0, "Draw\n");
   } else if (draw == DRAW_BY_FIFTY_MOVES) {
     console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(), highlight_off());
   }
@@ -70,7 +73,16 @@ void print_engine_move(Move m, int side) {
       fprintf(log_file, "%s(%d): %s\n", side_name(side), move_number, text.c_str());
       fflush(log_file);
     }
-    printf("%d. ... %s\n", move_number, output_move_coordinate(m));
+    if (reports.protocol_version >= 2) {
+      // The second protocol's form, with a lower-case promotion piece.
+      char text_of_move[8];
+      snprintf(text_of_move, sizeof text_of_move, "%s", output_move_coordinate(m));
+      for (char* c = text_of_move; *c; c++) *c = static_cast<char>(tolower(*c));
+      printf("move %s\n", text_of_move);
+    } else {
+      printf("%d. ... %s\n", move_number, output_move_coordinate(m));
+    }
+    answer_pending_pings();
     fflush(stdout);
   } else if (modes.ics_mode) {
     console_print(0, "*%s\n", text.c_str());
@@ -274,5 +286,7 @@ void main_loop() {
     }
     ponder_move = 0;
     engine_turn(p);
+    // A search ended without a move still answers the pings sent during it.
+    answer_pending_pings();
   }
 }

@@ -137,7 +137,8 @@ void connect_subsystems() {
 
 void greet_front_end() {
   if (modes.ics_mode) printf("*whisper Hello from Vorlan v%s !\n", version);
-  if (modes.xboard_mode) printf("kibitz Hello from Vorlan v%s !\n", version);
+  // A graphical front end would show the greeting as a message of its own.
+  if (modes.xboard_mode && modes.ics_mode) printf("kibitz Hello from Vorlan v%s !\n", version);
   fflush(stdout);
 }
 

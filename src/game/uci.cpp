@@ -179,6 +179,11 @@ std::string score_of(int value) {
 
 // An iteration's end (kind 5) or a new best line (kind 6), from the search's
 // reports; the line is pv[2].
+// The depth, score and line of the last info line sent: the end of an
+// iteration repeats the line of its last new best move, which is not sent
+// again.
+std::string last_info_line;
+
 void report_line(int kind, int depth, int time, int value, uint64_t nodes, int extra) {
   if (kind != 5 && kind != 6) return;
   std::string line;
@@ -186,10 +191,18 @@ void report_line(int kind, int depth, int time, int value, uint64_t nodes, int e
     line += ' ';
     line += coordinates(game_search.pv[2].moves[i]);
   }
-  const uint64_t rate = time > 0 ? nodes * 100 / static_cast<uint64_t>(time) : nodes;
-  send("info depth %d score %s%s nodes %llu nps %llu time %d pv%s", depth, score_of(value).c_str(),
-       extra ? " lowerbound" : "", static_cast<unsigned long long>(nodes),
-       static_cast<unsigned long long>(rate), time * 10, line.c_str());
+  const std::string info = "depth " + std::to_string(depth) + " score " + score_of(value) +
+                           (extra ? " lowerbound" : "") + line;
+  if (kind == 5 && info == last_info_line) return;
+  last_info_line = info;
+  // No rate can be given for no time.
+  char rate[48] = "";
+  if (time > 0)
+    snprintf(rate, sizeof rate, " nps %llu",
+             static_cast<unsigned long long>(nodes * 100 / static_cast<uint64_t>(time)));
+  send("info depth %d score %s%s nodes %llu%s time %d pv%s", depth, score_of(value).c_str(),
+       extra ? " lowerbound" : "", static_cast<unsigned long long>(nodes), rate, time * 10,
+       line.c_str());
 }
 
 void handle_during_search(const std::string& line) {

@@ -24,5 +24,9 @@ int execute_command_text(const char* text);
 // "Error (unknown command): WORD".
 void reject_front_end_word(const char* word);
 
+// The pongs of the pings that arrived while the engine searched its own
+// move, sent once its move is out (or its search has ended without one).
+void answer_pending_pings();
+
 // The version string shown in the banner and greetings.
 extern const char* const version;

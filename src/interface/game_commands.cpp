@@ -17,6 +17,7 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
+#include "search/report.h"
 #include "search/search_state.h"
 
 int cmd_new() {
@@ -116,7 +117,7 @@ int cmd_force() {
 
 int cmd_end() {
   game_control.end_of_game_learning();
-  console_print(0, "execution complete.\n");
+  if (!front_end_only()) console_print(0, "execution complete.\n");
   fflush(stdout);
   game_control.close_all_files();
   stop_epd_kit();
@@ -160,6 +161,8 @@ int cmd_input() {
 }
 
 int cmd_hint() {
+  // A front end is told a hint only when there is one.
+  if (front_end_only() && std::strcmp(hint_text, "none") == 0) return CMD_DONE;
   printf("Hint: %s\n", hint_text);
   fflush(stdout);
   return CMD_DONE;

@@ -5,6 +5,7 @@
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
 #include "interface/input.h"
+#include "platform/input_poll.h"
 
 namespace {
 
@@ -14,17 +15,20 @@ const char* const summary[] = {
     "analyze...................analyze a game in progress\n",
     "annotate..................annotate game [help].\n",
     "ansi......................toggles reverse video highlighting.\n",
+    "bench [depth] [threads]...searches the bench positions, counts nodes.\n",
     "book......................controls book [help].\n",
     "black.....................sets black to move.\n",
     "clock.....................displays chess clock.\n",
-    "d.........................displays chess \n",
-    "draw <n>..................sets default draw score.\n",
+    "d.........................displays chess board.\n",
+    "draw......................front end's draw offer (ignored).\n",
+    "drawscore <n>.............sets default draw score (1/1000 pawn).\n",
     "echo......................echos output to display.\n",
     "edit......................edit board position. [help]\n",
     "epdhelp...................info about EPD facility.\n",
-    "exit......................restores STDIN to key\n",
+    "exit......................restores STDIN to keyboard.\n",
     "end.......................terminates program.\n",
     "force <move>..............forces specific move.\n",
+    "go........................plays the side to move.\n",
     "help [command]............displays help.\n",
     "history...................display game moves.\n",
     "hash n....................sets transposition table size\n",
@@ -40,6 +44,7 @@ const char* const summary[] = {
     "list                      update/display GM/IM/computer lists.\n",
     "load <file> <title>       load a position from problem file.\n",
     "log on|off................turn logging on/off.\n",
+    "memory <megabytes>........sets the size of all hash tables together.\n",
     "mode normal|tournament....toggles tournament mode.\n",
     "move......................initiates search (same as go).\n",
     "name......................sets opponent's name.\n",
@@ -51,6 +56,7 @@ const char* const summary[] = {
     "pgn option value..........set PGN header information. [help]\n",
     "ponder on|off.............toggle pondering off/on.\n",
     "ponder move...............ponder \"move\" as predicted move.\n",
+    "quit......................terminates program (same as end).\n",
     "read <filename>...........read moves in [from <filename>].\n",
     "reada <filename>..........read moves in [from <filename>].\n",
     "                          (appends to current game history.)\n",
@@ -72,6 +78,7 @@ const char* const summary[] = {
     "test <file> [N]...........test a suite of problems. [help]\n",
     "time......................time controls. [help]\n",
     "trace n...................display search tree below depth n.\n",
+    "uci.......................speaks the UCI protocol from now on.\n",
     "usage <percentage>........adjusts vorlan's time usage up or down.\n",
     "verbose n.................set verbosity level. [help]\n",
     "whisper n.................sets ICS whisper mode n.\n",
@@ -223,14 +230,83 @@ const char* const verbose_help[] = {
     "   9: the root moves as they are searched.\n",
 };
 
-// Prints a text; at each page break asks to go on and waits for a line.
+const char* const bench_help[] = {
+    "bench [depth] [threads]\n",
+    "Searches a fixed set of positions from a cleared state, each to the\n",
+    "depth given (7 without one), with 1 thread or the number given, and\n",
+    "prints the nodes of each position, then their total and the speed.\n",
+    "The total is the bench signature: a change to the search or the\n",
+    "evaluation shows as a change of it.\n",
+};
+
+const char* const style_help[] = {
+    "style [modern|classic]\n",
+    "modern (the default): Vorlan's present search, evaluation and clock.\n",
+    "classic: the designed search, weights and time allocation, kept node\n",
+    "for node. Without an argument prints the style in use.\n",
+};
+
+const char* const uci_help[] = {
+    "uci\n",
+    "Vorlan answers as a UCI engine (id, options, uciok) and speaks UCI for\n",
+    "the rest of the run: position, go, stop, ponderhit, setoption,\n",
+    "isready, ucinewgame and quit. A UCI front end sends it by itself.\n",
+};
+
+const char* const xboard_help[] = {
+    "xboard [level]\n",
+    "Vorlan plays behind an xboard/winboard front end: only moves, results\n",
+    "and protocol lines are printed, and input is read during a search.\n",
+    "The front end's protover 2 brings the second protocol (features,\n",
+    "ping, setboard, usermove, analyze); a level above 1 adds the result\n",
+    "lines of the first protocol.\n",
+};
+
+const char* const cores_help[] = {
+    "cores [n]\n",
+    "Searches the engine's moves with n threads (1 to 64). Without an\n",
+    "argument prints the number in use.\n",
+};
+
+const char* const memory_help[] = {
+    "memory <megabytes>\n",
+    "Sets the memory of the hash tables together: seven eighths for the\n",
+    "transposition table, the rest for the pawn hash table. hash and hashp\n",
+    "set each table alone.\n",
+};
+
+const char* const go_help[] = {
+    "go (or move)\n",
+    "Vorlan plays the side to move: it searches and plays its move, and\n",
+    "from then on answers each of the opponent's moves. In force mode it\n",
+    "leaves force mode first.\n",
+};
+
+const char* const quit_help[] = {
+    "quit (or end)\n",
+    "Ends the program: the game's learning is saved and the files closed.\n",
+    "The end of the input does the same.\n",
+};
+
+const char* const drawscore_help[] = {
+    "drawscore <n>\n",
+    "Sets the score of a drawn position, in thousandths of a pawn from\n",
+    "Vorlan's side: a negative number makes it avoid draws, a positive one\n",
+    "seek them. drawscore 0 scores a draw as even.\n",
+};
+
+// Prints a text; at each page break asks to go on and waits for a line, when
+// a person reads at a terminal. Input from a pipe or a file is not a reader's
+// answer: the pages follow one another and no line is taken.
 template <size_t N>
 void print_pages(const char* const (&lines)[N]) {
+  const bool pause = !input_from_file() && is_terminal(0);
   for (const char* line : lines) {
     if (line) {
       printf("%s", line);
       continue;
     }
+    if (!pause) continue;
     printf("more...");
     fflush(stdout);
     char discard[LINE_SIZE];
@@ -256,6 +332,15 @@ const Topic topics[] = {
     {"test", true, [] { print_pages(test_help); }},
     {"time", true, [] { print_pages(time_help); }},
     {"verbose", true, [] { print_pages(verbose_help); }},
+    {"bench", true, [] { print_pages(bench_help); }},
+    {"style", true, [] { print_pages(style_help); }},
+    {"uci", true, [] { print_pages(uci_help); }},
+    {"xboard", true, [] { print_pages(xboard_help); }},
+    {"cores", true, [] { print_pages(cores_help); }},
+    {"memory", true, [] { print_pages(memory_help); }},
+    {"go", true, [] { print_pages(go_help); }},
+    {"quit", true, [] { print_pages(quit_help); }},
+    {"drawscore", true, [] { print_pages(drawscore_help); }},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
+#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -144,7 +145,8 @@ int cmd_reset() {
   time_control.tc_moves_to_go = time_control.tc_moves - move_number + 1;
   while (time_control.tc_moves_to_go < 0 && time_control.tc_secondary_moves > 0)
     time_control.tc_moves_to_go += time_control.tc_secondary_moves;
-  printf("NOTICE: %d moves to next time control\n", time_control.tc_moves_to_go);
+  if (!front_end_only())
+    printf("NOTICE: %d moves to next time control\n", time_control.tc_moves_to_go);
   fflush(stdout);
   return CMD_DONE;
 }

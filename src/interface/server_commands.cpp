@@ -1,5 +1,6 @@
 // Commands for chess servers, graphical front ends and the auto232 link, and
 // the opponent's name with the lists of known opponents.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -297,6 +298,7 @@ int cmd_xboard() {
 // "memory", "playother" and "pause", and needs neither "white"/"black" nor
 // the interrupt signal.
 int cmd_protover() {
+  reports.protocol_version = nargs > 1 ? std::max(1, atoi(args[1])) : 1;
   printf(
       "feature ping=1 setboard=1 playother=1 san=0 usermove=1 time=1 draw=1 sigint=0 "
       "sigterm=0 reuse=1 analyze=1 colors=0 ics=0 name=1 pause=1 nps=0 debug=0 memory=1 "
@@ -307,10 +309,32 @@ int cmd_protover() {
   return CMD_DONE;
 }
 
+namespace {
+
+// Pings that came while the engine searched its own move: their pongs follow
+// the move.
+constexpr int PENDING_PINGS = 32;
+char pending_pings[PENDING_PINGS][TOKEN_SIZE];
+int pending_ping_count = 0;
+
+}  // namespace
+
 int cmd_ping() {
-  printf("pong %s\n", nargs > 1 ? args[1] : "");
+  const char* number = nargs > 1 ? args[1] : "";
+  if (modes.thinking && pending_ping_count < PENDING_PINGS) {
+    snprintf(pending_pings[pending_ping_count++], TOKEN_SIZE, "%s", number);
+    return CMD_DONE;
+  }
+  answer_pending_pings();
+  printf("pong %s\n", number);
   fflush(stdout);
   return CMD_DONE;
+}
+
+void answer_pending_pings() {
+  for (int i = 0; i < pending_ping_count; i++) printf("pong %s\n", pending_pings[i]);
+  if (pending_ping_count) fflush(stdout);
+  pending_ping_count = 0;
 }
 
 // "easy" and "hard": pondering off and on behind a front end; elsewhere no

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,8 +86,10 @@ void print_increment() {
     console_print(0, "increment %.2f seconds.\n", time_control.tc_increment / 100.0);
 }
 
-// The time control as "time" and "level" announce it.
+// The time control as "time" and "level" announce it; a front end that
+// sets it expects no answer.
 void print_time_control() {
+  if (front_end_only()) return;
   if (time_control.tc_sudden_death == 1) {
     console_print(0, " game/%s minutes primary time control\n", minutes_text(time_control.tc_time));
   } else {
@@ -473,17 +476,38 @@ int cmd_sd() {
   if (nargs < 2) return print_usage("usage:  sd <depth>\n");
   search_settings.search_depth =
       static_cast<int>(std::clamp<long>(std::strtol(args[1], nullptr, 10), INT_MIN, INT_MAX));
-  console_print(0, "search depth set to %d.\n", search_settings.search_depth);
+  if (!front_end_only())
+    console_print(0, "search depth set to %d.\n", search_settings.search_depth);
   return CMD_DONE;
 }
 
-// The time in seconds is bounded so that it fits in hundredths of a second.
+// The time in seconds, with a fraction if wanted, is held in hundredths of a
+// second and bounded so that it fits; a time above zero stays at least one
+// hundredth, as 0 means no limit.
 int cmd_st() {
+  constexpr long long MAX_SEARCH_TIME = INT_MAX / 100 * 100;
   if (nargs < 2) return print_usage("usage:  st <time>\n");
-  const long seconds =
-      std::clamp<long>(std::strtol(args[1], nullptr, 10), INT_MIN / 100, INT_MAX / 100);
-  time_control.search_time_limit = static_cast<int>(seconds) * 100;
-  console_print(0, "search time set to %d.\n", static_cast<int>(seconds));
+  const double seconds = std::strtod(args[1], nullptr);
+  long long hundredths = 0;
+  if (seconds > 0)
+    hundredths =
+        std::clamp<long long>(std::llround(std::min(seconds, 1e9) * 100), 1, MAX_SEARCH_TIME);
+  else if (seconds < 0)
+    hundredths =
+        std::clamp<long long>(std::llround(std::max(seconds, -1e9) * 100), -MAX_SEARCH_TIME, -1);
+  time_control.search_time_limit = static_cast<int>(hundredths);
+  if (front_end_only()) return CMD_DONE;
+  if (hundredths % 100 == 0) {
+    console_print(0, "search time set to %d.\n", static_cast<int>(hundredths / 100));
+  } else {
+    // The fraction as set, without trailing zeros.
+    const long long whole = hundredths / 100, part = std::llabs(hundredths % 100);
+    const char* sign = hundredths < 0 && whole == 0 ? "-" : "";
+    if (part % 10 == 0)
+      console_print(0, "search time set to %s%lld.%lld.\n", sign, whole, part / 10);
+    else
+      console_print(0, "search time set to %s%lld.%02lld.\n", sign, whole, part);
+  }
   return CMD_DONE;
 }
 

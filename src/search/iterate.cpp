@@ -253,9 +253,14 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
             if (c.nodes_searched > uint64_t(search_settings.noise_level)) {
               if (c.time_abort) break;
               if (!c.abort_search && c.main_search) {
+                const int elapsed = read_clock() - c.start_time;
                 console_print(2, "               %2i   %s      --   ", c.iteration_depth,
-                              time_text(read_clock() - c.start_time));
-                console_print(2, " %s\n", output_move(c.position, c.move_list_end[0][0], 1, wtm));
+                              time_text(elapsed));
+                char move_text[24];
+                snprintf(move_text, sizeof move_text, " %s",
+                         output_move(c.position, c.move_list_end[0][0], 1, wtm));
+                console_print(2, "%s\n", move_text);
+                report_fail_low(c.iteration_depth, elapsed, v, c.nodes_searched, move_text);
               }
             }
           } else {

@@ -55,6 +55,25 @@ int post_score(int value) {
   return value > 0 ? 100000 + moves : -100000 - moves;
 }
 
+// The thinking line of a front end: the moves of text without the marks of
+// the console (" <HT>", " <EGTB>", "!!"), and mark after the last move when
+// it is not 0 ('!' a fail high, '?' a fail low).
+void print_post_line(int depth, int value, int time, uint64_t nodes, const char* text, char mark) {
+  char moves[PV_TEXT_SIZE + 2];
+  snprintf(moves, PV_TEXT_SIZE, "%s", text);
+  size_t length = strlen(moves);
+  for (const char* end : {" <HT>", " <EGTB>", "!!"}) {
+    const size_t n = strlen(end);
+    if (length >= n && strcmp(moves + length - n, end) == 0) moves[length -= n] = '\0';
+  }
+  if (mark && length) {
+    moves[length] = mark;
+    moves[length + 1] = '\0';
+  }
+  printf("\t%2d  %5d %7d %6llu %s\n", depth, post_score(value), time,
+         static_cast<unsigned long long>(nodes), moves);
+}
+
 struct LineText {
   size_t length;
   bool cut;
@@ -197,7 +216,10 @@ __attribute__((format(printf, 2, 3))) void server_line(int ics, const char* form
 
 void show_pv(SearchContext& c, int value, int beta) {
   if (c.abort_search) return;
-  c.display_value = modes.analyze_mode && c.evaluation.root_wtm == BLACK ? -value : value;
+  // The console's analysis is shown from White's side; a front end reads
+  // scores from the side to move.
+  c.display_value =
+      modes.analyze_mode && !modes.xboard_mode && c.evaluation.root_wtm == BLACK ? -value : value;
   c.last_displayed_depth = c.iteration_depth;
   const Move root_move = c.current_move[1];
   move_to_front(c, root_move);
@@ -211,6 +233,8 @@ void show_pv(SearchContext& c, int value, int beta) {
   else
     show_best_line(c, value, root_move, elapsed, shown);
 }
+
+bool front_end_only() { return modes.xboard_mode && !modes.ics_mode; }
 
 void register_line_reporter(LineReporter reporter) { line_reporter = reporter; }
 
@@ -293,12 +317,24 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
   }
 
   if (reports.post) {
-    // A book line loses its leading "book moves" words.
-    const char* shown = text;
-    if (strstr(text, "book")) shown += std::min<size_t>(10, strlen(text));
-    printf("\t%2d  %5d %7d %6llu %s\n", depth, post_score(value), time,
-           static_cast<unsigned long long>(nodes), shown);
+    if (front_end_only()) {
+      // A front end reads moves alone: only the lines of the search, without
+      // the console's marks.
+      if (kind == 5 || kind == 6) print_post_line(depth, value, time, nodes, text, extra ? '!' : 0);
+    } else {
+      // A book line loses its leading "book moves" words.
+      const char* shown = text;
+      if (strstr(text, "book")) shown += std::min<size_t>(10, strlen(text));
+      printf("\t%2d  %5d %7d %6llu %s\n", depth, post_score(value), time,
+             static_cast<unsigned long long>(nodes), shown);
+    }
   }
+  fflush(stdout);
+}
+
+void report_fail_low(int depth, int time, int value, uint64_t nodes, const char* move_text) {
+  if (modes.puzzling || !reports.post || !front_end_only()) return;
+  print_post_line(depth, value, time, nodes, move_text, '?');
   fflush(stdout);
 }
 

@@ -16,8 +16,13 @@ struct ReportSettings {
   int channel = 0;        // server channel that whispers go to as tells, 0 = none
   char channel_title[CHANNEL_TITLE_SIZE] = {};  // shown with channel tells; may be empty
   int post = 0;                                 // thinking lines for a graphical front end
+  int protocol_version = 1;                     // the front end's protocol, from "protover"
 };
 extern ReportSettings reports;
+
+// A graphical front end without a chess server behind it: it is sent the
+// lines of its protocol, not the console's messages.
+bool front_end_only();
 
 // Called with the root move still made on the board; value >= beta is a
 // fail high. Moves the root move to the front of the root list and prints
@@ -28,6 +33,10 @@ void show_pv(SearchContext& c, int value, int beta);
 // percentage for kind 2 and the fail-high marker (-1) for kind 6.
 void report_search(int kind, int depth, int time, int value, uint64_t nodes, int extra,
                    const char* text);
+
+// The thinking line of a fail low at the root for a front end (post): the
+// root move searched first, marked '?'.
+void report_fail_low(int depth, int time, int value, uint64_t nodes, const char* move_text);
 
 // A protocol that shows the search its own way registers a reporter: it is
 // called from report_search with the same figures (kind, depth, time,

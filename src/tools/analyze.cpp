@@ -1,6 +1,7 @@
 // Analyze mode.
 #include "tools/analyze.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "search/iterate.h"
+#include "search/report.h"
 #include "search/search_state.h"
 
 namespace {
@@ -51,7 +53,8 @@ bool next_line(char* line, int wtm) {
   }
   for (;;) {
     if (!hooks.read_line(line)) return false;
-    console_print(0, "%s\n", line);
+    // A front end knows what it sent.
+    if (!modes.xboard_mode) console_print(0, "%s\n", line);
     const std::vector<std::string> words = split(line);
     if (words.empty() || words[0].find("timeleft") == std::string::npos) return true;
     prompt(wtm);
@@ -70,24 +73,36 @@ void analyze() {
   evaluation.plain_draw_score = 1;
   modes.analyze_mode = 1;
   if (!modes.xboard_mode && verbosity < 5) verbosity = 5;
-  printf("Analyze Mode: type \"exit\" to terminate.\n");
+  if (!front_end_only()) printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
 
+  // Behind a front end an analysis that has ended by itself is not run again
+  // for a line that leaves the position as it is ("." or "ping" do).
+  bool search = true;
+  bool finished = false;
   for (;;) {
-    position.position_status[1] = position.position_status[0];
-    clear_ponder_variation(game_search);
-    modes.input_pending = 0;
-    modes.pondering = 1;
-    iterate(game_search, wtm, SEARCH_MOVE);
-    modes.pondering = 0;
-    if (game_search.book_move_played) game_search.moves_out_of_book = 0;
+    if (search) {
+      position.position_status[1] = position.position_status[0];
+      clear_ponder_variation(game_search);
+      modes.input_pending = 0;
+      modes.pondering = 1;
+      iterate(game_search, wtm, SEARCH_MOVE);
+      modes.pondering = 0;
+      if (game_search.book_move_played) game_search.moves_out_of_book = 0;
+      finished = !modes.input_pending;
+    }
+    search = true;
 
     prompt(wtm);
     if (!next_line(line, wtm)) break;
     const std::vector<std::string> words = split(line);
     if (words.empty()) continue;
-    const std::string& first = words[0];
-    if (first == "exit") break;
+    if (words[0] == "exit") break;
+    // A front end's "usermove MOVE" is the move, whether it stopped the
+    // search or came after the search had ended by itself.
+    const bool user_move = words[0] == "usermove";
+    if (user_move && words.size() < 2) continue;
+    const std::string& first = user_move ? words[1] : words[0];
 
     const Move move = input_move(position, first.c_str(), 0, wtm, 1, 0);
     if (move) {
@@ -99,6 +114,13 @@ void analyze() {
       game_search.last_mate_score = 0;
       wtm ^= 1;
       if (wtm) move_number++;
+      continue;
+    }
+    const bool keep_analysis = modes.xboard_mode && finished;
+    if (user_move) {
+      printf("Illegal move: %s\n", first.c_str());
+      fflush(stdout);
+      search = !keep_analysis;
       continue;
     }
     if (std::strncmp("back", first.c_str(), first.size()) == 0) {
@@ -114,12 +136,23 @@ void analyze() {
       display_position = position;
       continue;
     }
-    if (hooks.execute(line) == 0) console_print(0, "illegal move.\n");
+    const uint64_t key = position.hash_key;
+    const int side = wtm;
+    const bool sets_position = first == "new" || first == "setboard" || first == "undo" ||
+                               first == "remove" || first == "edit";
+    if (hooks.execute(line) == 0) {
+      if (modes.xboard_mode)
+        printf("Error (unknown command): %s\n", first.c_str());
+      else
+        console_print(0, "illegal move.\n");
+      fflush(stdout);
+    }
     display_position = position;
+    search = !(keep_analysis && !sets_position && key == position.hash_key && side == wtm);
   }
 
   modes.analyze_mode = 0;
-  printf("analyze complete.\n");
+  if (!front_end_only()) printf("analyze complete.\n");
   fflush(stdout);
   evaluation.plain_draw_score = saved_plain;
   modes.pondering = 0;

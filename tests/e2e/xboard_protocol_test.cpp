@@ -60,7 +60,7 @@ TEST(XboardProtocol, APonderedRepetitionIsNoDrawClaim) {
   start_session(engine, {"new", "post", "learn 0", "drawscore -20000", "force", "style classic",
                          "setboard 8/8/b7/8/8/4k2p/7P/7K w - - 0 1", "sd 4", "white", "go"});
   for (int i = 1; i <= 6; i++) {
-    ASSERT_TRUE(shows(engine, std::to_string(i) + ". ... "));
+    ASSERT_TRUE(shows(engine, "move "));
     ASSERT_TRUE(shows(engine, "Hint: "));
     ASSERT_TRUE(shows(engine, "\n"));
     const size_t hint_end = engine.output().size();
@@ -79,7 +79,7 @@ TEST(XboardProtocol, APonderedRepetitionIsNoDrawClaim) {
 TEST(XboardProtocol, GoLeavesForceModeAndPlaysTheSideToMove) {
   LiveEngine engine(plain_setup());
   start_session(engine, {"new", "sd 4", "force", "e2e4", "go"});
-  EXPECT_TRUE(shows(engine, "1. ... "));
+  EXPECT_TRUE(shows(engine, "move "));
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
@@ -89,7 +89,7 @@ TEST(XboardProtocol, GoLeavesForceModeAndPlaysTheSideToMove) {
 TEST(XboardProtocol, CoresSetsTheSearchThreads) {
   LiveEngine engine(plain_setup());
   start_session(engine, {"new", "cores 4", "sd 6", "force", "e2e4", "go"});
-  EXPECT_TRUE(shows(engine, "1. ... "));
+  EXPECT_TRUE(shows(engine, "move "));
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
   EXPECT_EQ(engine.output().find("cores"), std::string::npos) << engine.output();
@@ -101,10 +101,10 @@ TEST(XboardProtocol, GoWhilePonderingPlaysTheSideToMove) {
   // move, the opponent's, at once.
   LiveEngine engine(plain_setup());
   start_session(engine, {"new", "post", "st 1", "e2e4"});
-  ASSERT_TRUE(shows(engine, "1. ... "));
+  ASSERT_TRUE(shows(engine, "move "));
   ASSERT_TRUE(shows(engine, "Hint: "));
   ASSERT_TRUE(engine.send("go"));
-  EXPECT_TRUE(shows(engine, "2. ... "));
+  EXPECT_TRUE(shows(engine, "move "));
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
@@ -119,7 +119,7 @@ TEST(XboardProtocol, ResultStopsTheSearchAndNoMoveFollows) {
   ASSERT_TRUE(engine.send("?"));
   std::this_thread::sleep_for(300ms);
   output_until_pong(engine, 2);
-  EXPECT_EQ(engine.output().find("1. ... "), std::string::npos) << engine.output();
+  EXPECT_EQ(engine.output().find("\nmove "), std::string::npos) << engine.output();
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
@@ -133,11 +133,11 @@ TEST(XboardProtocol, PauseStopsTheSearchAndResumeSearchesAgain) {
   ASSERT_TRUE(engine.send("?"));
   std::this_thread::sleep_for(300ms);
   output_until_pong(engine, 2);
-  EXPECT_EQ(engine.output().find("1. ... "), std::string::npos) << engine.output();
+  EXPECT_EQ(engine.output().find("\nmove "), std::string::npos) << engine.output();
   ASSERT_TRUE(engine.send("resume"));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(engine.send("?"));
-  EXPECT_TRUE(shows(engine, "1. ... "));
+  EXPECT_TRUE(shows(engine, "move "));
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
@@ -150,7 +150,7 @@ TEST(XboardProtocol, EasyTurnsPonderingOffAndHardOn) {
   for (const Case& c : {Case{"easy", false}, Case{"hard", true}}) {
     LiveEngine engine(plain_setup());
     start_session(engine, {"new", "post", "easy", c.word, "st 1", "e2e4"});
-    ASSERT_TRUE(shows(engine, "1. ... ")) << c.word;
+    ASSERT_TRUE(shows(engine, "move ")) << c.word;
     std::this_thread::sleep_for(300ms);
     output_until_pong(engine, 1);
     // Pondering shows the move it ponders on as a hint.
@@ -165,9 +165,9 @@ TEST(XboardProtocol, PlayotherPlaysTheSideNotToMove) {
   LiveEngine engine(plain_setup());
   start_session(engine, {"new", "sd 3", "force", "e2e4", "playother"});
   output_until_pong(engine, 1);
-  EXPECT_EQ(engine.output().find("1. ... "), std::string::npos) << engine.output();
+  EXPECT_EQ(engine.output().find("\nmove "), std::string::npos) << engine.output();
   ASSERT_TRUE(engine.send("usermove e7e5"));
-  EXPECT_TRUE(shows(engine, "2. ... "));
+  EXPECT_TRUE(shows(engine, "move "));
   ASSERT_TRUE(engine.send("quit"));
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
@@ -265,7 +265,7 @@ TEST(XboardProtocol, MateScoresInThinkingLines) {
   LiveEngine engine(plain_setup());
   start_session(engine, {"new", "post", "force", "setboard 5r1k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1",
                          "sd 5", "go"});
-  ASSERT_TRUE(shows(engine, "1. ... "));
+  ASSERT_TRUE(shows(engine, "move "));
   EXPECT_TRUE(std::regex_search(engine.output(), std::regex("\t *[0-9]+ +100002 ")))
       << engine.output();
   ASSERT_TRUE(engine.send("quit"));

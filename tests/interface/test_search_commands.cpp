@@ -63,6 +63,13 @@ TEST_F(SearchCommands, SearchTime) {
       {"st 0", "search time set to 0.\n", 0},
       {"st 3s", "search time set to 3.\n", 300},
       {"st", "usage:  st <time>\n", 700},
+      // Fractions of a second, in hundredths; a limit above zero never
+      // becomes "no limit".
+      {"st 0.2", "search time set to 0.2.\n", 20},
+      {"st 1.25", "search time set to 1.25.\n", 125},
+      {"st 2.50", "search time set to 2.5.\n", 250},
+      {"st .05", "search time set to 0.05.\n", 5},
+      {"st 0.001", "search time set to 0.01.\n", 1},
   };
   for (const Case& c : cases) {
     time_control.search_time_limit = 700;

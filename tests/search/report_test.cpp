@@ -382,6 +382,22 @@ TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
   EXPECT_EQ(game_search.display_value, 1500);
 }
 
+TEST_F(ReportTest, AnalysisBehindAFrontEndShowsValuesFromTheSideToMove) {
+  // A front end reads every score from the side to move, as UCI and "go"
+  // give it: Black's +1500 stays +1500 (the post line +150).
+  modes.analyze_mode = 1;
+  modes.xboard_mode = 1;
+  reports.post = 1;
+  game_search.iteration_depth = 4;
+  game_search.nodes_searched = 20000;
+  const std::string output =
+      call_show_pv("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", {"e5"},
+                   {"e5", "Nf3"}, 0, 1500, 262145);
+  modes.xboard_mode = 0;
+  EXPECT_EQ(game_search.display_value, 1500);
+  EXPECT_NE(output.find("\t 4    150 "), std::string::npos) << output;
+}
+
 TEST_F(ReportTest, FailHighWhisperedWithReSearchMark) {
   reports.whisper_level = 6;
   game_search.iteration_depth = 6;
@@ -529,6 +545,65 @@ TEST_F(ReportTest, MateScoresOfPostLinesBehindAFrontEnd) {
     EXPECT_EQ(GetCapturedStdout(), c.output) << c.value;
   }
   modes.xboard_mode = 0;
+}
+
+TEST_F(ReportTest, PostLinesOfAFrontEndCarryMovesOnly) {
+  // The line is moves alone: no end mark of the table or the tablebases,
+  // and a fail high is the move with "!". Mate announcements, summaries and
+  // book texts are no thinking lines.
+  struct Case {
+    const char* name;
+    int kind, extra;
+    const char* text;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"hash line", 6, 0, " e4 e5 Nf3 <HT>", "\t 7    123    6500  12345  e4 e5 Nf3\n"},
+      {"iteration from the hash", 5, 0, " e4 e5 <HT>", "\t 7    123    6500  12345  e4 e5\n"},
+      {"tablebase line", 5, 0, " Kb2 <EGTB>", "\t 7    123    6500  12345  Kb2\n"},
+      {"fail high", 6, -1, " e4!!", "\t 7    123    6500  12345  e4!\n"},
+      {"plain line", 6, 0, " d4 d5", "\t 7    123    6500  12345  d4 d5\n"},
+      {"mate announcement", 1, 0, "", ""},
+      {"summary", 2, 97, " e4 e5", ""},
+      {"book", 4, 0, "book moves (e4 50%, d4 50%)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_report();
+    modes.xboard_mode = 1;
+    reports.post = 1;
+    CaptureStdout();
+    report_search(c.kind, 7, 6500, 1234, 12345, c.extra, c.text);
+    EXPECT_EQ(GetCapturedStdout(), c.output);
+  }
+  // A fail low is the move searched first with "?"; the console and a chess
+  // server get no such line.
+  CaptureStdout();
+  report_fail_low(9, 250, -400, 5000, " Nf3");
+  EXPECT_EQ(GetCapturedStdout(), "\t 9    -40     250   5000  Nf3?\n");
+  modes.ics_mode = 1;
+  CaptureStdout();
+  report_fail_low(9, 250, -400, 5000, " Nf3");
+  EXPECT_EQ(GetCapturedStdout(), "");
+  modes.ics_mode = modes.xboard_mode = 0;
+  CaptureStdout();
+  report_fail_low(9, 250, -400, 5000, " Nf3");
+  EXPECT_EQ(GetCapturedStdout(), "");
+}
+
+TEST_F(ReportTest, ChessServerBehindAFrontEndKeepsItsLines) {
+  // An interface program between a server and the engine takes the lines
+  // of the console's post form, book text included.
+  modes.xboard_mode = 1;
+  modes.ics_mode = 1;
+  reports.post = 1;
+  CaptureStdout();
+  report_search(4, 0, 0, 0, 0, 0, "book moves (e4 50%, d4 50%)");
+  report_search(6, 7, 6500, 1234, 12345, 0, " e4 e5 <HT>");
+  EXPECT_EQ(GetCapturedStdout(),
+            "\t 0      0       0      0  (e4 50%, d4 50%)\n"
+            "\t 7    123    6500  12345  e4 e5 <HT>\n");
+  modes.xboard_mode = modes.ics_mode = 0;
 }
 
 TEST_F(ReportTest, ServerLineComesBeforeThePostLine) {
