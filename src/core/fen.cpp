@@ -414,6 +414,22 @@ void append_square(std::string& text, int square) {
   text += char('1' + rank_of(square));
 }
 
+// The five fields of a standard FEN after the placement: side, castling,
+// en-passant square ("-" for none), halfmove clock and move number.
+void append_standard_fields(std::string& text, int wtm, const PositionStatus& status,
+                            int full_move) {
+  text += wtm ? " w " : " b ";
+  const size_t castling = text.size();
+  append_castling(text, status);
+  if (text.size() == castling) text += '-';
+  text += ' ';
+  if (status.enpassant_target)
+    append_square(text, status.enpassant_target);
+  else
+    text += '-';
+  text += ' ' + std::to_string(status.rule_50_moves) + ' ' + std::to_string(full_move);
+}
+
 }  // namespace
 
 std::string position_notation(int wtm) {
@@ -434,31 +450,13 @@ std::string position_notation(int wtm, int full_move) {
   if (status.rule_50_moves == 0 && full_move == 1) return position_notation(wtm);
   std::string text;
   append_placement(text, position.board, false);
-  text += wtm ? " w " : " b ";
-  const size_t castling = text.size();
-  append_castling(text, status);
-  if (text.size() == castling) text += '-';
-  text += ' ';
-  if (status.enpassant_target)
-    append_square(text, status.enpassant_target);
-  else
-    text += '-';
-  return text + ' ' + std::to_string(status.rule_50_moves) + ' ' + std::to_string(full_move);
+  append_standard_fields(text, wtm, status, full_move);
+  return text;
 }
 
 std::string standard_fen(const Position& p, int wtm, int full_move) {
   std::string text;
   append_placement(text, p.board, true);
-  text += wtm ? " w " : " b ";
-  const PositionStatus& status = p.position_status[0];
-  const size_t castling = text.size();
-  append_castling(text, status);
-  if (text.size() == castling) text += '-';
-  text += ' ';
-  if (status.enpassant_target)
-    append_square(text, status.enpassant_target);
-  else
-    text += '-';
-  text += ' ' + std::to_string(status.rule_50_moves) + ' ' + std::to_string(full_move);
+  append_standard_fields(text, wtm, p.position_status[0], full_move);
   return text;
 }
