@@ -63,6 +63,10 @@ extern int setboard_wtm;
 // standard start position was set up): the number of the game's first move.
 extern int setboard_move_number;
 
+// Move n of the game as shown and written: counted on from the set-up
+// position's move number.
+inline int shown_move_number(int n) { return n + setboard_move_number - 1; }
+
 // Puts setboard_wtm back to its start-up value.
 void reset_setboard();
 

@@ -8,6 +8,7 @@
 #include "book/book_files.h"
 #include "book/book_learning.h"
 #include "book/position_learning.h"
+#include "core/fen.h"
 #include "core/position.h"
 #include "core/validate.h"
 #include "game/ponder.h"
@@ -53,13 +54,14 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
 void read_opponent_line() {
   prompt_shown = !modes.ics_mode && !modes.xboard_mode;
   if (prompt_shown) {
-    printf("%s(%d): ", side_name(game::wtm), move_number);
+    printf("%s(%d): ", side_name(game::wtm), shown_move_number(move_number));
     fflush(stdout);
   }
   const bool from_file = input_from_file();
   const int got = read_input_line(1, command_line);
   if (log_file) {
-    fprintf(log_file, "%s(%d): %s\n", side_name(game::wtm), move_number, command_line);
+    fprintf(log_file, "%s(%d): %s\n", side_name(game::wtm), shown_move_number(move_number),
+            command_line);
     fflush(log_file);
   }
   if (got < 0 && !from_file) execute_command_text("end");
@@ -70,7 +72,8 @@ void print_engine_move(Move m, int side) {
   const std::string text = output_move(position, m, 0, side);
   if (modes.xboard_mode) {
     if (log_file) {
-      fprintf(log_file, "%s(%d): %s\n", side_name(side), move_number, text.c_str());
+      fprintf(log_file, "%s(%d): %s\n", side_name(side), shown_move_number(move_number),
+              text.c_str());
       fflush(log_file);
     }
     if (reports.protocol_version >= 2) {
@@ -80,7 +83,7 @@ void print_engine_move(Move m, int side) {
       for (char* c = text_of_move; *c; c++) *c = static_cast<char>(tolower(*c));
       printf("move %s\n", text_of_move);
     } else {
-      printf("%d. ... %s\n", move_number, output_move_coordinate(m));
+      printf("%d. ... %s\n", shown_move_number(move_number), output_move_coordinate(m));
     }
     answer_pending_pings();
     fflush(stdout);
@@ -90,7 +93,7 @@ void print_engine_move(Move m, int side) {
     console_print(0, "\n");
     console_print(0, "%s", highlight_on());
     if (alarm_character) console_print(0, "%c", alarm_character);
-    console_print(0, "%s(%d): %s ", side_name(side), move_number, text.c_str());
+    console_print(0, "%s(%d): %s ", side_name(side), shown_move_number(move_number), text.c_str());
     console_print(0, "%s", highlight_off());
     console_print(0, "\n");
     auto232_echo(m, side);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/fen.h"
 #include "core/position.h"
 #include "core/text.h"
 #include "interface/commands.h"
@@ -133,7 +134,8 @@ void process_search_input(int ply) {
       console_print(1, "ok.\n");
       return;
     }
-    console_print(1, "%s(%d): %s\n", side_name(game::wtm), move_number, command_line);
+    console_print(1, "%s(%d): %s\n", side_name(game::wtm), shown_move_number(move_number),
+                  command_line);
     if (std::strcmp(args[0], ".") == 0) {
       print_search_status(ply);
       if (modes.xboard_mode) return;
@@ -228,7 +230,8 @@ int ponder(int wtm) {
   }
 
   const char* text = output_move(position, ponder_move, 0, wtm);
-  console_print(2, "%s(%d): %s [pondering]\n", side_name(wtm), move_number, text);
+  console_print(2, "%s(%d): %s [pondering]\n", side_name(wtm), shown_move_number(move_number),
+                text);
   std::snprintf(hint_text, sizeof hint_text, "%s", text);
   if (reports.post) {
     printf("Hint: %s\n", hint_text);

@@ -441,10 +441,6 @@ int count_games(const std::vector<std::string>& lines, size_t first, bool inside
   return games;
 }
 
-// The number the game shows for its move n: a game set up from a FEN
-// counts on from the FEN's move number.
-int shown_move_number(int n) { return n + setboard_move_number - 1; }
-
 }  // namespace
 
 // Reads a game's moves from a file or from the input; "read" starts the
@@ -741,8 +737,6 @@ int cmd_savegame() {
   fflush(stdout);
   return CMD_DONE;
 }
-
-namespace {}  // namespace
 
 int cmd_savepos() {
   tokenize(command_line, DELIM_PATH);

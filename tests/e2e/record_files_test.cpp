@@ -268,8 +268,10 @@ TEST(RecordFiles, MoveCountersOfASetUpPositionAreKept) {
   run_vorlan(setup, console);
   for (const char* refusal : {"castling status is bad", "enpassant status is bad"})
     EXPECT_EQ(console.output.find(refusal), std::string::npos) << console.output;
+  // The prompt and the engine's move line count on from the FEN's move
+  // number: move 80 is the first one of this game.
   EXPECT_EQ(find_in_order(console.output, {"setboard 4k///////4K2R/ w K - 99 80\n",
-                                           "game is a draw by the 50 move rule.",
+                                           "White(80): ", "game is a draw by the 50 move rule.",
                                            "[FEN \"4k3/8/8/8/8/8/8/4K2R w K - 99 80\"]\n", "\n80. ",
                                            "setboard 4k///////4K2R/ w K - 99 80\n"}),
             "")
