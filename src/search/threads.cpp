@@ -39,11 +39,12 @@ std::atomic<int> stop_flag{0};
 std::atomic<int> finished_flag{0};
 
 // The program may end while the helpers search (a quit read during a ponder
-// search): they stop and are waited for before any static object goes.
+// search): they stop and are waited for before any static object goes. (A
+// helper that ends the program itself, at a fatal fault, is not waited for.)
 void stop_helpers_at_exit() {
   stop_flag.store(1, std::memory_order_relaxed);
   for (const std::unique_ptr<Helper>& h : helpers)
-    if (h->thread.joinable()) h->thread.join();
+    if (h->thread.joinable() && h->thread.get_id() != std::this_thread::get_id()) h->thread.join();
 }
 
 }  // namespace
