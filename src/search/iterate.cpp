@@ -108,7 +108,9 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   // A helper's record is a copy of the main search's; a search of its own
   // keeps the move number its owner gave it.
   if (c.main_search) c.evaluation.move_number = move_number;
-  refresh_draw_clock(c.evaluation);
+  // A helper keeps the clocks of the record it was given: the clocks may
+  // change under it (an opponent's time arriving while it ponders).
+  if (!c.stop) refresh_draw_clock(c.evaluation);
   prepare_evaluation(c, wtm);
   // The book's own searches keep the root list the book set up.
   const bool book_search = modes.booking && type == SEARCH_MOVE;

@@ -355,13 +355,20 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     };
     int v = shallow(alpha, beta);
     if (c.abort_search) return 0;
-    if (v >= beta) c.hash_move[ply] = c.current_move[ply];
-    if (v > alpha && v < beta && c.pv[ply].last_ply >= ply) c.hash_move[ply] = c.pv[ply].moves[ply];
+    int low = alpha;
     if (v <= alpha) {
-      v = shallow(-MATE, beta);
+      low = -MATE;
+      c.current_move[ply] = 0;
+      v = shallow(low, beta);
       if (c.abort_search) return 0;
-      if (c.pv[ply].last_ply >= ply) c.hash_move[ply] = c.pv[ply].moves[ply];
     }
+    // A fail high leaves its cut move in current_move (0 when no move cut)
+    // and pv[ply] as some other node at this ply wrote it: only a value
+    // inside the window comes with a line of this position.
+    if (v >= beta)
+      c.hash_move[ply] = c.current_move[ply];
+    else if (v > low && c.pv[ply].last_ply >= ply)
+      c.hash_move[ply] = c.pv[ply].moves[ply];
     c.next_status[ply].phase = 1;
     c.move_list_end[ply] = c.move_list_end[ply - 1];
   }

@@ -11,6 +11,7 @@
 #include "core/types.h"
 #include "eval/eval_state.h"
 #include "moves/move_list.h"
+#include "platform/shared_int.h"
 #include "search/hash.h"
 
 // Score scale: a value beyond MATE_BOUND is a mate score encoding the ply of
@@ -204,14 +205,16 @@ void reset_search_context(SearchContext& c);
 // analyzing or annotating; a chess server or a front end on the other side;
 // the book choosing among its moves (booking is the search type it uses);
 // the short search for a move to ponder on, which silences every report.
+// The game's input handling changes them while the helper threads of a
+// search read them (a ponder hit turns pondering into thinking).
 struct Modes {
-  int thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
-  int ics_mode = 0, xboard_mode = 0;
-  int booking = 0;
+  SharedInt thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
+  SharedInt ics_mode = 0, xboard_mode = 0;
+  SharedInt booking = 0;
   // Set when a search was ended by an input line that its caller still has
   // to carry out.
-  int input_pending = 0;
-  int puzzling = 0;
+  SharedInt input_pending = 0;
+  SharedInt puzzling = 0;
 };
 extern Modes modes;
 

@@ -1,6 +1,7 @@
 // Helpers of the search on several threads.
 #include "search/threads.h"
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -37,6 +38,15 @@ std::atomic<int> stop_flag{0};
 // Set by a helper whose search ended on its own, at the depth limit.
 std::atomic<int> finished_flag{0};
 
+// The program may end while the helpers search (a quit read during a ponder
+// search): they stop and are waited for before any static object goes. (A
+// helper that ends the program itself, at a fatal fault, is not waited for.)
+void stop_helpers_at_exit() {
+  stop_flag.store(1, std::memory_order_relaxed);
+  for (const std::unique_ptr<Helper>& h : helpers)
+    if (h->thread.joinable() && h->thread.get_id() != std::this_thread::get_id()) h->thread.join();
+}
+
 }  // namespace
 
 bool set_search_threads(int threads) {
@@ -48,6 +58,7 @@ bool set_search_threads(int threads) {
 void start_helpers(SearchContext& main, int wtm, SearchType type) {
   const int wanted = search_settings.threads - 1;
   if (wanted <= 0) return;
+  [[maybe_unused]] static const bool stopped_at_exit = std::atexit(stop_helpers_at_exit) == 0;
   // Helpers are kept from one search to the next (their history and killer
   // tables go on learning); they are made again for another table.
   if (!helpers.empty() &&

@@ -219,4 +219,36 @@ TEST_F(Search, ADepthLimitEndsWhenAnyThreadCompletesIt) {
   }
 }
 
+// A ponder hit and an opponent's clock arrive while helper threads search:
+// the game's input handling writes them from the main search's thread as
+// the helpers read them (run under the thread sanitizer, a plain field is
+// a data race). The search goes on as the engine's own and ends at its
+// depth with a line.
+int ponder_hits = 0;
+int ponder_hit_waiting() { return ponder_hits == 0; }
+void take_ponder_hit(int) {
+  ponder_hits++;
+  modes.pondering = 0;
+  modes.thinking = 1;
+  time_control.opponent_clock = 4000;
+  time_control.engine_clock = 5000;
+  game_search.search_begin_time = read_clock();
+}
+
+TEST_F(Search, APonderHitReachesTheHelpersWithoutARace) {
+  const char* const fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
+  ASSERT_TRUE(set_search_threads(4));
+  ponder_hits = 0;
+  register_search_input(ponder_hit_waiting, take_ponder_hit);
+  modes.pondering = 1;
+  modes.thinking = 0;
+  search_fen(fen, 10);
+  register_search_input(nullptr, nullptr);
+  EXPECT_EQ(ponder_hits, 1);
+  EXPECT_EQ(int(modes.pondering), 0);
+  EXPECT_EQ(int(modes.thinking), 1);
+  EXPECT_GE(game_search.completed_depth, 10);
+  EXPECT_GE(game_search.pv[1].last_ply, 1);
+}
+
 }  // namespace

@@ -1,15 +1,26 @@
 // The modern selective search: its reduction table, that the designed
-// search has none of it, mate-distance pruning and the check test that lets
-// moves be pruned before they are made.
+// search has none of it, mate-distance pruning, the check test that lets
+// moves be pruned before they are made, and the move that internal
+// iterative deepening hands to the node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/position.h"
+#include "eval/eval_state.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
+#include "platform/console.h"
+#include "search/hash.h"
+#include "search/iterate.h"
 #include "search/next_move.h"
 #include "search/search.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/style.h"
+#include "search/time_control.h"
 #include "support/clean_state.h"
 #include "support/test_position.h"
 
@@ -197,6 +208,84 @@ TEST_F(CheckTest, QuietMovesAwayFromTheKingDoNotCheck) {
     const int wtm = setup_fen_at_ply_1(c.fen);
     EXPECT_EQ(may_give_check(position, make_move_word(c.from, c.to, c.piece), wtm), c.may)
         << c.fen << " " << c.from << "-" << c.to;
+  }
+}
+
+class InternalDeepeningTest : public CleanState {};
+
+int count_of(const std::string& text, const std::string& word) {
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+  return n;
+}
+
+// A shallow search that fails low is searched again with the window opened
+// below; when that one fails high at its first move, it has written no line,
+// and pv[ply] still holds a line another node at this ply left there. The
+// node must take the move that cut, never that line's move. Here the table
+// makes the first shallow search fail low, the queen capture (a back-rank
+// mate) cuts the second, and pv[1] holds a knight move from an empty square.
+TEST_F(InternalDeepeningTest, AFailHighGivesTheMoveThatCutNotAnotherNodesLine) {
+  for (Style style : {Style::classic, Style::modern}) {
+    reset_linked_state();
+    search_style = style;
+    verbosity = 1;
+    const int wtm = setup_fen_at_ply_1("3q2k1/5ppp/8/8/8/8/5PPP/3Q2K1 w - - 0 1");
+    SearchContext& c = game_search;
+    prepare_evaluation(c, wtm);
+    clear_hash_tables(c.transposition_table);
+    const int alpha = -1000, beta = 1000, depth = 4 * PLY;
+    // An upper bound far below alpha, deep enough for the shallow search
+    // (two plies less) but not for the node itself, and without a move.
+    store_hash(c, 1, depth - 2 * PLY, wtm, alpha - 5000, alpha - 5000);
+    const Move stale = make_move_word(B1, C3, KNIGHT);
+    c.pv[1].moves[1] = stale;
+    c.pv[1].last_ply = 4;
+    c.root_alpha = alpha;
+    c.root_beta = beta;
+    c.iteration_depth = 4;
+    c.move_list_end[1] = c.move_list_end[0];
+
+    testing::internal::CaptureStdout();
+    const int v = search_node(c, alpha, beta, wtm, depth, 1, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_GE(v, beta) << style_name(style);
+    EXPECT_EQ(count_of(out, "bad move from hash table"), 0) << style_name(style) << "\n" << out;
+    const Move given = c.hash_move[1];
+    const std::vector<Move> legal = legal_moves(1, wtm);
+    EXPECT_NE(move_identity(given), move_identity(stale)) << style_name(style);
+    EXPECT_TRUE(given == 0 || std::count(legal.begin(), legal.end(), given) == 1)
+        << style_name(style) << " " << given;
+  }
+}
+
+// The endgames where the modern search met moves of other positions as its
+// hash moves, hundreds of times a search: a fixed-depth search of each now
+// meets none.
+TEST_F(InternalDeepeningTest, EndgameSearchesMeetNoMoveOfAnotherPosition) {
+  struct Case {
+    const char* fen;
+    int depth;
+  };
+  const Case cases[] = {
+      {"8/5k2/8/8/8/2K5/3P4/8 w - - 0 1", 23},  // king and pawn
+      {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 18},   // king and rook
+  };
+  for (const Case& k : cases) {
+    reset_linked_state();
+    search_style = Style::modern;
+    verbosity = 1;
+    time_control.search_time_limit = 100000;
+    const int wtm = setup_fen_at_ply_1(k.fen);
+    reset_evaluation_for_new_position(evaluation);
+    clear_hash_tables(transposition_table);
+    clear_search_memory(game_search);
+    search_settings.search_depth = k.depth;
+    testing::internal::CaptureStdout();
+    iterate(game_search, wtm, SEARCH_MOVE);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_of(out, "bad move from hash table"), 0) << k.fen;
+    EXPECT_GE(game_search.completed_depth, k.depth) << k.fen;
   }
 }
 
