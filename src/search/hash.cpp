@@ -28,7 +28,6 @@ constexpr uint64_t MOVE_MASK = 0x1fffff;
 constexpr uint64_t VALUE_MASK = uint64_t(0x7ffff) << 21;
 constexpr uint64_t TYPE_MASK = uint64_t(7) << 58;  // bit 58 is always 0
 constexpr uint64_t CLEARED_WORD1 = uint64_t(7) << 61;
-constexpr uint64_t KEY_MASK = (uint64_t(1) << 48) - 1;
 
 // The generation of the tables that wrote an entry: bits 40-57 of word1.
 constexpr int GENERATION_SHIFT = 40;
