@@ -164,32 +164,9 @@ bool only_number_characters(const char* word) {
   return word[0] && strspn(word, NUMBER_CHARACTERS) == strlen(word);
 }
 
-// "ep" or "e.p.", alone or after the square of an en-passant capture.
+// "ep" or "e.p." written apart from its move (exd6 e.p.); the notation
+// reader takes it after the square.
 bool is_en_passant_word(const char* word) { return !strcmp(word, "ep") || !strcmp(word, "e.p."); }
-
-// Brings the forms of move text that the notation reader does not take to
-// forms it does, in place: the en-passant suffix of exd6ep or exd6e.p. goes,
-// and a promotion without "=" (b8N, exd1q+) gets one.
-void standard_move_text(char* word) {
-  size_t n = strlen(word);
-  for (const char* suffix : {"e.p.", "ep"}) {
-    const size_t s = strlen(suffix);
-    if (n > s + 1 && !strcmp(word + n - s, suffix) && word[n - s - 1] >= '1' &&
-        word[n - s - 1] <= '8') {
-      word[n -= s] = 0;
-      break;
-    }
-  }
-  size_t end = n;
-  while (end > 0 && (word[end - 1] == '+' || word[end - 1] == '#')) end--;
-  if (end < 3 || n + 1 >= WORD_SIZE || word[0] < 'a' || word[0] > 'h') return;
-  const char rank = word[end - 2], file = word[end - 3];
-  if ((rank != '1' && rank != '8') || file < 'a' || file > 'h' ||
-      !strchr("NBRQnbrq", word[end - 1]))
-    return;
-  memmove(word + end, word + end - 1, n - end + 2);
-  word[end - 1] = '=';
-}
 
 bool ends_with_bracket(const char* word) {
   const size_t n = strlen(word);
@@ -298,7 +275,6 @@ struct Parser {
         *cut = 0;
       }
       if (!word[0] || strchr(word, '*') || is_en_passant_word(word)) continue;
-      standard_move_text(word);
       const int m = parse_game_move(position, word, 2, side);
       if (m > 0) {
         const Move move = Move(m);

@@ -13,9 +13,10 @@ extern std::string initial_position_fen;
 // en-passant square, halfmove clock, move number. "-" stands for no castling
 // right and for no square; rights may be spelled by the rooks' files (HAha).
 // The counters of standard FEN are read when they are numbers (the clock
-// then replaces the fifty-move count) and passed over otherwise. from_stored = 1 when the stored
-// start position is set up: the game state is then not reset. False when the placement is refused
-// (its message printed): the position and the game state are then unchanged.
+// then replaces the fifty-move count) and passed over otherwise.
+// from_stored = 1 when the stored start position is set up: the game state
+// is then not reset. False when the placement is refused (its message
+// printed): the position and the game state are then unchanged.
 bool setboard(int nargs, const char* const* words, int from_stored);
 
 // Sets up a position in standard notation, the fields of which are the

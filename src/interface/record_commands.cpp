@@ -775,11 +775,8 @@ int cmd_setboard() {
     if (!set_up_standard_fen(fields, &full_move)) {
       // The refusal quotes the position, so that a front end can tell which
       // of its positions was refused.
-      std::string fen = command_line + std::strspn(command_line, " \t");
-      fen.erase(0, fen.find_first_of(" \t"));
-      const size_t first = fen.find_first_not_of(" \t\r\n");
-      fen = first == std::string::npos ? "" : fen.substr(first);
-      fen.erase(fen.find_last_not_of(" \t\r\n") + 1);
+      std::string fen;
+      for (const std::string& field : fields) fen += (fen.empty() ? "" : " ") + field;
       printf("tellusererror Illegal position: %s\n", fen.c_str());
       fflush(stdout);
       return CMD_DONE;

@@ -482,32 +482,26 @@ int cmd_sd() {
 }
 
 // The time in seconds, with a fraction if wanted, is held in hundredths of a
-// second and bounded so that it fits; a time above zero stays at least one
-// hundredth, as 0 means no limit.
+// second and bounded so that it fits; a time other than zero stays at least
+// one hundredth, as 0 means no limit.
 int cmd_st() {
   constexpr long long MAX_SEARCH_TIME = INT_MAX / 100 * 100;
   if (nargs < 2) return print_usage("usage:  st <time>\n");
-  const double seconds = std::strtod(args[1], nullptr);
-  long long hundredths = 0;
-  if (seconds > 0)
-    hundredths =
-        std::clamp<long long>(std::llround(std::min(seconds, 1e9) * 100), 1, MAX_SEARCH_TIME);
-  else if (seconds < 0)
-    hundredths =
-        std::clamp<long long>(std::llround(std::max(seconds, -1e9) * 100), -MAX_SEARCH_TIME, -1);
+  double seconds = std::strtod(args[1], nullptr);
+  if (std::isnan(seconds)) seconds = 0;
+  seconds = std::clamp(seconds, -1e9, 1e9);
+  long long hundredths =
+      std::clamp<long long>(std::llround(seconds * 100), -MAX_SEARCH_TIME, MAX_SEARCH_TIME);
+  if (hundredths == 0 && seconds != 0) hundredths = seconds > 0 ? 1 : -1;
   time_control.search_time_limit = static_cast<int>(hundredths);
   if (front_end_only()) return CMD_DONE;
-  if (hundredths % 100 == 0) {
-    console_print(0, "search time set to %d.\n", static_cast<int>(hundredths / 100));
-  } else {
-    // The fraction as set, without trailing zeros.
-    const long long whole = hundredths / 100, part = std::llabs(hundredths % 100);
-    const char* sign = hundredths < 0 && whole == 0 ? "-" : "";
-    if (part % 10 == 0)
-      console_print(0, "search time set to %s%lld.%lld.\n", sign, whole, part / 10);
-    else
-      console_print(0, "search time set to %s%lld.%02lld.\n", sign, whole, part);
-  }
+  // The seconds as set, without trailing zeros: "5", "0.2", "1.25".
+  char text[32];
+  snprintf(text, sizeof text, "%.2f", static_cast<double>(hundredths) / 100);
+  char* end = text + strlen(text);
+  while (end[-1] == '0') *--end = '\0';
+  if (end[-1] == '.') *--end = '\0';
+  console_print(0, "search time set to %s.\n", text);
   return CMD_DONE;
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int DEFAULT_LOG_ENTRIES = 13;
 constexpr int DEFAULT_ENTRIES = 1 << DEFAULT_LOG_ENTRIES;
-constexpr int MAX_LOG_ENTRIES = 31;  // the index is the low 32 bits of hash_key
 
 constexpr uint64_t MOVE_MASK = 0x1fffff;
 constexpr uint64_t VALUE_MASK = uint64_t(0x7ffff) << 21;
@@ -335,9 +334,7 @@ void report_hash_size(TranspositionTable& t) {
 
 bool resize_transposition_table(TranspositionTable& t, long long bytes) {
   release_tables(t);
-  const long long n = bytes / 96;
-  int log = 0;
-  while (log < MAX_LOG_ENTRIES && (1LL << (log + 1)) <= n) log++;
+  const int log = hash_log_entries(bytes);
   const long long entries = 1LL << log;
   // Zero-filled: the entries read as cleared without being written, and the
   // memory is taken from the system only as the search reaches it.

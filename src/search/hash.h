@@ -132,13 +132,16 @@ void set_hash_size(TranspositionTable& t, long long bytes);
 // have changed.
 constexpr long long MODERN_HASH_BYTES = 16LL << 20;
 
-// The bytes of the tables a size gives: 96 * N for the largest power of two
-// N with 96 * N within it (12M for the modern style's 16M).
-constexpr long long hash_table_bytes(long long bytes) {
-  long long entries = 1;
-  while (entries < (1LL << 31) && 96 * 2 * entries <= bytes) entries *= 2;
-  return 96 * entries;
+// The sizing rule of the tables: log2 of hash_entries for a size in bytes,
+// the largest power of two N with 96 * N within it (at least 1, at most 2^31:
+// the index is the low 32 bits of hash_key).
+constexpr int hash_log_entries(long long bytes) {
+  int log = 0;
+  while (log < 31 && (1LL << (log + 1)) <= bytes / 96) log++;
+  return log;
 }
+// The bytes of the tables a size gives (12M for the modern style's 16M).
+constexpr long long hash_table_bytes(long long bytes) { return 96LL << hash_log_entries(bytes); }
 void use_style_hash_size();
 
 // The sizing of set_hash_size without its messages, for the tables of other

@@ -1,9 +1,7 @@
 // The test-suite runner.
 #include "tools/test_suite.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -148,9 +146,9 @@ void run_epd_line(const std::string& line, Totals& totals) {
     if (word.empty()) break;
     head.push_back(word);
   }
-  // The counters of a FEN: the halfmove clock is kept, the move number is
-  // passed over.
-  int halfmove_clock = -1;
+  // The counters of a FEN: the halfmove clock goes to setboard with the
+  // position, the move number is passed over.
+  std::vector<std::string> position_words = head;
   for (int counter = 0; counter < 2 && at != std::string::npos; counter++) {
     const size_t before = at;
     const std::string word = next_word();
@@ -158,11 +156,8 @@ void run_epd_line(const std::string& line, Totals& totals) {
       at = before;
       break;
     }
-    if (counter == 0) halfmove_clock = std::min(std::atoi(word.substr(0, 4).c_str()), 100);
+    if (counter == 0) position_words.push_back(word);
   }
-  std::vector<std::string> position_words;
-  for (size_t i = 0; i < head.size(); i++)
-    if (i < 2 || head[i] != "-") position_words.push_back(head[i]);
 
   const std::string rest = at == std::string::npos ? "" : line.substr(at);
   std::vector<std::string> best, avoid, title;
@@ -190,8 +185,6 @@ void run_epd_line(const std::string& line, Totals& totals) {
     skip_invalid(totals);
     return;
   }
-  if (halfmove_clock >= 0)
-    position.position_status[0].rule_50_moves = static_cast<uint8_t>(halfmove_clock);
   // The best moves decide when there are any; the avoid moves otherwise.
   std::vector<std::string> answers = best;
   if (answers.empty())
