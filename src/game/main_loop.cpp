@@ -22,6 +22,7 @@
 #include "interface/settings.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
+#include "moves/movegen.h"
 #include "moves/notation.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
@@ -105,7 +106,7 @@ void print_engine_move(Move m, int side) {
 void prepare_ponder_move(int side_to_move) {
   ponder_move = 0;
   if (game_search.last_pv.last_ply >= 2 &&
-      valid_move(game_search, 0, side_to_move, game_search.last_pv.moves[2])) {
+      valid_move(game_search.position, 0, side_to_move, game_search.last_pv.moves[2])) {
     ponder_move = game_search.last_pv.moves[2];
     const int length = game_search.last_pv.last_ply - 2;
     for (int i = 1; i <= length; i++)

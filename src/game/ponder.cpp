@@ -14,6 +14,7 @@
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
+#include "moves/movegen.h"
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/input_poll.h"
@@ -223,7 +224,7 @@ int ponder(int wtm) {
       game_search.last_pv.moves[i - 1] = game_search.pv[1].moves[i];
     game_search.last_pv.last_ply = static_cast<uint8_t>(length - 1);
     game_search.last_pv.iteration = 0;
-    if (!valid_move(game_search, 1, wtm, ponder_move)) {
+    if (!valid_move(game_search.position, 1, wtm, ponder_move)) {
       ponder_move = 0;
       return 0;
     }

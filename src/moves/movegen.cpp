@@ -315,3 +315,54 @@ Move* generate_noncaptures(const Position& pos, int ply, int wtm, Move* list) {
 Move* generate_evasions(const Position& pos, int ply, int wtm, Move* list) {
   return wtm ? evasions<true>(pos, ply, list) : evasions<false>(pos, ply, list);
 }
+
+int valid_move(const Position& p, int ply, int wtm, Move move) {
+  const int from = from_square(move);
+  const int to = to_square(move);
+  const int piece = moving_piece(move);
+  const int captured = captured_piece(move);
+  const int8_t* board = p.board;
+  const int sign = wtm ? 1 : -1;
+
+  if (piece == 0 || board[from] != sign * piece) return 0;
+
+  if (piece == PAWN) {
+    const int forward = wtm ? 8 : -8;
+    // A pawn reaching the last rank promotes, and nowhere else.
+    const bool last_rank = rank_of(to) == (wtm ? 7 : 0);
+    if (last_rank != (promoted_piece(move) != 0)) return 0;
+    if (to - from == forward) return captured == 0 && board[to] == 0;
+    if (to - from == 2 * forward) {
+      return captured == 0 && rank_of(from) == (wtm ? 1 : 6) && board[to] == 0 &&
+             board[to - forward] == 0;
+    }
+    if (captured == 0) return 0;
+    if (!(attacks_from(p, from, wtm) & set_mask[to])) return 0;
+    // En passant: the pawn beside the empty destination is taken.
+    if (board[to] == 0 && board[to - forward] == -sign * PAWN)
+      return captured == PAWN && to == p.position_status[ply].enpassant_target;
+  } else if (piece == KING && (to - from == 2 || to - from == -2)) {
+    const int castle = wtm ? p.position_status[ply].w_castle : p.position_status[ply].b_castle;
+    if (castle <= 0) return 0;
+    const int base = wtm ? A1 : A8;
+    const Bitboard enemy = wtm ? p.b_occupied : p.w_occupied;
+    auto attacked_by_enemy = [&](int square) { return (attacks_to(p, square) & enemy) != 0; };
+    if (from != base + 4) return 0;
+    if (to == base + 6) {
+      return (castle & 1) && board[base + 5] == 0 && board[base + 6] == 0 &&
+             !attacked_by_enemy(base + 4) && !attacked_by_enemy(base + 5) &&
+             !attacked_by_enemy(base + 6);
+    }
+    if (to == base + 2) {
+      return (castle & 2) && board[base + 1] == 0 && board[base + 2] == 0 && board[base + 3] == 0 &&
+             !attacked_by_enemy(base + 2) && !attacked_by_enemy(base + 3) &&
+             !attacked_by_enemy(base + 4);
+    }
+    return 0;
+  }
+
+  // What the move captures must stand on its destination, which the piece
+  // must attack.
+  if (board[to] != -sign * captured) return 0;
+  return (attacks_from(p, from, wtm) & set_mask[to]) != 0;
+}

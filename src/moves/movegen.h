@@ -12,6 +12,11 @@ Move* generate_noncaptures(const Position& pos, int ply, int wtm, Move* list);
 // Precondition: side wtm is in check.
 Move* generate_evasions(const Position& pos, int ply, int wtm, Move* list);
 
+// 1 when side wtm can play move in p at ply as far as piece placement, paths
+// and castling go (not whether it leaves its king in check): the test of a
+// stored move (the table's, a killer, a remembered line) before it is played.
+int valid_move(const Position& p, int ply, int wtm, Move move);
+
 // Squares strictly between a checking slider and the king; dir is
 // direction[checker][king], and 0 (pawn, knight, no line) gives none.
 inline Bitboard interpose_squares(int dir, int king, int checker) {

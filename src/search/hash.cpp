@@ -11,6 +11,7 @@
 
 #include "core/position.h"
 #include "eval/pawn_hash.h"
+#include "moves/movegen.h"
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/table_memory.h"
@@ -302,7 +303,7 @@ void store_quiesce_result(SearchContext& c, int wtm, int type, int value, Move m
 
 void store_pv(SearchContext& c, Move move, int ply, int wtm) {
   TranspositionTable& t = c.transposition_table;
-  if (!valid_move(c, ply, wtm, move)) {
+  if (!valid_move(c.position, ply, wtm, move)) {
     console_print(0, "\ninstalling bogus move...ply=%d\n", ply);
     console_print(0, "installing %s\n", output_move(c.position, move, ply, wtm));
     return;

@@ -23,7 +23,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
+#include "search/classic/search.h"
 #include "search/hash.h"
+#include "search/modern/search.h"
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/root_moves.h"
@@ -75,8 +77,9 @@ void register_book_probe(BookDecision (*probe)(int)) { book_probe = probe; }
 void register_learned_positions_loader(void (*load)()) { learned_positions_loader = load; }
 
 void prepare_evaluation(SearchContext& c, int wtm) {
+  if (!c.stop) c.style = search_style;
   Evaluation& e = c.evaluation;
-  e.modern = search_style == Style::modern;
+  e.modern = c.style == Style::modern;
   if (!pre_evaluate(c.position, e, wtm) || search_settings.hash_clearing_suppressed) return;
   console_print(4, "              clearing transposition table\n");
   forget_hash_values(c.transposition_table);
@@ -87,6 +90,8 @@ void prepare_evaluation(SearchContext& c, int wtm) {
 }
 
 int iterate(SearchContext& c, int wtm, SearchType type) {
+  // A helper searches in the style of the search it helps.
+  if (!c.stop) c.style = search_style;
   c.progress_print_time = 1500;
   if (c.main_search && &c.transposition_table == &transposition_table) use_style_hash_size();
   // The main search ages the table it shares with its helpers.
@@ -195,8 +200,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         side = 1 - side;
         unmake_move(c.position, i, c.last_pv.moves[i], side);
       }
-      c.root_beta = c.previous_search_value + search_params().aspiration_window;
-      c.root_value = c.previous_search_value - search_params().aspiration_window;
+      c.root_beta = c.previous_search_value + params_of(c.style).aspiration_window;
+      c.root_value = c.previous_search_value - params_of(c.style).aspiration_window;
     }
     c.root_alpha = c.root_value;
     // Until a root move has been searched the answer is the line continued
@@ -238,10 +243,12 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
 
       int v = c.root_alpha;
       // The modern window widens step by step, doubling the step.
-      int widening = search_params().aspiration_step;
+      int widening = params_of(c.style).aspiration_step;
       if (!c.time_abort) {
         while (!c.abort_search) {
-          v = search_root(c, c.root_alpha, c.root_beta, wtm, PLY * c.iteration_depth, 1);
+          v = c.style == Style::classic
+                  ? classic::search_root(c, c.root_alpha, c.root_beta, wtm, PLY * c.iteration_depth)
+                  : modern::search_root(c, c.root_alpha, c.root_beta, wtm, PLY * c.iteration_depth);
           if (v < c.root_beta) {
             if (v > c.root_alpha || c.root_failed_high) break;
             std::memset(c.root_move_searched, 0, sizeof c.root_move_searched);
@@ -328,7 +335,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
       }
 
       // A best move that keeps changing gets more time, one that holds less.
-      const int* stable_percent = search_params().stable_move_percent;
+      const int* stable_percent = params_of(c.style).stable_move_percent;
       if (!aborted && c.main_search && stable_percent[0] && time_control.search_time_limit == 0) {
         const bool compared = last_best != 0;
         best_held = line.moves[1] == last_best ? best_held + 1 : 0;
@@ -340,14 +347,14 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         }
       }
 
-      c.root_alpha = v - search_params().aspiration_window;
-      c.root_beta = v + search_params().aspiration_window;
+      c.root_alpha = v - params_of(c.style).aspiration_window;
+      c.root_beta = v + params_of(c.style).aspiration_window;
       c.root_value = c.root_alpha;
       // A mate ends the search; the modern one first goes on until the
       // depth is beyond the mate's length, where a shorter mate that its
       // pruning hid at a shallow depth shows.
       if (c.iteration_depth > 1 && v > MATE_BOUND && v > c.last_mate_score &&
-          c.iteration_depth >= MATE - v + search_params().mate_confirm_plies)
+          c.iteration_depth >= MATE - v + params_of(c.style).mate_confirm_plies)
         break;
       if (search_settings.search_depth && c.iteration_depth >= search_settings.search_depth) break;
       if (c.time_abort || c.abort_search) break;

@@ -144,7 +144,7 @@ void order_remaining_moves(SearchContext& c, int ply, int wtm, Move* start) {
 
 int quiet_move_score(SearchContext& c, Move move, int ply, int wtm) {
   int score = c.modern_tables.history[wtm][move & 0xfff];
-  if (search_params().continuation_history) {
+  if (params_of(c.style).continuation_history) {
     for (int back = 1; back <= 2; back++)
       if (const int* entry = continuation_entry(c, ply, back, move, wtm)) score += *entry;
   }
@@ -159,12 +159,12 @@ int correction_slot(const SearchContext& c) {
 }  // namespace
 
 int eval_correction(const SearchContext& c, int wtm) {
-  if (!search_params().correction_limit) return 0;
+  if (!params_of(c.style).correction_limit) return 0;
   return c.modern_tables.correction[wtm][correction_slot(c)] / kCorrectionGrain;
 }
 
 void update_eval_correction(SearchContext& c, int wtm, int depth, int error) {
-  const int limit = search_params().correction_limit * kCorrectionGrain;
+  const int limit = params_of(c.style).correction_limit * kCorrectionGrain;
   if (!limit) return;
   const int weight = std::min(depth / PLY + 1, 16);
   const int target = std::clamp(error * kCorrectionGrain, -limit, limit);
@@ -173,7 +173,7 @@ void update_eval_correction(SearchContext& c, int wtm, int depth, int error) {
 }
 
 int history_bonus(int depth) {
-  const SearchParams& params = search_params();
+  const SearchParams& params = modern_params;
   const int d = depth / PLY;
   const int bonus = params.history_bonus_per_ply * d * d;
   return bonus < params.history_bonus_max ? bonus : params.history_bonus_max;
@@ -188,7 +188,7 @@ void record_cut_move(SearchContext& c, Move move, const Move* tried, int count, 
                      int wtm) {
   if (captured_piece(move) || promoted_piece(move)) return;
   const int bonus = history_bonus(depth);
-  const bool continuation = search_params().continuation_history;
+  const bool continuation = params_of(c.style).continuation_history;
   auto reward = [&](Move m, int amount) {
     update_history(c.modern_tables.history[wtm][m & 0xfff], amount);
     if (!continuation) return;
@@ -219,7 +219,7 @@ int next_move(SearchContext& c, int ply, int wtm) {
         status.phase = kGenerateCaptures;
         if (c.hash_move[ply]) {
           c.current_move[ply] = c.hash_move[ply];
-          if (valid_move(c, ply, wtm, c.hash_move[ply])) return kHashMove;
+          if (valid_move(c.position, ply, wtm, c.hash_move[ply])) return kHashMove;
           console_print(1, "bad move from hash table, ply=%d\n", ply);
         }
         break;
@@ -229,7 +229,7 @@ int next_move(SearchContext& c, int ply, int wtm) {
         c.move_list_end[ply] = generate_captures(c.position, ply, wtm, start);
         status.remaining = 0;
         const int count = int(c.move_list_end[ply] - start);
-        const int history_divisor = search_params().capture_history_divisor;
+        const int history_divisor = params_of(c.style).capture_history_divisor;
         for (int i = 0; i < count; i++) {
           if (c.hash_move[ply] && same_move(start[i], c.hash_move[ply])) {
             c.sort_value[i] = kSearchedHashMove;
@@ -262,7 +262,7 @@ int next_move(SearchContext& c, int ply, int wtm) {
       case kKiller1:
         status.phase = kKiller2;
         if (!same_move(c.killer_move1[ply], c.hash_move[ply]) &&
-            valid_move(c, ply, wtm, c.killer_move1[ply])) {
+            valid_move(c.position, ply, wtm, c.killer_move1[ply])) {
           c.current_move[ply] = c.killer_move1[ply];
           return kKiller1;
         }
@@ -271,7 +271,7 @@ int next_move(SearchContext& c, int ply, int wtm) {
       case kKiller2:
         status.phase = kGenerateRest;
         if (!same_move(c.killer_move2[ply], c.hash_move[ply]) &&
-            valid_move(c, ply, wtm, c.killer_move2[ply])) {
+            valid_move(c.position, ply, wtm, c.killer_move2[ply])) {
           c.current_move[ply] = c.killer_move2[ply];
           return kKiller2;
         }
@@ -280,7 +280,7 @@ int next_move(SearchContext& c, int ply, int wtm) {
       case kGenerateRest:
         c.move_list_end[ply] = generate_noncaptures(c.position, ply, wtm, c.move_list_end[ply]);
         status.phase = kFirstHistoryMove;
-        if (search_params().history_ordering) {
+        if (params_of(c.style).history_ordering) {
           order_remaining_moves(c, ply, wtm, start);
           status.phase = kRemainingMoves;
           status.next = start;
@@ -341,7 +341,7 @@ int next_evasion(SearchContext& c, int ply, int wtm) {
         status.phase = kEvasionsToSort;
         // Only a legal evasion may be searched: the search does not test
         // moves made in check, so the hash move must also be in the list.
-        if (valid_move(c, ply, wtm, c.hash_move[ply]) &&
+        if (valid_move(c.position, ply, wtm, c.hash_move[ply]) &&
             in_list(start, c.move_list_end[ply], c.hash_move[ply]))
           return kHashMove;
         console_print(1, "bad move from hash table, ply=%d\n", ply);
@@ -422,60 +422,6 @@ int next_root_move(SearchContext& c, int wtm) {
   return 0;
 }
 
-int valid_move(SearchContext& c, int ply, int wtm, Move move) {
-  const int from = from_square(move);
-  const int to = to_square(move);
-  const int piece = moving_piece(move);
-  const int captured = captured_piece(move);
-  const int8_t* board = c.position.board;
-  const int sign = wtm ? 1 : -1;
-
-  if (piece == 0 || board[from] != sign * piece) return 0;
-
-  if (piece == PAWN) {
-    const int forward = wtm ? 8 : -8;
-    // A pawn reaching the last rank promotes, and nowhere else.
-    const bool last_rank = rank_of(to) == (wtm ? 7 : 0);
-    if (last_rank != (promoted_piece(move) != 0)) return 0;
-    if (to - from == forward) return captured == 0 && board[to] == 0;
-    if (to - from == 2 * forward) {
-      return captured == 0 && rank_of(from) == (wtm ? 1 : 6) && board[to] == 0 &&
-             board[to - forward] == 0;
-    }
-    if (captured == 0) return 0;
-    if (!(attacks_from(c.position, from, wtm) & set_mask[to])) return 0;
-    // En passant: the pawn beside the empty destination is taken.
-    if (board[to] == 0 && board[to - forward] == -sign * PAWN)
-      return captured == PAWN && to == c.position.position_status[ply].enpassant_target;
-  } else if (piece == KING && (to - from == 2 || to - from == -2)) {
-    const int castle =
-        wtm ? c.position.position_status[ply].w_castle : c.position.position_status[ply].b_castle;
-    if (castle <= 0) return 0;
-    const int base = wtm ? A1 : A8;
-    const Bitboard enemy = wtm ? c.position.b_occupied : c.position.w_occupied;
-    auto attacked_by_enemy = [&](int square) {
-      return (attacks_to(c.position, square) & enemy) != 0;
-    };
-    if (from != base + 4) return 0;
-    if (to == base + 6) {
-      return (castle & 1) && board[base + 5] == 0 && board[base + 6] == 0 &&
-             !attacked_by_enemy(base + 4) && !attacked_by_enemy(base + 5) &&
-             !attacked_by_enemy(base + 6);
-    }
-    if (to == base + 2) {
-      return (castle & 2) && board[base + 1] == 0 && board[base + 2] == 0 && board[base + 3] == 0 &&
-             !attacked_by_enemy(base + 2) && !attacked_by_enemy(base + 3) &&
-             !attacked_by_enemy(base + 4);
-    }
-    return 0;
-  }
-
-  // What the move captures must stand on its destination, which the piece
-  // must attack.
-  if (board[to] != -sign * captured) return 0;
-  return (attacks_from(c.position, from, wtm) & set_mask[to]) != 0;
-}
-
 void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm) {
   if (captured_piece(move) || promoted_piece(move)) return;
 
@@ -507,10 +453,10 @@ void age_history(SearchContext& c) {
   // The modern history keeps half of what it learnt.
   for (auto& side : c.modern_tables.history)
     for (int& h : side) h /= 2;
-  if (search_params().continuation_history)
+  if (params_of(c.style).continuation_history)
     for (auto& row : c.modern_tables.continuation)
       for (int& h : row) h /= 2;
-  if (search_params().capture_history_divisor)
+  if (params_of(c.style).capture_history_divisor)
     for (auto& side : c.modern_tables.capture_history)
       for (auto& piece : side)
         for (auto& square : piece)

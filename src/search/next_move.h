@@ -18,10 +18,6 @@ int next_root_move(SearchContext& c, int wtm);
 // the winning captures and the killers.
 inline constexpr bool early_phase(int phase) { return phase >= 1 && phase <= 5; }
 
-// 1 when side wtm can play move in the current position as far as piece
-// placement, paths and castling go (not whether it leaves its king in check).
-int valid_move(SearchContext& c, int ply, int wtm, Move move);
-
 // History and killer update for a move that failed high or raised alpha.
 void record_good_move(SearchContext& c, Move move, int ply, int depth, int wtm);
 

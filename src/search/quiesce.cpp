@@ -35,7 +35,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int wtm, int ply) {
   c.next_time_check--;
   c.move_list_end[ply] = c.move_list_end[ply - 1];
   const int entry_alpha = alpha;
-  const SearchParams& params = search_params();
+  const SearchParams& params = params_of(c.style);
 
   // A bound from the table that already settles the node (mate scores
   // aside, whose distance the bounds do not carry).

@@ -14,6 +14,7 @@
 #include "eval/eval_state.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
+#include "moves/movegen.h"
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
@@ -135,7 +136,7 @@ int extend_from_hash(SearchContext& c, PvLine& line, LineText& text, int last) {
     int alpha = -ROOT_INFINITY, beta = ROOT_INFINITY;
     probe_hash(c, ply, 0, side, &alpha, &beta);
     const Move move = c.hash_move[ply];
-    if (!move || !valid_move(c, ply, side, move) || line_contains(line, ply, move)) break;
+    if (!move || !valid_move(c.position, ply, side, move) || line_contains(line, ply, move)) break;
     line.moves[ply] = move;
     line.last_ply = static_cast<uint8_t>(ply);
     append_move(c, text, move, ply, side);

@@ -143,7 +143,7 @@ bool may_give_check(const Position& p, Move move, int wtm) {
 
 int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   if (ply > MAX_SEARCH_PLY) return beta;
-  const SearchParams& params = search_params();
+  const SearchParams& params = params_of(c.style);
   const bool pv_node = beta - alpha > 1;
   const bool cut_node = !pv_node && c.cut_node[ply];
   // A singular test searches this node again without its hash move; it
@@ -589,7 +589,7 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.in_check[1] = attacked(c.position, own_king(c, wtm), 1 - wtm) ? 1 : 0;
   c.killer_count1[2] = c.killer_count2[2] = 0;
 
-  const SearchParams& params = search_params();
+  const SearchParams& params = params_of(c.style);
   int searched = 0;
   while (next_root_move(c, wtm)) {
     const Move move = c.current_move[1];

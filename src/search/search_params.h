@@ -187,9 +187,6 @@ inline const SearchParams& params_of(Style style) {
   return style == Style::classic ? classic_params : modern_params;
 }
 
-// The record of the style being played.
-inline const SearchParams& search_params() { return params_of(search_style); }
-
 // The late-move reduction in sixtieths of a ply of move number moves
 // (1 = the first) at depth plies, by the formula above; 0 for classic.
 int late_move_reduction(const SearchParams& params, int depth, int moves);

@@ -49,4 +49,5 @@ void reset_search() {
   reset_helpers();
   startup_values.restore();
   reset_search_context(game_search);
+  game_search.style = Style::modern;
 }

@@ -13,6 +13,7 @@
 #include "moves/move_list.h"
 #include "platform/shared_int.h"
 #include "search/hash.h"
+#include "search/style.h"
 
 // Score scale: a value beyond MATE_BOUND is a mate score encoding the ply of
 // the mate counted from the root (ply 1).
@@ -186,6 +187,9 @@ struct SearchContext : SearchState {
   // A search of its own that is not the game's (main_search 0) stops once
   // it has searched this many nodes; 0 sets no limit.
   uint64_t node_limit = 0;
+  // The style of the search: which searcher, time rules and evaluation
+  // weights it uses.
+  Style style = Style::modern;
 
   SearchContext(Position& p, Evaluation& e, TranspositionTable& t)
       : position(p), evaluation(e), transposition_table(t) {

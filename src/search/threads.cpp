@@ -76,6 +76,7 @@ void start_helpers(SearchContext& main, int wtm, SearchType type) {
     h.evaluation.pawn_table = &h.pawn_table;
     h.evaluation.piece_cache = h.piece_cache.get();
     c.stop = &stop_flag;
+    c.style = main.style;
     c.root_list_given = 1;
     const int count = int(main.move_list_end[1] - main.move_list_end[0]);
     std::copy(main.move_list_end[0], main.move_list_end[1], c.move_list);

@@ -157,10 +157,10 @@ void set_modern_budget(SearchContext& c, int64_t* surplus) {
   const int64_t usable =
       std::max<int64_t>(int64_t{time_control.engine_clock} - time_control.move_overhead, 1);
   const int64_t to_go = time_control.tc_sudden_death == 1
-                            ? int64_t{search_params().sudden_death_moves}
+                            ? int64_t{params_of(c.style).sudden_death_moves}
                             : std::clamp<int64_t>(time_control.tc_moves_to_go, 1, 60);
-  int64_t target =
-      usable / to_go + int64_t{time_control.tc_increment} * search_params().increment_percent / 100;
+  int64_t target = usable / to_go +
+                   int64_t{time_control.tc_increment} * params_of(c.style).increment_percent / 100;
   int64_t hard = std::max(usable / 10, target * 3);
   if (to_go == 1) {
     // The last move of a control: the clock is filled again after it.
@@ -181,7 +181,7 @@ void set_modern_budget(SearchContext& c, int64_t* surplus) {
 
 void set_time_limit(SearchContext& c, SearchType type) {
   int64_t time_surplus = 0;
-  if (search_style == Style::classic)
+  if (c.style == Style::classic)
     set_classic_budget(c, &time_surplus);
   else
     set_modern_budget(c, &time_surplus);

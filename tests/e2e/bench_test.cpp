@@ -1,6 +1,8 @@
-// The bench: its node signature is the same from the command line and from
-// the console after a game, with a start-up file that changes the tables,
-// and its total is the sum of its positions' counts.
+// The bench: each style's node signature is pinned (the classic one is the
+// designed search's and never changes; the modern one changes only with a
+// search or evaluation that won its match), it is the same from the command
+// line and from the console after a game, with a start-up file that changes
+// the tables, and its total is the sum of its positions' counts.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -55,6 +57,28 @@ TEST(Bench, TheSignatureDependsOnNothingButTheProgram) {
   ASSERT_TRUE(std::regex_search(console.output, first, totals)) << console.output;
   EXPECT_EQ(std::stoll(first[1]), n) << console.output;
   EXPECT_EQ(signature(console.output), n) << console.output;
+}
+
+// The full bench of each style from a fresh start.
+TEST(Bench, EachStyleKeepsItsSignature) {
+  struct Case {
+    const char* style;
+    const char* input;
+    long long nodes;
+  };
+  const Case cases[] = {
+      {"modern", "bench\nquit\n", 278363},
+      {"classic", "style classic\nbench\nquit\n", 7405213},
+  };
+  for (const Case& c : cases) {
+    RunResult result;
+    RunSetup setup;
+    setup.make_dirs = {"log"};
+    setup.input = c.input;
+    run_vorlan(setup, result);
+    ASSERT_EQ(result.status, 0) << c.style << "\n" << result.errors;
+    EXPECT_EQ(signature(result.output), c.nodes) << c.style << "\n" << result.output;
+  }
 }
 
 }  // namespace

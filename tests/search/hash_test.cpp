@@ -14,6 +14,7 @@
 #include "core/position.h"
 #include "eval/eval_state.h"
 #include "eval/pawn_hash.h"
+#include "moves/movegen.h"
 #include "platform/console.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
@@ -341,7 +342,8 @@ TEST_F(Hash, AdvanceAgeCyclesOneToSeven) {
 TEST_F(Hash, StorePvInstallsAWorthlessEntryWithTheMove) {
   const int wtm =
       test_position::setup_fen_at_ply_1("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  if (!valid_move(game_search, 1, wtm, kE4)) GTEST_SKIP() << "valid_move does not accept moves yet";
+  if (!valid_move(game_search.position, 1, wtm, kE4))
+    GTEST_SKIP() << "valid_move does not accept moves yet";
   advance_age(transposition_table);
   testing::internal::CaptureStdout();
   store_pv(game_search, kE4, 1, wtm);

@@ -228,7 +228,7 @@ int count_of(const std::string& text, const std::string& word) {
 TEST_F(InternalDeepeningTest, AFailHighGivesTheMoveThatCutNotAnotherNodesLine) {
   for (Style style : {Style::classic, Style::modern}) {
     reset_linked_state();
-    search_style = style;
+    search_style = game_search.style = style;
     verbosity = 1;
     const int wtm = setup_fen_at_ply_1("3q2k1/5ppp/8/8/8/8/5PPP/3Q2K1 w - - 0 1");
     SearchContext& c = game_search;
@@ -273,7 +273,7 @@ TEST_F(InternalDeepeningTest, EndgameSearchesMeetNoMoveOfAnotherPosition) {
   };
   for (const Case& k : cases) {
     reset_linked_state();
-    search_style = Style::modern;
+    search_style = game_search.style = Style::modern;
     verbosity = 1;
     time_control.search_time_limit = 100000;
     const int wtm = setup_fen_at_ply_1(k.fen);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "moves/movegen.h"
 #include "platform/console.h"
 #include "search/search_state.h"
 #include "search/style.h"
@@ -28,7 +29,7 @@ class Selection : public CleanState {
  protected:
   void SetUp() override {
     CleanState::SetUp();
-    search_style = Style::classic;
+    search_style = game_search.style = Style::classic;
     std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   }
   void TearDown() override {
@@ -281,7 +282,7 @@ class ModernSelection : public Selection {
  protected:
   void SetUp() override {
     Selection::SetUp();
-    search_style = Style::modern;
+    search_style = game_search.style = Style::modern;
   }
 };
 
@@ -481,13 +482,13 @@ TEST_F(Selection, ValidMoveOnStoredMoves) {
   };
   for (const Case& c : cases) {
     setup_fen_at_ply_1(c.fen);
-    EXPECT_EQ(valid_move(game_search, 1, c.wtm, c.move), c.expected) << c.label;
+    EXPECT_EQ(valid_move(game_search.position, 1, c.wtm, c.move), c.expected) << c.label;
   }
 
   // The target in the status of the ply decides, not the board alone.
   setup_fen_at_ply_1(p);
   position.position_status[1].enpassant_target = F6;
-  EXPECT_EQ(valid_move(game_search, 1, 1, make_move_word(E5, D6, PAWN, PAWN)), 0);
+  EXPECT_EQ(valid_move(game_search.position, 1, 1, make_move_word(E5, D6, PAWN, PAWN)), 0);
 }
 
 TEST_F(Selection, ValidMoveOnCastling) {
@@ -514,8 +515,10 @@ TEST_F(Selection, ValidMoveOnCastling) {
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(c.fen);
-    EXPECT_EQ(valid_move(game_search, 1, wtm, wtm ? oo : black_oo), c.king_side) << c.label;
-    EXPECT_EQ(valid_move(game_search, 1, wtm, wtm ? ooo : black_ooo), c.queen_side) << c.label;
+    EXPECT_EQ(valid_move(game_search.position, 1, wtm, wtm ? oo : black_oo), c.king_side)
+        << c.label;
+    EXPECT_EQ(valid_move(game_search.position, 1, wtm, wtm ? ooo : black_ooo), c.queen_side)
+        << c.label;
   }
 }
 
@@ -535,10 +538,11 @@ TEST_F(Selection, ValidMoveAgreesWithTheGenerators) {
       std::vector<Move> moves = pseudo_legal_at(ply, wtm);
       std::set<Move> own(moves.begin(), moves.end());
       for (Move m : moves)
-        ASSERT_EQ(valid_move(game_search, ply, wtm, m), 1) << p.fen << " " << move_text(m);
+        ASSERT_EQ(valid_move(game_search.position, ply, wtm, m), 1) << p.fen << " " << move_text(m);
       for (Move m : pool) {
         int expected = own.count(m) ? 1 : 0;
-        ASSERT_EQ(valid_move(game_search, ply, wtm, m), expected) << p.fen << " " << move_text(m);
+        ASSERT_EQ(valid_move(game_search.position, ply, wtm, m), expected)
+            << p.fen << " " << move_text(m);
         accepted += expected;
       }
     });

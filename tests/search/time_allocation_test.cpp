@@ -18,7 +18,7 @@ class TimeAllocation : public CleanState {
  protected:
   void SetUp() override {
     CleanState::SetUp();
-    search_style = Style::classic;
+    search_style = game_search.style = Style::classic;
   }
 };
 
@@ -512,7 +512,7 @@ const Allocation kAllocations[] = {
 TEST_F(TimeAllocation, TargetAndCeilingFromTheClocks) {
   for (const Allocation& c : kAllocations) {
     reset_linked_state();
-    search_style = c.style;
+    search_style = game_search.style = c.style;
     time_control.tc_sudden_death = c.sudden_death;
     time_control.tc_moves = c.moves;
     time_control.tc_time = c.time;
