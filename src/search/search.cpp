@@ -32,36 +32,6 @@ bool seventh_rank_square(int square) {
   return (square >= 8 && square <= 15) || (square >= 48 && square <= 55);
 }
 
-// A one-move line at ply: the move that led here, nothing below it.
-void record_terminal_line(SearchContext& c, int ply, LineSource source) {
-  PvLine& line = c.pv[ply];
-  line.moves[ply - 1] = c.current_move[ply - 1];
-  line.last_ply = uint8_t(ply - 1);
-  line.source = source;
-  line.iteration = uint8_t(c.iteration_depth);
-}
-
-int own_king(SearchContext& c, int wtm) {
-  return wtm ? c.position.white_king : c.position.black_king;
-}
-int enemy_king(SearchContext& c, int wtm) {
-  return wtm ? c.position.black_king : c.position.white_king;
-}
-
-// The pawn-push extension: a pawn advancing to ranks 6 to 8 (3 to 1 for
-// Black) with no enemy pawn able to stop it, or to the seventh or second
-// rank, without losing material, while the mover is not far ahead.
-bool pawn_push_extends(SearchContext& c, Move move, int wtm) {
-  if (moving_piece(move) != PAWN) return false;
-  const Position& p = c.position;
-  if (wtm ? p.material_evaluation >= 5000 : p.material_evaluation <= -5000) return false;
-  const int to = to_square(move);
-  const bool passed = wtm ? to >= 40 && p.black_pieces < 16 && !(p.b_pawn & w_passed_mask[to])
-                          : to < 24 && p.white_pieces < 16 && !(p.w_pawn & b_passed_mask[to]);
-  if (!passed && !seventh_rank_square(to)) return false;
-  return static_exchange(c.position, from_square(move), to, wtm) >= 0;
-}
-
 // The late-move reduction of the table for the searched-th move at depth.
 int table_reduction(int depth, int searched) {
   const int d = depth / PLY < REDUCTION_DEPTHS ? depth / PLY : REDUCTION_DEPTHS - 1;
@@ -87,6 +57,37 @@ int child(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, bo
 
 }  // namespace
 
+void record_terminal_line(SearchContext& c, int ply, LineSource source) {
+  PvLine& line = c.pv[ply];
+  line.moves[ply - 1] = c.current_move[ply - 1];
+  line.last_ply = uint8_t(ply - 1);
+  line.source = source;
+  line.iteration = uint8_t(c.iteration_depth);
+}
+
+bool pawn_push_extends(SearchContext& c, Move move, int wtm) {
+  if (moving_piece(move) != PAWN) return false;
+  const Position& p = c.position;
+  if (wtm ? p.material_evaluation >= 5000 : p.material_evaluation <= -5000) return false;
+  const int to = to_square(move);
+  const bool passed = wtm ? to >= 40 && p.black_pieces < 16 && !(p.b_pawn & w_passed_mask[to])
+                          : to < 24 && p.white_pieces < 16 && !(p.w_pawn & b_passed_mask[to]);
+  if (!passed && !seventh_rank_square(to)) return false;
+  return static_exchange(c.position, from_square(move), to, wtm) >= 0;
+}
+
+bool node_clock_check(SearchContext& c, int ply) {
+  c.nodes_searched++;
+  if (--c.next_time_check > 0) return false;
+  c.next_time_check = c.nodes_between_time_checks;
+  if (c.main_search && input_waiting_check && input_waiting_check() && input_process)
+    input_process(ply);
+  c.time_abort += time_check(c, 0);
+  if (!c.time_abort) return false;
+  c.abort_search = 1;
+  return true;
+}
+
 void register_search_input(int (*check)(), void (*process)(int ply)) {
   input_waiting_check = check;
   input_process = process;
@@ -98,7 +99,6 @@ int draw_value(SearchContext& c, int wtm) {
 
 bool null_move_shows_mate_threat(int v, int ply) { return v == ply + 2 - MATE; }
 
-// The side has its king alone.
 bool bare_king(const Position& p, int side) {
   return side ? p.white_pieces == 0 && p.white_pawns == 0
               : p.black_pieces == 0 && p.black_pawns == 0;
@@ -150,18 +150,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   // neither reads nor writes the table and prunes nothing before the moves.
   const Move excluded = c.excluded_move[ply];
 
-  // The clock and the input, every few thousand nodes.
-  c.nodes_searched++;
-  if (--c.next_time_check <= 0) {
-    c.next_time_check = c.nodes_between_time_checks;
-    if (c.main_search && input_waiting_check && input_waiting_check() && input_process)
-      input_process(ply);
-    c.time_abort += time_check(c, 0);
-    if (c.time_abort) {
-      c.abort_search = 1;
-      return 0;
-    }
-  }
+  if (node_clock_check(c, ply)) return 0;
 
   if (repetition_check(c.position, ply, wtm, params.game_repetition_twice)) {
     const int v = draw_value(c, wtm);
@@ -317,11 +306,11 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         continue;
       c.current_move[ply] = move;
       make_move(c.position, ply, move, wtm);
-      if (attacked(c.position, own_king(c, wtm), 1 - wtm)) {
+      if (attacked(c.position, own_king(c.position, wtm), 1 - wtm)) {
         unmake_move(c.position, ply, move, wtm);
         continue;
       }
-      c.in_check[ply + 1] = attacked(c.position, enemy_king(c, wtm), wtm) ? 1 : 0;
+      c.in_check[ply + 1] = attacked(c.position, enemy_king(c.position, wtm), wtm) ? 1 : 0;
       c.recapture_extended[ply] = 0;
       int v = -quiesce(c, -pc_beta, -pc_beta + 1, 1 - wtm, ply + 1);
       if (!c.abort_search && v >= pc_beta)
@@ -470,12 +459,12 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
         static_exchange(c.position, from_square(move), to_square(move), wtm) < 0;
     make_move(c.position, ply, move, wtm);
     prefetch_hash_entries(c.transposition_table, 1 - wtm, c.position.hash_key);
-    if (!c.in_check[ply] && attacked(c.position, own_king(c, wtm), 1 - wtm)) {
+    if (!c.in_check[ply] && attacked(c.position, own_king(c.position, wtm), 1 - wtm)) {
       unmake_move(c.position, ply, move, wtm);
       continue;
     }
     searched++;
-    if (attacked(c.position, enemy_king(c, wtm), wtm)) {
+    if (attacked(c.position, enemy_king(c.position, wtm), wtm)) {
       c.in_check[ply + 1] = 1;
       if (ext < 0 && !losing_check) {
         ext = 0;
@@ -552,7 +541,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   // Without the hash move a node may have no move: the test fails low.
   if (excluded) return alpha;
   if (first) {
-    int v = attacked(c.position, own_king(c, wtm), 1 - wtm) ? ply - MATE : draw_value(c, wtm);
+    int v =
+        attacked(c.position, own_king(c.position, wtm), 1 - wtm) ? ply - MATE : draw_value(c, wtm);
     if (v < alpha) v = alpha;
     if (v > beta) v = beta;
     if (v < beta) record_terminal_line(c, ply, LINE_SEARCH);
@@ -586,7 +576,7 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   bool first = true;
   const int entry_alpha = alpha;
   repetition_check(c.position, 1, wtm);
-  c.in_check[1] = attacked(c.position, own_king(c, wtm), 1 - wtm) ? 1 : 0;
+  c.in_check[1] = attacked(c.position, own_king(c.position, wtm), 1 - wtm) ? 1 : 0;
   c.killer_count1[2] = c.killer_count2[2] = 0;
 
   const SearchParams& params = params_of(c.style);
@@ -601,7 +591,7 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       c.passed_pawn_extensions++;
     }
     make_move(c.position, 1, move, wtm);
-    if (attacked(c.position, enemy_king(c, wtm), wtm)) {
+    if (attacked(c.position, enemy_king(c.position, wtm), wtm)) {
       c.in_check[2] = 1;
       if (ext < 0) {
         ext = 0;

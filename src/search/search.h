@@ -4,8 +4,7 @@
 
 #include "core/position.h"
 #include "core/types.h"
-
-struct SearchContext;
+#include "search/search_state.h"
 
 // Return 0 (the root its alpha) when abort_search is set after a child.
 int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply);
@@ -18,6 +17,25 @@ void register_search_input(int (*check)(), void (*process)(int ply));
 // The draw value at a node where wtm is to move: the program's contempt is
 // always in its favour as seen from the root.
 int draw_value(SearchContext& c, int wtm);
+
+// Counts the node and, every few thousand nodes, looks at the clock and the
+// input; true when the search must stop (abort_search is then set).
+bool node_clock_check(SearchContext& c, int ply);
+
+// A one-move line at ply: the move that led there, nothing below it.
+void record_terminal_line(SearchContext& c, int ply, LineSource source);
+
+// The kings of side wtm and of its opponent.
+inline int own_king(const Position& p, int wtm) { return wtm ? p.white_king : p.black_king; }
+inline int enemy_king(const Position& p, int wtm) { return wtm ? p.black_king : p.white_king; }
+
+// The side has its king alone.
+bool bare_king(const Position& p, int side);
+
+// The pawn-push extension: a pawn advancing to ranks 6 to 8 (3 to 1 for
+// Black) with no enemy pawn able to stop it, or to the seventh or second
+// rank, without losing material, while the mover is not far ahead.
+bool pawn_push_extends(SearchContext& c, Move move, int wtm);
 
 // A null move at ply whose value v (from the side to move at ply) says that
 // side is checkmated at ply + 2: doing nothing lets the opponent mate at
