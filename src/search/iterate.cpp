@@ -77,7 +77,6 @@ void register_book_probe(BookDecision (*probe)(int)) { book_probe = probe; }
 void register_learned_positions_loader(void (*load)()) { learned_positions_loader = load; }
 
 void prepare_evaluation(SearchContext& c, int wtm) {
-  if (!c.stop) c.style = search_style;
   Evaluation& e = c.evaluation;
   e.modern = c.style == Style::modern;
   if (!pre_evaluate(c.position, e, wtm) || search_settings.hash_clearing_suppressed) return;
@@ -90,8 +89,6 @@ void prepare_evaluation(SearchContext& c, int wtm) {
 }
 
 int iterate(SearchContext& c, int wtm, SearchType type) {
-  // A helper searches in the style of the search it helps.
-  if (!c.stop) c.style = search_style;
   c.progress_print_time = 1500;
   if (c.main_search && &c.transposition_table == &transposition_table) use_style_hash_size();
   // The main search ages the table it shares with its helpers.
