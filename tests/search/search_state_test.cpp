@@ -1,6 +1,6 @@
-// Searches as objects of their own: two contexts, each with its own
-// position, evaluation record and tables, search at the same time in two
-// threads, and each finds what it finds alone.
+// Searches as objects of their own: two workers, each with its own
+// position, evaluation record, tables and style, search at the same time in
+// two threads, and each finds what it finds alone.
 #include "search/search_state.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "search/iterate.h"
 #include "search/style.h"
 #include "search/time_control.h"
+#include "search/worker.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
 
@@ -30,45 +31,36 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
-// Everything one search owns: its position, tables, evaluation record and
-// context, none of them the game's.
+// A search of its own on a worker: its position, tables, evaluation record
+// and context, none of them the game's.
 class Searcher {
  public:
-  explicit Searcher(const char* fen, Style style = Style::modern, bool piece_cache = false) {
-    position_ = test_position::position_of(fen, &wtm_);
-    EXPECT_TRUE(resize_pawn_table(pawn_table_, 1 << 16));
+  explicit Searcher(const char* fen, Style style = Style::modern, bool piece_cache = false)
+      : worker_(std::make_unique<Worker>(table_, 1 << 16)) {
     EXPECT_TRUE(resize_transposition_table(table_, 1 << 20));
-    evaluation_.pawn_table = &pawn_table_;
-    evaluation_.plain_draw_score = 1;
-    if (piece_cache) {
-      piece_cache_ = std::make_unique<PieceCache>();
-      evaluation_.piece_cache = piece_cache_.get();
-    }
-    context_ = std::make_unique<SearchContext>(position_, evaluation_, table_);
-    context_->main_search = 0;
-    context_->style = style;
+    EXPECT_NE(worker_->pawn_table.table, nullptr);
+    worker_->position = test_position::position_of(fen, &wtm_);
+    worker_->evaluation.plain_draw_score = 1;
+    if (!piece_cache) worker_->evaluation.piece_cache = nullptr;
+    worker_->context.style = style;
   }
   Searcher(const Searcher&) = delete;
   Searcher& operator=(const Searcher&) = delete;
   ~Searcher() {
-    release_pawn_table(pawn_table_);
+    worker_.reset();
     release_transposition_table(table_);
   }
 
   Result search() {
-    const int value = iterate(*context_, wtm_, SEARCH_MOVE);
-    return {context_->pv[1].moves[1], value, context_->nodes_searched};
+    const int value = iterate(worker_->context, wtm_, SEARCH_MOVE);
+    return {worker_->context.pv[1].moves[1], value, worker_->context.nodes_searched};
   }
-  const Position& position() const { return position_; }
+  const Position& position() const { return worker_->position; }
 
  private:
-  Position position_;
   int wtm_ = 1;
-  PawnHashTable pawn_table_;
   TranspositionTable table_;
-  Evaluation evaluation_;
-  std::unique_ptr<PieceCache> piece_cache_;  // only when asked for
-  std::unique_ptr<SearchContext> context_;
+  std::unique_ptr<Worker> worker_;
 };
 
 class SearchContexts : public CleanState {
