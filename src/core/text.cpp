@@ -86,10 +86,10 @@ const char* score_text_short(int v) {
   return buffer;
 }
 
-const char* time_text(unsigned t) {
+const char* time_text(long long t) {
   static thread_local char buffer[32];
   if (t > 5999)
-    snprintf(buffer, sizeof buffer, "%3u:%02u", t / 6000, t / 100 % 60);
+    snprintf(buffer, sizeof buffer, "%3lld:%02lld", t / 6000, t / 100 % 60);
   else
     snprintf(buffer, sizeof buffer, "%6.2f", t / 100.0);
   return buffer;

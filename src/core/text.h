@@ -12,8 +12,10 @@ const char* score_text(int v);        // fixed width, 8 characters
 const char* score_text_short(int v);  // the same without padding, with a sign
 
 // A time in hundredths of a second.
-const char* time_text(unsigned t);        // "mmm:ss" or "sss.hh", right-aligned
-const char* time_text_short(unsigned t);  // the same without padding
+// "mmm:ss" or "sss.hh", right-aligned; a negative time (a deficit) reads as
+// negative seconds.
+const char* time_text(long long t);
+const char* time_text_short(unsigned t);  // the same without padding, never negative
 
 // The words of text between any of the delimiter characters.
 std::vector<std::string> split_words(const std::string& text, const char* delimiters);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/startup_values.h"
+#include "search/style.h"
 #include "search/threads.h"
 
 SearchContext game_search(position, evaluation, transposition_table);
@@ -49,5 +50,5 @@ void reset_search() {
   reset_helpers();
   startup_values.restore();
   reset_search_context(game_search);
-  game_search.style = Style::modern;
+  game_search.style = search_style;
 }

@@ -188,7 +188,8 @@ struct SearchContext : SearchState {
   // it has searched this many nodes; 0 sets no limit.
   uint64_t node_limit = 0;
   // The style of the search: which searcher, time rules and evaluation
-  // weights it uses.
+  // weights it uses. Whoever starts a search sets it: the game's search
+  // follows the style setting, a helper takes its main search's.
   Style style = Style::modern;
 
   SearchContext(Position& p, Evaluation& e, TranspositionTable& t)

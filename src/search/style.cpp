@@ -1,9 +1,10 @@
-// The playing style.
+// The playing style of the game's searches.
 #include "search/style.h"
 
 #include <cstring>
 
 #include "platform/startup_values.h"
+#include "search/search_state.h"
 
 Style search_style = Style::modern;
 
@@ -16,11 +17,14 @@ const char* style_name(Style style) { return style == Style::classic ? "classic"
 bool set_style(const char* text) {
   for (Style style : {Style::classic, Style::modern}) {
     if (std::strcmp(text, style_name(style)) == 0) {
-      search_style = style;
+      search_style = game_search.style = style;
       return true;
     }
   }
   return false;
 }
 
-void reset_style() { startup_values.restore(); }
+void reset_style() {
+  startup_values.restore();
+  game_search.style = search_style;
+}

@@ -8,28 +8,22 @@
 
 #include "eval/pawn_hash.h"
 #include "search/iterate.h"
+#include "search/worker.h"
 
 namespace {
 
-// Each helper's pawn table, as large as the game's, and piece-term cache.
+// A helper: a worker with a pawn table as large as the game's, and its
+// thread.
 struct Helper {
-  Position position;
-  Evaluation evaluation;
-  PawnHashTable pawn_table;
-  std::unique_ptr<PieceCache> piece_cache = std::make_unique<PieceCache>();
-  std::unique_ptr<SearchContext> context;
+  std::unique_ptr<Worker> worker;
   std::thread thread;
 
-  explicit Helper(TranspositionTable& table) {
-    resize_pawn_table(pawn_table, 16LL * pawn_hash.entries);
-    context = std::make_unique<SearchContext>(position, evaluation, table);
-    context->main_search = 0;
-  }
+  explicit Helper(TranspositionTable& table)
+      : worker(std::make_unique<Worker>(table, 16LL * pawn_hash.entries)) {}
   Helper(const Helper&) = delete;
   Helper& operator=(const Helper&) = delete;
   ~Helper() {
     if (thread.joinable()) thread.join();
-    release_pawn_table(pawn_table);
   }
 };
 
@@ -62,7 +56,7 @@ void start_helpers(SearchContext& main, int wtm, SearchType type) {
   // Helpers are kept from one search to the next (their history and killer
   // tables go on learning); they are made again for another table.
   if (!helpers.empty() &&
-      &helpers.front()->context->transposition_table != &main.transposition_table)
+      &helpers.front()->worker->context.transposition_table != &main.transposition_table)
     helpers.clear();
   while (int(helpers.size()) < wanted)
     helpers.push_back(std::make_unique<Helper>(main.transposition_table));
@@ -70,11 +64,11 @@ void start_helpers(SearchContext& main, int wtm, SearchType type) {
   finished_flag.store(0, std::memory_order_relaxed);
   for (int i = 0; i < wanted; i++) {
     Helper& h = *helpers[size_t(i)];
-    SearchContext& c = *h.context;
-    h.position = main.position;
-    h.evaluation = main.evaluation;
-    h.evaluation.pawn_table = &h.pawn_table;
-    h.evaluation.piece_cache = h.piece_cache.get();
+    Worker& w = *h.worker;
+    SearchContext& c = w.context;
+    w.position = main.position;
+    w.evaluation = main.evaluation;
+    use_own_caches(w);
     c.stop = &stop_flag;
     c.style = main.style;
     c.root_list_given = 1;
@@ -106,7 +100,7 @@ int stop_helpers(SearchContext& main) {
   for (const std::unique_ptr<Helper>& h : helpers) {
     if (!h->thread.joinable()) continue;
     h->thread.join();
-    const SearchContext& c = *h->context;
+    const SearchContext& c = h->worker->context;
     main.nodes_searched += c.nodes_searched;
     if (c.completed_depth > main.completed_depth &&
         (!deepest || c.completed_depth > deepest->completed_depth))

@@ -1,6 +1,6 @@
 // The search on several threads, of the shared-table kind: helpers search
-// the main search's root position at the same time, each with its own
-// context, position, evaluation record and pawn table, sharing the main
+// the main search's root position at the same time, each on a worker of
+// its own (context, position, evaluation record, pawn table) over the main
 // search's transposition table, so that what they store speeds it up.
 #pragma once
 

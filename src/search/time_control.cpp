@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/text.h"
 #include "eval/draw_score.h"
 #include "moves/move_list.h"
 #include "platform/clock.h"
@@ -35,17 +36,6 @@ constexpr BehindOnTime behind_on_time[] = {{32, 96}, {16, 48}, {8, 24}, {4, 12},
 // Kept on the clock beyond a fifth of it, for the link to the opponent and
 // for the search to notice its limit and unwind.
 constexpr int CLOCK_RESERVE = 50;
-
-// The console's time text: "mmm:ss" above 59.99 seconds, "sss.hh" seconds
-// otherwise. A negative time (a time deficit) reads as negative seconds.
-const char* time_text_of(int t) {
-  static thread_local char text[32];
-  if (t > 5999)
-    snprintf(text, sizeof text, "%3d:%02d", t / 6000, t / 100 % 60);
-  else
-    snprintf(text, sizeof text, "%6.2f", t / 100.0);
-  return text;
-}
 
 // Root moves marked searched in the current pass of the root list.
 int root_moves_searched(SearchContext& c) {
@@ -212,10 +202,10 @@ void set_time_limit(SearchContext& c, SearchType type) {
     if (time_control.tc_sudden_death == 0)
       console_print(
           1, "              time surplus %s  ",
-          time_text_of(static_cast<int>(std::clamp<int64_t>(time_surplus, INT32_MIN, INT32_MAX))));
+          time_text(static_cast<int>(std::clamp<int64_t>(time_surplus, INT32_MIN, INT32_MAX))));
     else
       console_print(1, "              ");
-    console_print(1, "time limit %s", time_text_of(c.time_limit));
+    console_print(1, "time limit %s", time_text(c.time_limit));
     if (time_control.time_usage_adjust != 0)
       console_print(1, "/(%d)", time_control.time_usage_adjust);
     if (c.easy_move) console_print(1, " [easy move]");
@@ -247,7 +237,7 @@ int time_check(SearchContext& c, int from_root_selector) {
   if (static_cast<int64_t>(c.nodes_searched) > search_settings.noise_level && verbosity >= 9 &&
       e > c.progress_print_time) {
     printf("               %2i   %s\r", c.iteration_depth,
-           time_text_of(static_cast<int>(std::min<int64_t>(e, INT32_MAX))));
+           time_text(static_cast<int>(std::min<int64_t>(e, INT32_MAX))));
     c.progress_print_time = static_cast<int>(std::min<int64_t>((e / 1500 + 1) * 1500, INT32_MAX));
     fflush(stdout);
   }

@@ -59,4 +59,14 @@ TEST(TimeText, BothForms) {
   }
 }
 
+// A time deficit (the clock's surplus below zero) reads as negative seconds
+// in the seconds form, however large.
+TEST(TimeText, DeficitsReadAsNegativeSeconds) {
+  const struct {
+    long long t;
+    const char* text;
+  } cases[] = {{-1, " -0.01"}, {-500, " -5.00"}, {-10000, "-100.00"}, {-366000, "-3660.00"}};
+  for (const auto& c : cases) EXPECT_STREQ(time_text(c.t), c.text) << c.t;
+}
+
 }  // namespace

@@ -52,7 +52,7 @@ void expect_best_moves(Style style, int depth, const std::vector<const char*>& i
   ASSERT_EQ(suite.size(), 91u);
   verbosity = 0;
   time_control.search_time_limit = 100000;
-  search_style = style;
+  search_style = game_search.style = style;
   for (const char* id : ids) {
     const Problem& p = suite.at(id);
     const int wtm = test_position::setup_fen_at_ply_1(p.fen);

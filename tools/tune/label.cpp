@@ -90,10 +90,10 @@ bool parse_options(int argc, char** argv, Options& o) {
 
 // Sets e's position up as p, its own first occurrence.
 void set_up(Engine& e, const TuningPosition& p) {
-  for (PositionStatus& s : e.position.position_status) s = {};
-  rebuild_position(p, e.position);
-  reset_repetition_lists(e.position);
-  append_repetition_key(e.position, p.wtm, e.position.hash_key);
+  for (PositionStatus& s : e.worker.position.position_status) s = {};
+  rebuild_position(p, e.worker.position);
+  reset_repetition_lists(e.worker.position);
+  append_repetition_key(e.worker.position, p.wtm, e.worker.position.hash_key);
 }
 
 }  // namespace

@@ -1,35 +1,26 @@
-// One thread's searcher for the tuner's commands: a position, evaluation
-// record, pawn table, transposition table and search context of its own,
-// searching with a node limit from fresh tables.
+// One thread's searcher for the tuner's commands: a worker over a
+// transposition table of its own, searching with a node limit from fresh
+// tables.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include "core/position.h"
 #include "eval/eval_state.h"
-#include "eval/pawn_hash.h"
 #include "search/hash.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 struct Engine {
-  Position position;
-  Evaluation evaluation;
-  PawnHashTable pawn_table;
-  std::unique_ptr<PieceCache> piece_cache = std::make_unique<PieceCache>();
   TranspositionTable table;
   TranspositionTable fresh_table;  // table as it was just after sizing
   std::atomic<int> stop{0};
-  std::unique_ptr<SearchContext> context;
+  Worker worker;
 
-  Engine() = default;
+  explicit Engine(long long pawn_table_bytes) : worker(table, pawn_table_bytes) {}
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-  ~Engine() {
-    release_pawn_table(pawn_table);
-    release_transposition_table(table);
-  }
+  ~Engine() { release_transposition_table(table); }
 };
 
 // A searcher with tables of the given sizes; nullptr when they cannot be had.

@@ -136,7 +136,7 @@ bool play_game(Engine& e, const Options& o, const Position& start,
   Random rng{o.seed * 0x100000001b3ULL ^ (uint64_t(index) + 1) * 0x9e3779b97f4a7c15ULL};
   new_game(e, evaluation_template);
   Move moves[MAX_MOVES_PER_POSITION];
-  Position& p = e.position;
+  Position& p = e.worker.position;
   int wtm = 1;
   int opening_plies = 0;
   int value = 0;
@@ -185,7 +185,7 @@ bool play_game(Engine& e, const Options& o, const Position& start,
     std::string fen = keep ? standard_fen(p, wtm, full_move) : std::string();
     const uint64_t nodes = o.nodes - o.nodes / 4 + rng.below(o.nodes / 2 + 1);
     value = search_move(e, wtm, full_move, nodes, value);
-    const Move m = e.context->pv[1].moves[1];
+    const Move m = e.worker.context.pv[1].moves[1];
     const int n = legal_moves(p, wtm, moves);
     if (!contains(moves, n, m)) {
       std::fprintf(stderr, "game %d: the search returned an illegal move at %s\n", index + 1,
