@@ -233,6 +233,15 @@ int search_move(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   return v;
 }
 
+// The move just made at ply failed high with v: the history and killers
+// learn it, the table keeps the bound.
+int cut_off(SearchContext& c, Move move, int ply, int depth, int wtm, int v) {
+  record_good_move(c, move, ply, depth, wtm);
+  unmake_move(c.position, ply, move, wtm);
+  store_lower_bound(c, ply, depth, wtm, v);
+  return v;
+}
+
 }  // namespace
 
 int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, int do_null) {
@@ -287,12 +296,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       return 0;
     }
     if (v > alpha) {
-      if (v >= beta) {
-        record_good_move(c, move, ply, depth, wtm);
-        unmake_move(c.position, ply, move, wtm);
-        store_lower_bound(c, ply, depth, wtm, v);
-        return v;
-      }
+      if (v >= beta) return cut_off(c, move, ply, depth, wtm, v);
       alpha = v;
     }
     unmake_move(c.position, ply, move, wtm);
@@ -346,12 +350,7 @@ int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth) {
       c.root_move_nodes[c.root_move_index] = c.nodes_searched - nodes_before;
     if (v > alpha) {
       show_pv(c, v, beta);
-      if (v >= beta) {
-        record_good_move(c, move, ply, depth, wtm);
-        unmake_move(c.position, ply, move, wtm);
-        store_lower_bound(c, ply, depth, wtm, v);
-        return v;
-      }
+      if (v >= beta) return cut_off(c, move, ply, depth, wtm, v);
       alpha = v;
       c.root_value = v;
     }
