@@ -31,7 +31,7 @@ class ClassicSearch : public CleanState {
   // move.
   int set_up(const char* fen) {
     reset_linked_state();
-    search_style = Style::classic;
+    search_style = game_search.style = Style::classic;
     verbosity = 1;
     const int wtm = setup_fen_at_ply_1(fen);
     SearchContext& c = game_search;
