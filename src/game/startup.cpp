@@ -83,10 +83,10 @@ GameSettings snapshot;
 const StartupValues startup_values(snapshot);
 
 // What a new position set up by setboard resets in game control and search.
-void reset_game_for_new_position() {
+void reset_game_for_new_position(int wtm) {
   game_search.moves_out_of_book = 0;
   first_search_pending = 1;
-  game::wtm = setboard_wtm;
+  game::wtm = wtm;
   clear_search_memory(game_search);
 }
 
@@ -115,7 +115,7 @@ void write_learning_record(int ply, const char* text) {
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
   register_initial_position_reset([] { reset_evaluation_for_new_game(evaluation); });
-  register_new_position_reset([] { reset_evaluation_for_new_position(evaluation); });
+  register_new_position_reset([](int) { reset_evaluation_for_new_position(evaluation); });
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
   register_search_input(search_input_waiting, process_search_input);

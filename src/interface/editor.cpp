@@ -129,9 +129,8 @@ int cmd_edit() {
   status.rule_50_moves = 0;
   reset_repetition_lists(position);
   append_repetition_key(position, game::wtm, position.hash_key);
-  setboard_wtm = game::wtm;
   setboard_move_number = 1;
-  reset_game_state_for_new_position();
+  reset_game_state_for_new_position(game::wtm);
   game_search.moves_out_of_book = 0;
 
   ponder_move = 0;

@@ -39,9 +39,10 @@ using test_position::setup_fen;
 class NotationTest : public CleanState {
  protected:
   // input_move at the game position, with what it printed.
-  static Move parse(const char* text, std::string* printed, int silent = 0, int prepared = 0) {
+  static Move parse(int wtm, const char* text, std::string* printed, int silent = 0,
+                    int prepared = 0) {
     CaptureStdout();
-    const Move move = input_move(position, text, 0, setboard_wtm, silent, prepared);
+    const Move move = input_move(position, text, 0, wtm, silent, prepared);
     *printed = GetCapturedStdout();
     return move;
   }
@@ -196,12 +197,12 @@ TEST_F(NotationInput, TextForms) {
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + std::string(c.text).substr(0, 20));
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     auto232_link = c.auto232;
     const Position before = position;
     const PositionStatus status = position.position_status[0];
     std::string printed;
-    const Move move = parse(c.text, &printed);
+    const Move move = parse(wtm, c.text, &printed);
     EXPECT_EQ(move_identity(move), c.expected);
     EXPECT_EQ(printed, c.printed);
     EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
@@ -222,9 +223,9 @@ TEST_F(NotationInput, SilentFlagPrintsNothing) {
       {"4k3/8/8/8/8/8/8/B3B1K1 w", "bzc3"},   // unrecognizable
   };
   for (const Case& c : cases) {
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     std::string printed;
-    EXPECT_EQ(parse(c.text, &printed, 1), 0u) << c.text;
+    EXPECT_EQ(parse(wtm, c.text, &printed, 1), 0u) << c.text;
     EXPECT_EQ(printed, "") << c.text;
   }
 }
@@ -259,7 +260,7 @@ TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
 // The prepared list stands for a position other than the board's: its moves
 // are matched as text only, never tried on the board.
 TEST_F(NotationInput, PreparedListIsMatchedWithoutTrials) {
-  setup_fen(kStart);
+  const int wtm = setup_fen(kStart);
   const Move king_e2 = make_move_word(E1, E2, KING);  // illegal on this board
   ponder_moves[0] = kE2E4;
   ponder_moves[1] = kG1F3;
@@ -267,19 +268,19 @@ TEST_F(NotationInput, PreparedListIsMatchedWithoutTrials) {
   num_ponder_moves = 3;
   const Position before = position;
   std::string printed;
-  EXPECT_EQ(parse("Nf3", &printed, 0, 1), kG1F3);
-  EXPECT_EQ(parse("Ke2", &printed, 0, 1), king_e2);
-  EXPECT_EQ(parse("e1e2", &printed, 0, 1), king_e2);
-  EXPECT_EQ(parse("d4", &printed, 0, 1), 0u);
+  EXPECT_EQ(parse(wtm, "Nf3", &printed, 0, 1), kG1F3);
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, 1), king_e2);
+  EXPECT_EQ(parse(wtm, "e1e2", &printed, 0, 1), king_e2);
+  EXPECT_EQ(parse(wtm, "d4", &printed, 0, 1), 0u);
   EXPECT_EQ(printed, kIllegal);
-  EXPECT_EQ(parse("Ke2", &printed, 0, 0), 0u);
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, 0), 0u);
   EXPECT_EQ(printed, kIllegal);
   EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
 
   // A count beyond the list's room is bounded by it.
   for (int i = 3; i < PONDER_LIST_SIZE; i++) ponder_moves[i] = 0;
   num_ponder_moves = PONDER_LIST_SIZE + 100;
-  EXPECT_EQ(parse("Nf3", &printed, 0, 1), kG1F3);
+  EXPECT_EQ(parse(wtm, "Nf3", &printed, 0, 1), kG1F3);
 }
 
 struct OutputCase {
@@ -333,9 +334,9 @@ TEST_F(NotationOutput, Forms) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.text);
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     const Position before = position;
-    EXPECT_STREQ(output_move(position, c.move, 0, setboard_wtm), c.text);
+    EXPECT_STREQ(output_move(position, c.move, 0, wtm), c.text);
     EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
   }
 }
@@ -373,17 +374,17 @@ TEST_F(NotationOutput, MarkDoesNotDisambiguate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.play);
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     std::string printed;
-    const Move move = parse(c.play, &printed, 1);
+    const Move move = parse(wtm, c.play, &printed, 1);
     ASSERT_NE(move, 0u);
-    const std::string text = output_move(position, move, 0, setboard_wtm);
+    const std::string text = output_move(position, move, 0, wtm);
     EXPECT_EQ(text, c.printed);
     const std::string unmarked = text.substr(0, text.find_first_of("+#"));
-    EXPECT_EQ(move_identity(parse(unmarked.c_str(), &printed, 1)), move_identity(move));
-    EXPECT_EQ(move_identity(parse(text.c_str(), &printed, 1)), move_identity(move));
+    EXPECT_EQ(move_identity(parse(wtm, unmarked.c_str(), &printed, 1)), move_identity(move));
+    EXPECT_EQ(move_identity(parse(wtm, text.c_str(), &printed, 1)), move_identity(move));
     if (c.old_text) {
-      EXPECT_EQ(move_identity(parse(c.old_text, &printed)), move_identity(move));
+      EXPECT_EQ(move_identity(parse(wtm, c.old_text, &printed)), move_identity(move));
       EXPECT_EQ(printed, "");
     }
   }
@@ -485,9 +486,9 @@ TEST_F(NotationGameText, ParseGameMove) {
       {castles, "7.O-O-O", int(make_move_word(E1, C1, KING))},
   };
   for (const Case& c : cases) {
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     CaptureStdout();
-    EXPECT_EQ(parse_game_move(position, c.token, 0, setboard_wtm), c.expected) << c.token;
+    EXPECT_EQ(parse_game_move(position, c.token, 0, wtm), c.expected) << c.token;
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
   }
 }
@@ -512,10 +513,10 @@ TEST_F(NotationGameText, RefusalOfAGameMove) {
       {kStart, "--", "unrecognizable"},
   };
   for (const Case& c : cases) {
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     const Position before = position;
     CaptureStdout();
-    const char* refusal = game_move_refusal(position, c.token, 0, setboard_wtm);
+    const char* refusal = game_move_refusal(position, c.token, 0, wtm);
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
     if (c.refusal) {
       EXPECT_STREQ(refusal, c.refusal) << c.token;
@@ -652,8 +653,8 @@ TEST_F(NotationSweep, PrintedTextIsShortestUniqueAndReadsBack) {
   SweepCounts counts;
   for (const Root& root : roots) {
     SCOPED_TRACE(root.fen);
-    setup_fen(root.fen);
-    sweep(0, setboard_wtm, root.depth, &counts);
+    const int wtm = setup_fen(root.fen);
+    sweep(0, wtm, root.depth, &counts);
     if (HasFatalFailure()) return;
   }
   // The sweep must have met every form and the check and mate marks.
@@ -672,8 +673,7 @@ TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
   const std::string alphabet = "abcdefghKQRBNPkqrbnpxX=+#-0Oo12345678 /.!?";
   std::mt19937 random(20261221);
   for (const char* fen : fens) {
-    setup_fen(fen);
-    const int side = setboard_wtm;
+    const int side = setup_fen(fen);
     const std::vector<Move> legal = legal_moves(0, side);
     const Position before = position;
     const PositionStatus status_before = position.position_status[0];

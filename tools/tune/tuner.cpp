@@ -30,14 +30,15 @@ void load_positions(std::istream& in, std::vector<TuningPosition>& positions, in
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     TuningPosition p = {};
     int full_move = 1;
+    std::optional<int> wtm;
     if (!split_data_line(line, fields, p.result) || fields.size() < 2 ||
-        !set_up_standard_fen(fields, &full_move)) {
+        !(wtm = set_up_standard_fen(fields, &full_move))) {
       counts.bad++;
       continue;
     }
     std::memcpy(p.board, position.board, sizeof p.board);
     p.status = position.position_status[0];
-    p.wtm = uint8_t(setboard_wtm);
+    p.wtm = uint8_t(*wtm);
     p.full_move = uint16_t(full_move);
     positions.push_back(p);
     counts.good++;
