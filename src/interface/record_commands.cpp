@@ -13,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
@@ -23,7 +24,6 @@
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
-#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -768,7 +768,7 @@ int cmd_savepos() {
 // The position text keeps its slashes: the line is cut again without "/".
 int cmd_setboard() {
   tokenize(command_line, DELIM_SETBOARD);
-  if (modes.xboard_mode) {
+  if (front_end.xboard_mode) {
     // A front end sends standard FEN and expects a position it cannot set
     // up to be refused, the old one staying.
     const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));

@@ -140,7 +140,7 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     c.pv[1].source = LINE_SEARCH;
     c.pv[1].iteration = 10;
     c.nodes_searched = 1;
-    const int level = modes.analyze_mode && modes.xboard_mode ? 0 : 2;
+    const int level = modes.analyze_mode && report_format.front_end ? 0 : 2;
     print_header(2);
     console_print(level, "                       (only move)   ");
     console_print(level, " %s\n", output_move(c.position, only, 0, wtm));
@@ -230,8 +230,8 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         int interval = c.nps < 200000 ? c.nps : 200000;
         if (modes.analyze_mode) {
           interval = 4000;
-        } else if (c.time_limit < 301 || auto232_link) {
-          if (c.time_limit < 101 && !auto232_link)
+        } else if (c.time_limit < 301 || search_settings.moves_over_link) {
+          if (c.time_limit < 101 && !search_settings.moves_over_link)
             interval /= c.time_limit >= 51 ? 20 : 100;
           else
             interval /= 10;

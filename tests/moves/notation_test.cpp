@@ -34,13 +34,13 @@ constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ
 using test_position::legal_moves;
 using test_position::setup_fen;
 
-// Notation reads the auto232 setting and the ponder list: each test starts
-// from the start-up state.
+// Notation reads the promotion setting: each test starts from the start-up
+// state.
 class NotationTest : public CleanState {
  protected:
   // input_move at the game position, with what it printed.
   static Move parse(int wtm, const char* text, std::string* printed, int silent = 0,
-                    int prepared = 0) {
+                    const PreparedMoves* prepared = nullptr) {
     CaptureStdout();
     const Move move = input_move(position, text, 0, wtm, silent, prepared);
     *printed = GetCapturedStdout();
@@ -198,7 +198,7 @@ TEST_F(NotationInput, TextForms) {
   for (const InputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + std::string(c.text).substr(0, 20));
     const int wtm = setup_fen(c.fen);
-    auto232_link = c.auto232;
+    notation_settings.queen_promotions_only = c.auto232;
     const Position before = position;
     const PositionStatus status = position.position_status[0];
     std::string printed;
@@ -262,25 +262,54 @@ TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
 TEST_F(NotationInput, PreparedListIsMatchedWithoutTrials) {
   const int wtm = setup_fen(kStart);
   const Move king_e2 = make_move_word(E1, E2, KING);  // illegal on this board
-  ponder_moves[0] = kE2E4;
-  ponder_moves[1] = kG1F3;
-  ponder_moves[2] = king_e2;
-  num_ponder_moves = 3;
+  const Move moves[] = {kE2E4, kG1F3, king_e2};
+  const PreparedMoves list = {moves, 3};
   const Position before = position;
   std::string printed;
-  EXPECT_EQ(parse(wtm, "Nf3", &printed, 0, 1), kG1F3);
-  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, 1), king_e2);
-  EXPECT_EQ(parse(wtm, "e1e2", &printed, 0, 1), king_e2);
-  EXPECT_EQ(parse(wtm, "d4", &printed, 0, 1), 0u);
+  EXPECT_EQ(parse(wtm, "Nf3", &printed, 0, &list), kG1F3);
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, &list), king_e2);
+  EXPECT_EQ(parse(wtm, "e1e2", &printed, 0, &list), king_e2);
+  EXPECT_EQ(parse(wtm, "d4", &printed, 0, &list), 0u);
   EXPECT_EQ(printed, kIllegal);
-  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, 0), 0u);
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, nullptr), 0u);
   EXPECT_EQ(printed, kIllegal);
   EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
 
-  // A count beyond the list's room is bounded by it.
-  for (int i = 3; i < PONDER_LIST_SIZE; i++) ponder_moves[i] = 0;
-  num_ponder_moves = PONDER_LIST_SIZE + 100;
-  EXPECT_EQ(parse(wtm, "Nf3", &printed, 0, 1), kG1F3);
+  // Only the first count moves are candidates; none for an empty list.
+  const PreparedMoves first_two = {moves, 2};
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, &first_two), 0u);
+  const PreparedMoves empty = {moves, 0};
+  EXPECT_EQ(parse(wtm, "e4", &printed, 0, &empty), 0u);
+}
+
+// The legal moves of the side to move, as many as the perft counts of one
+// ply give (the start position 20, the position "Kiwipete" 48, a position
+// with a pinned knight and a king in check fewer), none beyond the room.
+TEST_F(NotationInput, LegalMovesOfThePosition) {
+  struct Case {
+    const char* fen;
+    int count;
+  };
+  const Case cases[] = {
+      {kStart, 20},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 48},
+      // Perft position 3: 14 moves.
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 14},
+      // Perft position 4: 6 moves, White in check.
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 6},
+  };
+  for (const Case& c : cases) {
+    const int wtm = setup_fen(c.fen);
+    Move moves[MAX_MOVES_PER_POSITION];
+    EXPECT_EQ(legal_moves(position, wtm, moves, MAX_MOVES_PER_POSITION), c.count) << c.fen;
+    for (int i = 0; i < c.count; i++) {
+      std::string printed;
+      EXPECT_EQ(move_identity(parse(wtm, output_move_coordinate(moves[i]), &printed, 1)),
+                move_identity(moves[i]))
+          << c.fen;
+    }
+    EXPECT_EQ(legal_moves(position, wtm, moves, 5), 5) << c.fen;
+  }
 }
 
 struct OutputCase {
