@@ -83,10 +83,7 @@ double mixed_label(double result, int white_score, double k, double lambda) {
 
 int label_main(int argc, char** argv) {
   Options o;
-  if (!parse_options(argc, argv, o)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!parse_options(argc, argv, o)) return refuse_options(kUsage);
   initialize_tables();
   verbosity = 0;
 

@@ -1,6 +1,7 @@
 // The option reader of the tuner's commands.
 #include "options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -52,6 +53,11 @@ bool parse_real(const char* text, double low, double high, double* value) {
   if (!*text || *end || !(v >= low && v <= high)) return false;
   *value = v;
   return true;
+}
+
+int refuse_options(const char* usage) {
+  std::fputs(usage, stderr);
+  return 2;
 }
 
 int worker_threads() {

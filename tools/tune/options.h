@@ -32,6 +32,10 @@ bool parse_number(const char* text, long long low, long long high, long long* va
 // A real number within low..high, the whole text; false for any other.
 bool parse_real(const char* text, double low, double high, double* value);
 
+// Prints a command's usage on standard error and returns the status of a
+// command whose options are refused, 2.
+int refuse_options(const char* usage);
+
 // The default thread count: the cores but one.
 int worker_threads();
 

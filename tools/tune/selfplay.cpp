@@ -338,10 +338,7 @@ GameEnd game_end(Position& p, int wtm) {
 
 int selfplay_main(int argc, char** argv) {
   Options o;
-  if (!parse_options(argc, argv, o)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!parse_options(argc, argv, o)) return refuse_options(kUsage);
   initialize_tables();
   verbosity = 0;
 

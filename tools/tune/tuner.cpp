@@ -153,28 +153,25 @@ struct TuneOptions {
   std::string out = "src/eval/tuned_params.inc";
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: vorlan-tune tune -data FILE [-data FILE...] [options]\n"
-               "  each data line is FEN;RESULT, RESULT White's 1.0, 0.5 or 0.0\n"
-               "  -max N           use at most N positions\n"
-               "  -threads N       threads (default: cores - 1)\n"
-               "  -iterations N    descent iterations (default 200)\n"
-               "  -rate R          Adam's step size, in weight units (default 2)\n"
-               "  -relinearise M   linearise again every M iterations (default: never)\n"
-               "  -report N        print the error every N iterations (default 10)\n"
-               "  -delta D         the weight change of the linearisation (default 8)\n"
-               "  -k K             the logistic's scale instead of fitting it\n"
-               "  -freeze NAME,... members that keep their values\n"
-               "  -mirror NAME,... square tables whose files a-h, b-g, c-f and d-e share one\n"
-               "                   value a rank (started from the mean of the two)\n"
-               "  -l2 L,...        ridge penalty L sum (w - prior)^2 (default 0); with several\n"
-               "                   values and -holdout, the one best on the held-out positions\n"
-               "  -prior FILE      the weight file the penalty pulls to (default: the start)\n"
-               "  -holdout N       the last N positions are not fitted, only measured\n"
-               "  -out FILE        the weight file (default src/eval/tuned_params.inc)\n");
-  return 2;
-}
+const char kUsage[] =
+    "usage: vorlan-tune tune -data FILE [-data FILE...] [options]\n"
+    "  each data line is FEN;RESULT, RESULT White's 1.0, 0.5 or 0.0\n"
+    "  -max N           use at most N positions\n"
+    "  -threads N       threads (default: cores - 1)\n"
+    "  -iterations N    descent iterations (default 200)\n"
+    "  -rate R          Adam's step size, in weight units (default 2)\n"
+    "  -relinearise M   linearise again every M iterations (default: never)\n"
+    "  -report N        print the error every N iterations (default 10)\n"
+    "  -delta D         the weight change of the linearisation (default 8)\n"
+    "  -k K             the logistic's scale instead of fitting it\n"
+    "  -freeze NAME,... members that keep their values\n"
+    "  -mirror NAME,... square tables whose files a-h, b-g, c-f and d-e share one\n"
+    "                   value a rank (started from the mean of the two)\n"
+    "  -l2 L,...        ridge penalty L sum (w - prior)^2 (default 0); with several\n"
+    "                   values and -holdout, the one best on the held-out positions\n"
+    "  -prior FILE      the weight file the penalty pulls to (default: the start)\n"
+    "  -holdout N       the last N positions are not fitted, only measured\n"
+    "  -out FILE        the weight file (default src/eval/tuned_params.inc)\n";
 
 // Names separated by commas, the empty ones left out, added to names.
 CommandOption name_list_option(const char* name, std::vector<std::string>& names) {
@@ -292,7 +289,7 @@ bool find_named_member(const std::string& name, int& first, int& count) {
 
 int tune_main(int argc, char** argv) {
   TuneOptions o;
-  if (!read_tune_options(argc, argv, o)) return usage();
+  if (!read_tune_options(argc, argv, o)) return refuse_options(kUsage);
   std::vector<uint8_t> frozen(EVAL_PARAM_COUNT, 0);
   for (const std::string& member : o.freeze) {
     int first = 0, count = 0;
