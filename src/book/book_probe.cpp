@@ -393,7 +393,7 @@ BookDecision probe_book(int wtm) {
     return BOOK_MOVE;
   }
 
-  if (time_control.tournament_mode && modes.puzzling && !auto232_link) {
+  if (time_control.tournament_mode && modes.puzzling && !search_settings.moves_over_link) {
     generate_root_moves(game_search, wtm);
     Move* const list = game_search.move_list_end[0];
     int count = int(game_search.move_list_end[1] - list), kept = 0;

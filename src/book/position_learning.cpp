@@ -215,11 +215,9 @@ void import_position_learning(const char* const* words, int nwords, const std::s
     int n = 0;
     for (size_t i = 1; i < board_words.size() && n < 64; i++)
       setboard_words[n++] = board_words[i].c_str();
-    // A position that setboard refuses leaves setboard_wtm as it was set here.
-    setboard_wtm = -1;
-    setboard(n, setboard_words, 0);
-    if (setboard_wtm < 0) continue;
-    const int wtm = setboard_wtm;
+    const std::optional<int> side = setboard(n, setboard_words, 0);
+    if (!side) continue;
+    const int wtm = *side;
     const int value =
         int(std::clamp(std::strtol(numbers[0].c_str(), nullptr, 10), -long(MATE), long(MATE) - 1));
     const Move move = Move(std::strtoul(numbers[1].c_str(), nullptr, 10)) & 0x1fffff;

@@ -14,15 +14,14 @@
 #include "platform/console.h"
 #include "platform/startup_values.h"
 
-int setboard_wtm = 1;
 int setboard_move_number = 1;
 
 namespace {
 
-const StartupValues startup_values(setboard_wtm, setboard_move_number);
+const StartupValues startup_values(setboard_move_number);
 
 constexpr int MAX_RESET_HOOKS = 16;
-ResetHook new_position_resets[MAX_RESET_HOOKS];
+NewPositionReset new_position_resets[MAX_RESET_HOOKS];
 int new_position_reset_count;
 
 // Every message of setboard goes through here, so that it can be switched
@@ -152,20 +151,20 @@ const char* board_refusal(const int8_t* board, int wtm) {
   return nullptr;
 }
 
-void register_new_position_reset(ResetHook hook) {
+void register_new_position_reset(NewPositionReset hook) {
   for (int i = 0; i < new_position_reset_count; i++)
     if (new_position_resets[i] == hook) return;
   if (hook && new_position_reset_count < MAX_RESET_HOOKS)
     new_position_resets[new_position_reset_count++] = hook;
 }
 
-void reset_game_state_for_new_position() {
+void reset_game_state_for_new_position(int wtm) {
   // The core has none of these resets itself; the later subsystems register
   // theirs (see register_new_position_reset).
-  for (int i = 0; i < new_position_reset_count; i++) new_position_resets[i]();
+  for (int i = 0; i < new_position_reset_count; i++) new_position_resets[i](wtm);
 }
 
-bool setboard(int nargs, const char* const* words, int from_stored) {
+std::optional<int> setboard(int nargs, const char* const* words, int from_stored) {
   // The placement, rank 8 first, into a work board.
   int8_t work[64] = {};
   const char* placement = nargs > 0 && words[0] ? words[0] : "";
@@ -174,7 +173,7 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
     if (int code = piece_code(*c)) {
       if (count + 1 > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return false;
+        return std::nullopt;
       }
       work[square++] = int8_t(code);
       count++;
@@ -182,7 +181,7 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
       int n = *c - '0';
       if (count + n > 8) {
         setboard_message("more than 8 squares on one rank\n");
-        return false;
+        return std::nullopt;
       }
       square += n;
       count += n;
@@ -197,20 +196,20 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
   }
   if (!material_reachable(work)) {
     setboard_message("too many pieces for one side\n");
-    return false;
+    return std::nullopt;
   }
   if (pawn_on_back_rank(work)) {
     setboard_message(PAWN_RANK_REFUSAL);
-    return false;
+    return std::nullopt;
   }
   // Every move needs both kings on the board.
   if (king_square(work, 1) < 0) {
     setboard_message("White has no king\n");
-    return false;
+    return std::nullopt;
   }
   if (king_square(work, 0) < 0) {
     setboard_message("Black has no king\n");
-    return false;
+    return std::nullopt;
   }
 
   // Side to move.
@@ -224,7 +223,7 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
   // The side to move could capture a king that stands in check.
   if (attacked_on_board(work, king_square(work, !wtm), wtm)) {
     setboard_message("side not to move is in check\n");
-    return false;
+    return std::nullopt;
   }
 
   // Castling rights or en-passant square, then en-passant square.
@@ -287,7 +286,6 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
   if (log_file) display_board(log_file, position);
 
   // A fresh game state for the new position.
-  setboard_wtm = wtm;
   setboard_move_number = full_move;
   if (halfmove_clock >= 0)
     status.rule_50_moves = static_cast<decltype(status.rule_50_moves)>(halfmove_clock);
@@ -295,9 +293,9 @@ bool setboard(int nargs, const char* const* words, int from_stored) {
     reset_repetition_lists(position);
     append_repetition_key(position, wtm, position.hash_key);
     if (halfmove_clock < 0) status.rule_50_moves = 0;
-    reset_game_state_for_new_position();
+    reset_game_state_for_new_position(wtm);
   }
-  return true;
+  return wtm;
 }
 
 namespace {
@@ -331,15 +329,16 @@ bool read_placement(const std::string& placement, int8_t board[64]) {
 
 }  // namespace
 
-bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move, std::string* why) {
-  if (fields.size() < 2) return false;
+std::optional<int> set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
+                                       std::string* why) {
+  if (fields.size() < 2) return std::nullopt;
   int8_t board[64];
-  if (!read_placement(fields[0], board)) return false;
-  if (fields[1] != "w" && fields[1] != "b") return false;
+  if (!read_placement(fields[0], board)) return std::nullopt;
+  if (fields[1] != "w" && fields[1] != "b") return std::nullopt;
   const int wtm = fields[1] == "w";
   if (const char* refusal = board_refusal(board, wtm)) {
     if (why) *why = std::string(refusal, std::strlen(refusal) - 1);  // without the line feed
-    return false;
+    return std::nullopt;
   }
   std::string castling = fields.size() > 2 ? fields[2] : "-";
   if (castling != "-") {
@@ -349,7 +348,7 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
       // Rights spelled by the files of the rooks: H and A, h and a.
       if (c == 'H' || c == 'A' || c == 'h' || c == 'a')
         c = c == 'H' ? 'K' : c == 'A' ? 'Q' : c == 'h' ? 'k' : 'q';
-      if (!std::strchr("KQkq", c)) return false;
+      if (!std::strchr("KQkq", c)) return std::nullopt;
       const bool white = c == 'K' || c == 'Q';
       const int king = white ? E1 : E8;
       const int rook = c == 'K' ? H1 : c == 'Q' ? A1 : c == 'k' ? H8 : A8;
@@ -362,19 +361,19 @@ bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
   if (fields.size() > 3 && fields[3] != "-") {
     const std::string& ep = fields[3];
     if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6'))
-      return false;
+      return std::nullopt;
     words.push_back(ep);
   }
   std::vector<const char*> pointers;
   for (const std::string& word : words) pointers.push_back(word.c_str());
-  if (!setboard(static_cast<int>(pointers.size()), pointers.data(), 0)) return false;
+  if (!setboard(static_cast<int>(pointers.size()), pointers.data(), 0)) return std::nullopt;
   if (fields.size() > 4)
     position.position_status[0].rule_50_moves =
         static_cast<decltype(position.position_status[0].rule_50_moves)>(
             std::clamp(std::atoi(fields[4].c_str()), 0, 100));
   if (full_move)
     *full_move = fields.size() > 5 ? std::clamp(std::atoi(fields[5].c_str()), 1, 9999) : 1;
-  return true;
+  return wtm;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Setting up the game position from the program's dialect of FEN.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,19 @@ extern std::string initial_position_fen;
 // from_stored = 1 when the stored start position is set up: the game state
 // is then not reset. False when the placement is refused (its message
 // printed): the position and the game state are then unchanged.
-bool setboard(int nargs, const char* const* words, int from_stored);
+// Returns the side to move (1 = White, 0 = Black), nothing when refused.
+std::optional<int> setboard(int nargs, const char* const* words, int from_stored);
 
 // Sets up a position in standard notation, the fields of which are the
 // placement, the side to move, the castling rights or "-", the en-passant
 // square or "-", the halfmove clock (kept for the fifty-move rule) and the
 // move number (returned in *full_move, 1 when missing). Castling rights
-// whose king or rook has left its square are dropped. False, and nothing
-// changed, when the text is malformed or no game can reach the position;
-// then *why (when given) holds the reason, if there is one.
-bool set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
-                         std::string* why = nullptr);
+// whose king or rook has left its square are dropped. Returns the side to
+// move; nothing, and nothing changed, when the text is malformed or no game
+// can reach the position; then *why (when given) holds the reason, if there
+// is one.
+std::optional<int> set_up_standard_fen(const std::vector<std::string>& fields, int* full_move,
+                                       std::string* why = nullptr);
 
 // Why a board cannot be a game position with side wtm to move, as setboard
 // says it: more material than a game can reach (the move stack is sized for
@@ -57,9 +60,6 @@ std::string position_notation(int wtm, int full_move);
 // move number.
 std::string standard_fen(const Position& p, int wtm, int full_move);
 
-// Side to move read by the last setboard (1 = White, 0 = Black).
-extern int setboard_wtm;
-
 // Move number read by the last setboard, 1 when its text gave none (or the
 // standard start position was set up): the number of the game's first move.
 extern int setboard_move_number;
@@ -68,18 +68,20 @@ extern int setboard_move_number;
 // position's move number.
 inline int shown_move_number(int n) { return n + setboard_move_number - 1; }
 
-// Puts setboard_wtm back to its start-up value.
+// Puts setboard_move_number back to its start-up value.
 void reset_setboard();
 
 // Puts the game state that depends on the position back to a fresh start
-// after a new position is set up; later subsystems add their resets here.
-void reset_game_state_for_new_position();
+// after a new position with side wtm to move is set up; later subsystems
+// add their resets here.
+void reset_game_state_for_new_position(int wtm);
 
 // The resets of a new position that belong to later subsystems (both history
 // tables, the killer moves and counts, the remembered principal variations,
 // the last mate score, moves_out_of_book = 0, the evaluation's lazy margins
 // to 1000 and phase flags to middle game, first_search_pending, the game's
-// wtm = setboard_wtm) are registered here at start-up and run, in the order
-// of registration, by reset_game_state_for_new_position. Registering the
-// same function twice adds it once.
-void register_new_position_reset(ResetHook hook);
+// side to move) are registered here at start-up and run, in the order of
+// registration, by reset_game_state_for_new_position with the new side to
+// move. Registering the same function twice adds it once.
+using NewPositionReset = void (*)(int wtm);
+void register_new_position_reset(NewPositionReset hook);

@@ -3,6 +3,7 @@
 #include "core/position.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/fen.h"
@@ -72,7 +73,12 @@ void set_standard_position(PositionStatus& status) {
   derive_position(status);
 }
 
-void set_initial_position(PositionStatus& status) {
+namespace {
+// The side to move of the start position initial_position_fen last set up.
+int initial_position_wtm = 1;
+}  // namespace
+
+int set_initial_position(PositionStatus& status) {
   if (!initial_position_fen.empty()) {
     // Cut the stored text into words at blanks and semicolons.
     std::string text = initial_position_fen;
@@ -84,19 +90,21 @@ void set_initial_position(PositionStatus& status) {
     // The fifty-move count of the position it replaces must not carry over
     // into a replay: the start has the clock its text gives, 0 by default.
     position.position_status[0].rule_50_moves = 0;
-    setboard(int(words.size()), words.data(), 1);
+    if (const std::optional<int> wtm = setboard(int(words.size()), words.data(), 1))
+      initial_position_wtm = *wtm;
   } else {
     set_standard_position(status);
     if (&status == &position.position_status[0]) setboard_move_number = 1;
   }
+  const int wtm = initial_position_fen.empty() ? 1 : initial_position_wtm;
   // The start position is the first occurrence of itself.
   if (&status == &position.position_status[0])
-    append_repetition_key(position, initial_position_fen.empty() ? 1 : setboard_wtm,
-                          position.hash_key);
+    append_repetition_key(position, wtm, position.hash_key);
+  return wtm;
 }
 
 namespace {
-const StartupValues startup_values(move_number);
+const StartupValues startup_values(move_number, initial_position_wtm);
 }
 
 void reset_core() {

@@ -74,7 +74,10 @@ void reset_repetition_lists(Position& p);
 // search always has its 32 slots beyond the end pointer.
 void append_repetition_key(Position& p, int wtm, uint64_t key);
 
-void set_initial_position(PositionStatus& status);
+// Sets up the start position (initial_position_fen, or the standard one when
+// it is empty) and returns its side to move; a stored text that is refused
+// leaves the side of the start position before it.
+int set_initial_position(PositionStatus& status);
 int derive_position(const PositionStatus& status);
 // derive_position for the given position rather than the game's.
 int derive_position(Position& p, const PositionStatus& status);

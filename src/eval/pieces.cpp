@@ -12,54 +12,10 @@
 #include "core/tables.h"
 #include "eval/eval_params.h"
 #include "eval/eval_state.h"
+#include "eval/piece_tables.h"
 #include "moves/attacks.h"
 
 namespace {
-
-// Tables by square, rows rank 1 first (square = 8 * rank + file).
-
-// clang-format off
-constexpr int8_t king_safety_base_w[64] = {
-  3, 1, 3, 6, 6, 2, 0, 1,
-  1, 1, 3, 7, 7, 3, 1, 1,
-  6, 4, 6, 7, 7, 6, 4, 6,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8};
-
-constexpr int8_t king_safety_base_b[64] = {
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  8, 5, 6, 8, 8, 6, 5, 8,
-  6, 4, 6, 7, 7, 6, 4, 6,
-  1, 1, 3, 7, 7, 3, 1, 1,
-  3, 1, 3, 6, 6, 2, 0, 1};
-
-// Outpost weights, for knights and bishops.
-constexpr uint8_t knight_outpost_w[64] = {
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 1, 1, 0, 0, 0,
-  0, 0, 2, 3, 3, 2, 0, 0,
-  0, 0, 2, 3, 3, 2, 0, 0,
-  0, 0, 0, 1, 1, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0};
-
-constexpr uint8_t knight_outpost_b[64] = {
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 1, 1, 0, 0, 0,
-  0, 0, 2, 3, 3, 2, 0, 0,
-  0, 0, 2, 3, 3, 2, 0, 0,
-  0, 0, 0, 1, 1, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0};
-// clang-format on
 
 // By king distance 0..7.
 constexpr int distance_bonus[8] = {12, 12, 10, 8, 6, 4, 2, 0};
@@ -167,7 +123,7 @@ struct Side {
   static uint8_t enemy_weak_files(const Evaluation& e) {
     return White ? e.b_weak_files : e.w_weak_files;
   }
-  static const uint8_t* outposts() { return White ? knight_outpost_w : knight_outpost_b; }
+  static const uint8_t* outposts() { return (White ? knight_outpost_w : knight_outpost_b).data(); }
   // The square of the side's piece as White sees its own (the tables are
   // written for White).
   static constexpr int relative(int square) { return White ? square : square ^ 56; }

@@ -14,6 +14,7 @@
 #include "game/startup.h"
 #include "game/uci.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/output.h"
@@ -103,10 +104,10 @@ int main(int argc, char** argv) {
 
   read_startup_file();
 
-  if (modes.xboard_mode) serve_interrupt_signal();
+  if (front_end.xboard_mode) serve_interrupt_signal();
   // A script piped in is read between moves only; a server or a front end
   // is polled during the search.
-  poll_non_terminal_input = modes.xboard_mode || modes.ics_mode;
+  poll_non_terminal_input = front_end.xboard_mode || front_end.ics_mode;
   greet_front_end();
   new_game(1);
   if (uci_requested) uci_loop();

@@ -15,10 +15,12 @@
 #include "game/resign_draw.h"
 #include "game/startup.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/output.h"
+#include "interface/server_report.h"
 #include "interface/settings.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
@@ -43,7 +45,7 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
     console_print(0, "%sgame is a draw by repetition.%s\n", highlight_on(), highlight_off());
     // The result line of the higher front-end levels; a plain front end
     // takes only claims in its protocol's form.
-    if (tell_front_end && modes.xboard_mode > 1) console_print(0, "Draw\n");
+    if (tell_front_end && front_end.xboard_mode > 1) console_print(0, "Draw\n");
   } else if (draw == DRAW_BY_FIFTY_MOVES) {
     console_print(0, "%sgame is a draw by the 50 move rule.%s\n", highlight_on(), highlight_off());
   }
@@ -53,7 +55,7 @@ bool announce_draw(int side_to_move, bool tell_front_end) {
 // Reads the next line into command_line; the end of standard input ends the
 // program.
 void read_opponent_line() {
-  prompt_shown = !modes.ics_mode && !modes.xboard_mode;
+  prompt_shown = !front_end.ics_mode && !front_end.xboard_mode;
   if (prompt_shown) {
     printf("%s(%d): ", side_name(game::wtm), shown_move_number(move_number));
     fflush(stdout);
@@ -71,7 +73,7 @@ void read_opponent_line() {
 // The engine's move as the console, a chess server or a front end expects it.
 void print_engine_move(Move m, int side) {
   const std::string text = output_move(position, m, 0, side);
-  if (modes.xboard_mode) {
+  if (front_end.xboard_mode) {
     if (log_file) {
       fprintf(log_file, "%s(%d): %s\n", side_name(side), shown_move_number(move_number),
               text.c_str());
@@ -88,7 +90,7 @@ void print_engine_move(Move m, int side) {
     }
     answer_pending_pings();
     fflush(stdout);
-  } else if (modes.ics_mode) {
+  } else if (front_end.ics_mode) {
     console_print(0, "*%s\n", text.c_str());
   } else {
     console_print(0, "\n");
@@ -137,7 +139,7 @@ void engine_turn(int p) {
     // A search ended by "new", by "force" or "result" from a front end, or
     // by "pause" plays nothing: its move belongs to a game that is no longer
     // being played, or is searched again at "resume".
-    if (new_game_pending || (modes.xboard_mode && force_mode) || engine_paused) {
+    if (new_game_pending || (front_end.xboard_mode && force_mode) || engine_paused) {
       modes.thinking = 0;
       return;
     }
@@ -156,7 +158,7 @@ void engine_turn(int p) {
       console_print(0, "%s", highlight_on());
       console_print(0, "checkmate\n");
       console_print(0, "%s", highlight_off());
-      if (modes.xboard_mode > 1) console_print(0, side ? "Black mates\n" : "White mates\n");
+      if (front_end.xboard_mode > 1) console_print(0, side ? "Black mates\n" : "White mates\n");
     }
   } else {
     if (value > MATE_BOUND && value < MATE - 2) {
@@ -171,7 +173,7 @@ void engine_turn(int p) {
     print_engine_move(m, side);
     if (value == MATE - 2) {
       console_print(0, "checkmate\n");
-      if (modes.xboard_mode > 1) console_print(0, side ? "White mates\n" : "Black mates\n");
+      if (front_end.xboard_mode > 1) console_print(0, side ? "White mates\n" : "Black mates\n");
     }
     const int used = game_search.search_end_time - game_search.search_begin_time;
     console_print(1, "              time used: %s\n", time_text(used));
@@ -248,8 +250,8 @@ void main_loop() {
       if (r == CMD_NOT_COMMAND) {
         tokenize(command_line, DELIM_MOVE);
         // A front end is told in its own words what was refused.
-        move = input_move(position, args[0], 0, game::wtm, modes.xboard_mode ? 1 : 0, 0);
-        if (!move && modes.xboard_mode) reject_front_end_word(args[0]);
+        move = input_move(position, args[0], 0, game::wtm, front_end.xboard_mode ? 1 : 0, 0);
+        if (!move && front_end.xboard_mode) reject_front_end_word(args[0]);
         if (move) {
           game_search.opponent_last_move = move;
           // A move typed while pondering reached the link already.

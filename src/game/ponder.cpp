@@ -9,8 +9,10 @@
 #include "core/position.h"
 #include "core/text.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
+#include "interface/server_report.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
 #include "moves/move_list.h"
@@ -23,7 +25,6 @@
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
-#include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
@@ -33,7 +34,13 @@ int input_time = 0;
 
 namespace {
 
-const StartupValues startup_values(predicted_move_made, input_time);
+// The opponent's legal moves in the game position, prepared while pondering
+// so that a reply can be read while the board holds the ponder position.
+constexpr int PONDER_LIST_SIZE = 220;
+Move ponder_moves[PONDER_LIST_SIZE];
+int num_ponder_moves = 0;
+
+const StartupValues startup_values(predicted_move_made, input_time, num_ponder_moves);
 
 const char* side_name(int side) { return side ? "White" : "Black"; }
 
@@ -53,7 +60,7 @@ void print_search_status(int ply) {
   int root_left = 0;
   for (int i = 0; i < root_total && i < ROOT_MOVES; i++)
     if (!game_search.root_move_searched[i]) root_left++;
-  if (modes.xboard_mode) {
+  if (front_end.xboard_mode) {
     printf("stat01: %d ", elapsed);
     printf("%llu ", static_cast<unsigned long long>(game_search.nodes_searched));
     printf("%d ", game_search.iteration_depth);
@@ -139,7 +146,7 @@ void process_search_input(int ply) {
                   command_line);
     if (std::strcmp(args[0], ".") == 0) {
       print_search_status(ply);
-      if (modes.xboard_mode) return;
+      if (front_end.xboard_mode) return;
       continue;
     }
     if (std::strcmp(args[0], "?") == 0) {
@@ -160,14 +167,15 @@ void process_search_input(int ply) {
     if (result == CMD_DONE || result == CMD_THINK) continue;
     if (result == CMD_NOT_COMMAND) {
       if (!modes.pondering) {
-        if (modes.xboard_mode)
+        if (front_end.xboard_mode)
           reject_front_end_word(args[0]);
         else
           console_print(0, "unrecognized/illegal command.\n");
         continue;
       }
       tokenize(command_line, DELIM_MOVE);
-      const Move move = input_move(position, args[0], 0, evaluation.root_wtm ^ 1, 1, 1);
+      const PreparedMoves replies = {ponder_moves, num_ponder_moves};
+      const Move move = input_move(position, args[0], 0, evaluation.root_wtm ^ 1, 1, &replies);
       if (move) {
         if (take_opponent_move(move)) continue;
         return;
@@ -177,7 +185,7 @@ void process_search_input(int ply) {
         game_search.abort_search = 1;
         return;
       }
-      if (modes.xboard_mode)
+      if (front_end.xboard_mode)
         reject_front_end_word(args[0]);
       else
         console_print(0, "illegal move.\n");
@@ -241,7 +249,7 @@ int ponder(int wtm) {
   // The opponent's legal moves, for reading the reply while the board holds
   // the ponder position. A move to ponder on that is not among them (a
   // stale hash move) is dropped rather than made.
-  prepare_ponder_moves(position, wtm);
+  num_ponder_moves = legal_moves(position, wtm, ponder_moves, PONDER_LIST_SIZE);
   bool legal = false;
   for (int i = 0; i < num_ponder_moves; i++) legal |= ponder_moves[i] == ponder_move;
   if (!legal) {
@@ -288,7 +296,8 @@ namespace {
 // In xboard mode the front end may interrupt a search of the engine's own
 // move with the interrupt signal; at any other time the signal does nothing.
 void interrupt_handler(int) {
-  if (modes.xboard_mode && modes.thinking) game_search.time_abort = game_search.abort_search = 1;
+  if (front_end.xboard_mode && modes.thinking)
+    game_search.time_abort = game_search.abort_search = 1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "book/book_files.h"
 #include "book/book_learning.h"
+#include "interface/front_end.h"
 #include "moves/draw.h"
 #include "platform/console.h"
 #include "platform/startup_values.h"
@@ -26,7 +27,7 @@ constexpr int SOON_MATED = -262129;
 // the winner.
 void tell_front_end_resignation(int wtm) {
   console_print(0, "resign\n");
-  if (modes.xboard_mode > 1)
+  if (front_end.xboard_mode > 1)
     console_print(0, wtm ? "Black wins - Vorlan resigns.\n" : "White wins - Vorlan resigns.\n");
 }
 
@@ -65,19 +66,19 @@ void resign_or_draw(int value, int wtm) {
   // The game is decided: learn from it now.
   if ((book_settings.learning & 1) && game_search.moves_out_of_book) learn_book(wtm, 0, 0, 0, 1);
   if (decision == resign) {
-    if (modes.xboard_mode)
+    if (front_end.xboard_mode)
       tell_front_end_resignation(wtm);
-    else if (modes.ics_mode)
+    else if (front_end.ics_mode)
       console_print(0, "\n*resign\n");
     else
       console_print(0, "\nVorlan resigns.\n\n");
     return;
   }
-  if (modes.xboard_mode) {
+  if (front_end.xboard_mode) {
     // A front end takes a draw offer only in this form.
     console_print(0, "offer draw\n");
-    if (modes.xboard_mode > 1 && decision == draw_at_hand) console_print(0, "Draw\n");
-  } else if (modes.ics_mode) {
+    if (front_end.xboard_mode > 1 && decision == draw_at_hand) console_print(0, "Draw\n");
+  } else if (front_end.ics_mode) {
     console_print(0, "\n*draw\n");
   } else {
     console_print(0, "\nVorlan offers a draw.\n\n");

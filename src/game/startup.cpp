@@ -22,11 +22,13 @@
 #include "game/resign_draw.h"
 #include "game/uci.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/opponents.h"
 #include "interface/output.h"
+#include "interface/server_report.h"
 #include "interface/settings.h"
 #include "moves/move_list.h"
 #include "moves/notation.h"
@@ -83,10 +85,10 @@ GameSettings snapshot;
 const StartupValues startup_values(snapshot);
 
 // What a new position set up by setboard resets in game control and search.
-void reset_game_for_new_position() {
+void reset_game_for_new_position(int wtm) {
   game_search.moves_out_of_book = 0;
   first_search_pending = 1;
-  game::wtm = setboard_wtm;
+  game::wtm = wtm;
   clear_search_memory(game_search);
 }
 
@@ -115,7 +117,7 @@ void write_learning_record(int ply, const char* text) {
 // The hooks through which lower subsystems reach game control.
 void connect_subsystems() {
   register_initial_position_reset([] { reset_evaluation_for_new_game(evaluation); });
-  register_new_position_reset([] { reset_evaluation_for_new_position(evaluation); });
+  register_new_position_reset([](int) { reset_evaluation_for_new_position(evaluation); });
   register_new_position_reset(reset_game_for_new_position);
   set_log_copy_rule(log_copy_allowed);
   register_search_input(search_input_waiting, process_search_input);
@@ -126,7 +128,9 @@ void connect_subsystems() {
                   serve_interrupt_signal,
                   uci_loop};
   register_tool_hooks({read_analysis_line, current_command_line, execute_command_text,
-                       write_game_record, &game::wtm, pgn_tag_value, version});
+                       write_game_record, &game::wtm, pgn_tag_value, version,
+                       [] { return front_end.xboard_mode != 0; }, front_end_only});
+  register_front_end_reporters({show_report_line, show_fail_low});
   register_book_probe(probe_book);
   register_learned_positions_loader(load_learned_positions);
   register_learning_hooks({read_game_record, write_learning_record, opponent_name,
@@ -136,9 +140,10 @@ void connect_subsystems() {
 }  // namespace
 
 void greet_front_end() {
-  if (modes.ics_mode) printf("*whisper Hello from Vorlan v%s !\n", version);
+  if (front_end.ics_mode) printf("*whisper Hello from Vorlan v%s !\n", version);
   // A graphical front end would show the greeting as a message of its own.
-  if (modes.xboard_mode && modes.ics_mode) printf("kibitz Hello from Vorlan v%s !\n", version);
+  if (front_end.xboard_mode && front_end.ics_mode)
+    printf("kibitz Hello from Vorlan v%s !\n", version);
   fflush(stdout);
 }
 
@@ -281,6 +286,8 @@ void reset_program_state() {
   startup_values.restore();
   reset_input();
   reset_interface_settings();
+  reset_front_end();
+  reset_server_report();
   reset_book();
   reset_egtb();
   reset_search();

@@ -32,8 +32,10 @@
 #include "game/resign_draw.h"
 #include "game/startup.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
+#include "interface/server_report.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
@@ -685,7 +687,8 @@ void uci_loop() {
     fclose(held_startup);
     held_startup = nullptr;
   }
-  modes.xboard_mode = modes.ics_mode = 0;
+  set_xboard_mode(0);
+  front_end.ics_mode = 0;
   verbosity = 0;
   reports.post = reports.kibitz_level = reports.whisper_level = 0;
   search_settings.noise_level = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "interface/command_handlers.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 
@@ -149,9 +150,9 @@ bool refused_while_busy(Busy busy) {
     case Busy::with_argument:
       return nargs > 1;
     case Busy::outside_xboard:
-      return !modes.xboard_mode;
+      return !front_end.xboard_mode;
     case Busy::outside_server_and_xboard:
-      return !modes.xboard_mode && !modes.ics_mode;
+      return !front_end.xboard_mode && !front_end.ics_mode;
   }
   return false;
 }

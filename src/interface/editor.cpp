@@ -8,6 +8,7 @@
 #include "core/position.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 #include "platform/console.h"
@@ -99,7 +100,7 @@ int cmd_edit() {
   char line[LINE_SIZE];
   char slots[TOKEN_SLOTS][TOKEN_SIZE];
   for (;;) {
-    if (!input_from_file() && !modes.xboard_mode) {
+    if (!input_from_file() && !front_end.xboard_mode) {
       printf("edit(%s): ", colour ? "white" : "black");
       fflush(stdout);
     }
@@ -108,7 +109,7 @@ int cmd_edit() {
       return CMD_DONE;
     }
     if (parse_tokens(line, slots, DELIM_MOVE) == 0) continue;
-    if (modes.xboard_mode) console_print(1, "edit.command:%s\n", slots[0]);
+    if (front_end.xboard_mode) console_print(1, "edit.command:%s\n", slots[0]);
     if (!edit_token(slots[0], &colour)) break;
   }
   if (const char* refusal = board_refusal(position.board, game::wtm)) {
@@ -129,9 +130,8 @@ int cmd_edit() {
   status.rule_50_moves = 0;
   reset_repetition_lists(position);
   append_repetition_key(position, game::wtm, position.hash_key);
-  setboard_wtm = game::wtm;
   setboard_move_number = 1;
-  reset_game_state_for_new_position();
+  reset_game_state_for_new_position(game::wtm);
   game_search.moves_out_of_book = 0;
 
   ponder_move = 0;

@@ -9,6 +9,7 @@
 #include "egtb/epd_kit.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
@@ -17,7 +18,6 @@
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
-#include "search/report.h"
 #include "search/search_state.h"
 
 int cmd_new() {
@@ -80,7 +80,7 @@ int cmd_black() { return set_side_to_move(0); }
 int cmd_white() { return set_side_to_move(1); }
 
 int cmd_force() {
-  if (modes.xboard_mode) {
+  if (front_end.xboard_mode) {
     force_mode = 1;
     return CMD_STOP;
   }

@@ -13,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
@@ -23,7 +24,6 @@
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
-#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -375,8 +375,10 @@ bool set_up_fen_tag(const std::string& fen) {
   const std::vector<std::string> fields = split_words(fen, " \t");
   std::vector<const char*> words;
   for (size_t i = 0; i < fields.size() && i < 6; i++) words.push_back(fields[i].c_str());
-  if (words.size() < 2 || !setboard(int(words.size()), words.data(), 0)) return false;
-  game::wtm = setboard_wtm;
+  if (words.size() < 2) return false;
+  const std::optional<int> wtm = setboard(int(words.size()), words.data(), 0);
+  if (!wtm) return false;
+  game::wtm = *wtm;
   move_number = 1;
   initial_position_fen = position_notation(game::wtm, setboard_move_number);
   return true;
@@ -475,8 +477,7 @@ int cmd_read() {
   }
   if (!append) {
     reset_repetition_lists(position);
-    set_initial_position(position.position_status[0]);
-    game::wtm = initial_position_fen.empty() ? 1 : setboard_wtm;
+    game::wtm = set_initial_position(position.position_status[0]);
     move_number = 1;
     clear_game_record();
   }
@@ -767,7 +768,7 @@ int cmd_savepos() {
 // The position text keeps its slashes: the line is cut again without "/".
 int cmd_setboard() {
   tokenize(command_line, DELIM_SETBOARD);
-  if (modes.xboard_mode) {
+  if (front_end.xboard_mode) {
     // A front end sends standard FEN and expects a position it cannot set
     // up to be refused, the old one staying.
     const std::vector<std::string> fields(args + 1, args + std::max(nargs, 1));

@@ -15,9 +15,11 @@
 #include "eval/pawn_hash.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/opponents.h"
+#include "interface/server_report.h"
 #include "interface/settings.h"
 #include "interface/usage.h"
 #include "moves/notation.h"
@@ -25,7 +27,6 @@
 #include "platform/memory.h"
 #include "platform/printer_port.h"
 #include "search/hash.h"
-#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -124,9 +125,9 @@ const bool lists_filled = (reset_opponents(), true);
 // Toggles the link. An argument names the device to open instead of the
 // default printer port.
 int cmd_auto232() {
-  if (auto232_link) {
+  if (front_end.auto232_link) {
     close_printer_port();
-    auto232_link = 0;
+    set_auto232_link(0);
     console_print(0, "auto232 disabled\n");
     return CMD_DONE;
   }
@@ -136,7 +137,7 @@ int cmd_auto232() {
     console_print(0, "auto232: unable to open link device [%s].\n", device);
     return CMD_DONE;
   }
-  auto232_link = 1;
+  set_auto232_link(1);
   console_print(0, "auto232 enabled\n");
   evaluation.plain_draw_score = 1;
   set_computer_opponent(evaluation, 1);
@@ -147,7 +148,7 @@ int cmd_auto232() {
 
 // beep, bogus, easy, hard and random: accepted in xboard mode, otherwise no
 // command at all (the word is then read as a move).
-int cmd_xboard_setting() { return modes.xboard_mode; }
+int cmd_xboard_setting() { return front_end.xboard_mode; }
 
 // A channel number (0 keeps the one set) and a title, which may be empty.
 int cmd_channel() {
@@ -171,7 +172,7 @@ int cmd_delay() {
 // search even from a pipe.
 int cmd_ics() {
   end_prompt_line();
-  modes.ics_mode = 1;
+  front_end.ics_mode = 1;
   verbosity = 0;
   game_control.keep_resign_threshold_for_new_games(0);
   poll_non_terminal_input = true;
@@ -282,7 +283,7 @@ int cmd_rating() {
 // and the interrupt signal it sends makes a running search move now.
 int cmd_xboard() {
   end_prompt_line();
-  modes.xboard_mode = nargs > 1 ? atoi(args[1]) : 1;
+  set_xboard_mode(nargs > 1 ? atoi(args[1]) : 1);
   verbosity = 0;
   game_control.keep_resign_threshold_for_new_games(0);
   ansi = 0;
@@ -340,13 +341,13 @@ void answer_pending_pings() {
 // "easy" and "hard": pondering off and on behind a front end; elsewhere no
 // command. Turning it off ends a ponder search at once.
 int cmd_easy() {
-  if (!modes.xboard_mode) return CMD_NOT_COMMAND;
+  if (!front_end.xboard_mode) return CMD_NOT_COMMAND;
   ponder_on = 0;
   return modes.pondering ? CMD_STOP : CMD_DONE;
 }
 
 int cmd_hard() {
-  if (!modes.xboard_mode) return CMD_NOT_COMMAND;
+  if (!front_end.xboard_mode) return CMD_NOT_COMMAND;
   ponder_on = 1;
   return CMD_DONE;
 }
@@ -365,7 +366,7 @@ int cmd_computer() {
 
 // The game has ended: any search stops and no move follows.
 int cmd_result() {
-  if (!modes.xboard_mode) return CMD_DONE;
+  if (!front_end.xboard_mode) return CMD_DONE;
   force_mode = 1;
   engine_paused = 0;
   return CMD_STOP;

@@ -20,10 +20,12 @@
 #include "eval/pieces.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
 #include "interface/output.h"
+#include "interface/server_report.h"
 #include "interface/settings.h"
 #include "interface/usage.h"
 #include "moves/notation.h"
@@ -32,7 +34,6 @@
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
-#include "search/report.h"
 #include "search/search_state.h"
 #include "search/style.h"
 #include "search/threads.h"
@@ -270,7 +271,7 @@ int cmd_cores() {
       return print_usage("usage:  cores <n>\n");
   }
   // A front end sends its setting and expects no answer.
-  if (!modes.xboard_mode) console_print(0, "search threads %d.\n", search_settings.threads);
+  if (!front_end.xboard_mode) console_print(0, "search threads %d.\n", search_settings.threads);
   return CMD_DONE;
 }
 
@@ -508,7 +509,7 @@ int cmd_st() {
 // With a number from a chess server or a front end: the engine's clock in
 // hundredths of a second.
 int cmd_time() {
-  if ((modes.xboard_mode || modes.ics_mode) && nargs > 1 &&
+  if ((front_end.xboard_mode || front_end.ics_mode) && nargs > 1 &&
       isdigit(static_cast<unsigned char>(args[1][0]))) {
     time_control.engine_clock = std::max(0, int_argument(args[1]));
     if (log_file)

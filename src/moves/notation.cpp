@@ -13,16 +13,13 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "platform/console.h"
-#include "platform/printer_port.h"
 #include "platform/startup_values.h"
 
-int auto232_link = 0;
-Move ponder_moves[PONDER_LIST_SIZE];
-int num_ponder_moves = 0;
+NotationSettings notation_settings;
 
 namespace {
 
-const StartupValues startup_values(auto232_link, num_ponder_moves);
+const StartupValues startup_values(notation_settings);
 
 // Room for the generated moves of any placement whatever, legal material or
 // not: none of 63 pieces has more than 27 moves (a queen; a pawn has at most
@@ -50,7 +47,7 @@ int letter_code(char c) {
 enum class PromotionRule {
   kNamedOrAny,  // algebraic: a named piece must match, none named accepts all
   kExact,       // coordinates: the written piece (or none) must match
-  kQueenOrNone  // coordinates over the auto232 link: under-promotions dropped
+  kQueenOrNone  // coordinates, queen promotions only: under-promotions dropped
 };
 
 // What a move text says about the move; -1 means not given.
@@ -85,7 +82,8 @@ MoveText read_coordinates(const char* text) {
     t.promote = letter_code(text[5]);
   else if (text[4] != '\0' && text[4] != ' ')
     t.promote = letter_code(text[4]);
-  t.promotion_rule = auto232_link ? PromotionRule::kQueenOrNone : PromotionRule::kExact;
+  t.promotion_rule =
+      notation_settings.queen_promotions_only ? PromotionRule::kQueenOrNone : PromotionRule::kExact;
   return t;
 }
 
@@ -211,17 +209,15 @@ bool passes_trial(Position& pos, Move m, int wtm, bool must_check) {
   return ok;
 }
 
-Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent, int prepared,
-             const char** why = nullptr) {
+Move resolve(Position& pos, const MoveText& t, int ply, int wtm, int silent,
+             const PreparedMoves* prepared, const char** why = nullptr) {
   pos.position_status[SCRATCH_PLY] = pos.position_status[ply];
   Move generated[kGenerateRoom];
   const Move* begin = generated;
   const Move* end;
   if (prepared) {
-    begin = ponder_moves;
-    end = ponder_moves + (num_ponder_moves < 0                  ? 0
-                          : num_ponder_moves > PONDER_LIST_SIZE ? PONDER_LIST_SIZE
-                                                                : num_ponder_moves);
+    begin = prepared->moves;
+    end = prepared->moves + (prepared->count > 0 ? prepared->count : 0);
   } else {
     end = generate_noncaptures(pos, SCRATCH_PLY, wtm,
                                generate_captures(pos, SCRATCH_PLY, wtm, generated));
@@ -330,18 +326,19 @@ Token read_token(FILE* file, char* buffer, size_t size) {
 
 }  // namespace
 
-void prepare_ponder_moves(Position& pos, int wtm) {
+int legal_moves(Position& pos, int wtm, Move* moves, int room) {
   pos.position_status[SCRATCH_PLY] = pos.position_status[0];
   Move generated[kGenerateRoom];
   const Move* end = generate_noncaptures(pos, SCRATCH_PLY, wtm,
                                          generate_captures(pos, SCRATCH_PLY, wtm, generated));
-  num_ponder_moves = 0;
-  for (const Move* m = generated; m < end && num_ponder_moves < PONDER_LIST_SIZE; m++)
-    if (captured_piece(*m) != KING && passes_trial(pos, *m, wtm, false))
-      ponder_moves[num_ponder_moves++] = *m;
+  int count = 0;
+  for (const Move* m = generated; m < end && count < room; m++)
+    if (captured_piece(*m) != KING && passes_trial(pos, *m, wtm, false)) moves[count++] = *m;
+  return count;
 }
 
-Move input_move(Position& pos, const char* text, int ply, int wtm, int silent, int prepared) {
+Move input_move(Position& pos, const char* text, int ply, int wtm, int silent,
+                const PreparedMoves* prepared) {
   if (!text) text = "";
   return resolve(pos, read_move_text(text, wtm), ply, wtm, silent, prepared);
 }
@@ -412,19 +409,6 @@ const char* output_move_coordinate(Move move) {
     text[5] = '\0';
   }
   return text;
-}
-
-void auto232_echo(Move move, int wtm) {
-  if (!auto232_link) return;
-  const int from = from_square(move), to = to_square(move);
-  char text[16];
-  int length = snprintf(text, sizeof text, "%s %c%c-%c%c", wtm ? "" : "\t", 'a' + file_of(from),
-                        '1' + rank_of(from), 'a' + file_of(to), '1' + rank_of(to));
-  if (promoted_piece(move))
-    length +=
-        snprintf(text + length, sizeof text - length, "/%c", kPrintLetters[promoted_piece(move)]);
-  snprintf(text + length, sizeof text - length, "\n");
-  printer_port_write(text);
 }
 
 int read_game_move(Position& pos, FILE* file, int wtm, int once) {

@@ -8,24 +8,30 @@
 #include "core/position.h"
 #include "core/types.h"
 
-// Set while the auto232 printer-port link is open: coordinate moves then
-// promote to a queen whatever letter they carry.
-extern int auto232_link;
+// The settings of the move reader; the command that opens the auto232 link
+// sets them.
+struct NotationSettings {
+  // Coordinate moves promote to a queen whatever letter they carry, and to
+  // nothing else (the moves come over the auto232 link).
+  int queen_promotions_only = 0;
+};
+extern NotationSettings notation_settings;
 
-// The opponent's legal moves in the game position, prepared by pondering so
-// that a reply can be parsed while the board holds the ponder position.
-constexpr int PONDER_LIST_SIZE = 220;
-extern Move ponder_moves[PONDER_LIST_SIZE];
-extern int num_ponder_moves;
-// Fills the list with the legal moves of side wtm in the game position.
-void prepare_ponder_moves(Position& pos, int wtm);
-
-// Writes move of side wtm to the open auto232 link as " e2-e4" (with a tab
-// first for Black, "/Q" after a promotion); nothing while the link is shut.
-void auto232_echo(Move move, int wtm);
-
-// Back to the start-up state: the link closed, no prepared list.
+// Back to the start-up settings.
 void reset_notation();
+
+// Moves that input_move takes its candidates from instead of the position's,
+// without trying them for legality: the legal moves of a position other than
+// the board's (pondering reads the opponent's reply this way while the board
+// holds the ponder position).
+struct PreparedMoves {
+  const Move* moves;
+  int count;
+};
+
+// The legal moves of side wtm in the position at ply 0, in the order of the
+// generators, at most room of them, into moves; returns their number.
+int legal_moves(Position& pos, int wtm, Move* moves, int room);
 
 // The parser's working copy of a move text and the token buffer of
 // read_game_move hold this many characters including the terminator; longer
@@ -35,9 +41,10 @@ constexpr int NOTATION_TEXT_SIZE = 128;
 // The move that text names for side wtm in the position at ply (its status
 // is copied into the scratch ply for the legality trials), or 0. Unless
 // silent, a refused text prints "illegal move.", "unrecognizable move." or
-// "move is ambiguous." at level 0. With prepared set the candidates come
-// from the ponder list and are not tested for legality.
-Move input_move(Position& pos, const char* text, int ply, int wtm, int silent, int prepared);
+// "move is ambiguous." at level 0. With prepared given the candidates are its
+// moves.
+Move input_move(Position& pos, const char* text, int ply, int wtm, int silent,
+                const PreparedMoves* prepared);
 
 // Shortest algebraic text of move for side wtm in the position at ply, with
 // "+" or "#" for check and mate; "null" for 0. Static buffer.

@@ -22,6 +22,7 @@
 #include "search/iteration_line.h"
 #include "search/iteration_time.h"
 #include "search/next_move.h"
+#include "search/report.h"
 #include "search/root_moves.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
@@ -107,7 +108,7 @@ int only_move(SearchContext& c, int wtm) {
   c.pv[1].source = LINE_SEARCH;
   c.pv[1].iteration = 10;
   c.nodes_searched = 1;
-  const int level = modes.analyze_mode && modes.xboard_mode ? 0 : 2;
+  const int level = modes.analyze_mode && report_format.front_end ? 0 : 2;
   print_header(2);
   console_print(level, "                       (only move)   ");
   console_print(level, " %s\n", output_move(c.position, only, 0, wtm));

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "moves/notation.h"
 #include "search/time_control.h"
 
 void set_search_budget(SearchContext& c, SearchType type) {
@@ -24,8 +23,8 @@ void retune_time_checks(SearchContext& c) {
   int interval = c.nps < 200000 ? c.nps : 200000;
   if (modes.analyze_mode) {
     interval = 4000;
-  } else if (c.time_limit < 301 || auto232_link) {
-    if (c.time_limit < 101 && !auto232_link)
+  } else if (c.time_limit < 301 || search_settings.moves_over_link) {
+    if (c.time_limit < 101 && !search_settings.moves_over_link)
       interval /= c.time_limit >= 51 ? 20 : 100;
     else
       interval /= 10;

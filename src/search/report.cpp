@@ -1,12 +1,10 @@
 // Reports of the search. show_pv prints each new best root move with its
 // line (or the fail-high mark) and keeps the best move first in the root
-// list; report_search writes the kibitz, whisper and tell lines of a chess
-// server and the thinking line of a graphical front end on standard output.
+// list; report_search and report_fail_low hand their lines to the reporters
+// the front ends register.
 #include "search/report.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -23,57 +21,24 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 
-ReportSettings reports;
+ReportFormat report_format;
 
 namespace {
+
 LineReporter line_reporter = nullptr;
-}  // namespace
+FrontEndReporters front_end_reporters = {};
 
-namespace {
-
-const StartupValues startup_values(reports);
+const StartupValues startup_values(report_format);
 
 // Line texts wrap at the first blank from this position on; continuation
 // lines start under the variation column.
 constexpr size_t WRAP_COLUMN = 34;
 constexpr char CONTINUATION_INDENT[] = "                                      ";
 
-// Server reports of variations and iterations are left out below this many
-// nodes.
-constexpr uint64_t SMALL_SEARCH_NODES = 5001;
-
 // The line text is built in pv_text. A move text that does not fit whole
 // ends the text, and room is kept for the longest end marker, so that the
 // marker always shows.
 constexpr size_t END_MARKER_ROOM = sizeof " <EGTB>" - 1;
-
-// The score of a thinking line in hundredths of a pawn; a front end reads a
-// mate in N moves as 100000 + N and being mated in N as -100000 - N.
-int post_score(int value) {
-  if (!modes.xboard_mode || (value <= MATE_BOUND && value >= -MATE_BOUND)) return value / 10;
-  const int magnitude = value < 0 ? -value : value;
-  const int moves = magnitude > MATE ? 0 : (MATE - magnitude) / 2;
-  return value > 0 ? 100000 + moves : -100000 - moves;
-}
-
-// The thinking line of a front end: the moves of text without the marks of
-// the console (" <HT>", " <EGTB>", "!!"), and mark after the last move when
-// it is not 0 ('!' a fail high, '?' a fail low).
-void print_post_line(int depth, int value, int time, uint64_t nodes, const char* text, char mark) {
-  char moves[PV_TEXT_SIZE + 2];
-  snprintf(moves, PV_TEXT_SIZE, "%s", text);
-  size_t length = strlen(moves);
-  for (const char* end : {" <HT>", " <EGTB>", "!!"}) {
-    const size_t n = strlen(end);
-    if (length >= n && strcmp(moves + length - n, end) == 0) moves[length -= n] = '\0';
-  }
-  if (mark && length) {
-    moves[length] = mark;
-    moves[length + 1] = '\0';
-  }
-  printf("\t%2d  %5d %7d %6llu %s\n", depth, post_score(value), time,
-         static_cast<unsigned long long>(nodes), moves);
-}
 
 struct LineText {
   size_t length;
@@ -204,23 +169,15 @@ void show_best_line(SearchContext& c, int value, Move root_move, int elapsed, bo
   }
 }
 
-// One server line, with the "*" that marks it on a chess server.
-__attribute__((format(printf, 2, 3))) void server_line(int ics, const char* format, ...) {
-  if (ics) fputs("*", stdout);
-  va_list args;
-  va_start(args, format);
-  vprintf(format, args);
-  va_end(args);
-}
-
 }  // namespace
 
 void show_pv(SearchContext& c, int value, int beta) {
   if (c.abort_search) return;
   // The console's analysis is shown from White's side; a front end reads
   // scores from the side to move.
-  c.display_value =
-      modes.analyze_mode && !modes.xboard_mode && c.evaluation.root_wtm == BLACK ? -value : value;
+  c.display_value = modes.analyze_mode && !report_format.front_end && c.evaluation.root_wtm == BLACK
+                        ? -value
+                        : value;
   c.last_displayed_depth = c.iteration_depth;
   const Move root_move = c.current_move[1];
   move_to_front(c, root_move);
@@ -235,7 +192,9 @@ void show_pv(SearchContext& c, int value, int beta) {
     show_best_line(c, value, root_move, elapsed, shown);
 }
 
-bool front_end_only() { return modes.xboard_mode && !modes.ics_mode; }
+void register_front_end_reporters(const FrontEndReporters& reporters) {
+  front_end_reporters = reporters;
+}
 
 void register_line_reporter(LineReporter reporter) { line_reporter = reporter; }
 
@@ -243,100 +202,14 @@ void report_search(int kind, int depth, int time, int value, uint64_t nodes, int
                    const char* text) {
   if (modes.puzzling) return;
   if (line_reporter) line_reporter(kind, depth, time, value, nodes, extra);
-  const int ics = modes.ics_mode;
-  if (!text) text = "";
-
-  // Whispers go to the channel as tells when one is set.
-  char p[CHANNEL_TITLE_SIZE + 32];
-  const int title_length = static_cast<int>(strnlen(reports.channel_title, CHANNEL_TITLE_SIZE));
-  if (!reports.channel)
-    snprintf(p, sizeof p, "whisper");
-  else if (title_length)
-    snprintf(p, sizeof p, "tell %d (%.*s) ", reports.channel, title_length, reports.channel_title);
-  else
-    snprintf(p, sizeof p, "tell %d", reports.channel);
-
-  const bool small = nodes < SMALL_SEARCH_NODES;
-  const char* score = score_text_short(value);
-  const char* time_string = time_text_short(static_cast<unsigned>(time));
-
-  switch (kind) {
-    case 1:
-      if (reports.kibitz_level > 0 && value > 0)
-        server_line(ics, "kibitz mate in %d moves.\n\n", value);
-      else if (reports.whisper_level > 0 && value > 0)
-        server_line(ics, "%s mate in %d moves.\n\n", p, value);
-      if (reports.kibitz_level > 0 && value < 0)
-        server_line(ics, "%s mated in %d moves.\n\n", p, -value);
-      break;
-    case 2:
-    case 3:
-      if (kind == 2) {
-        const uint64_t rate = time > 0 ? nodes * 100 / static_cast<uint64_t>(time) : nodes;
-        const int nps_shown = static_cast<int>(std::min<uint64_t>(rate, INT_MAX));
-        if (reports.kibitz_level >= 2)
-          server_line(ics, "kibitz d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", depth, score,
-                      nps_shown, time_string, extra, game_search.predicted);
-        else if (reports.whisper_level >= 2)
-          server_line(ics, "%s d%d; %s; nps %d; time %s; cpu %d%%; p:%d\n", p, depth, score,
-                      nps_shown, time_string, extra, game_search.predicted);
-      }
-      if (reports.kibitz_level >= 3 && !small)
-        server_line(ics, "kibitz pv:%s\n", text);
-      else if (reports.whisper_level >= 3 && !small)
-        server_line(ics, "%s pv:%s\n", p, text);
-      break;
-    case 4:
-      if (reports.kibitz_level >= 4)
-        server_line(ics, "kibitz %s\n", text);
-      else if (reports.whisper_level >= 4)
-        server_line(ics, "%s %s\n", p, text);
-      break;
-    case 5:
-      if (reports.kibitz_level >= 5 && !small)
-        server_line(ics, "kibitz d%d-> %s %s %s\n", depth, time_string, score, text);
-      else if (reports.whisper_level >= 5 && !small)
-        server_line(ics, "%s d%d-> %s %s %s\n", p, depth, time_string, score, text);
-      break;
-    case 6:
-      if (reports.kibitz_level >= 6 && !small) {
-        if (extra)
-          server_line(ics, "kibitz d%d+ %s >(%s) %s <re-searching>\n", depth, time_string, score,
-                      text);
-        else
-          server_line(ics, "kibitz d%d+ %s %s %s\n", depth, time_string, score, text);
-      } else if (reports.whisper_level >= 6 && !small) {
-        if (extra)
-          server_line(ics, "%s d%d+ %s >(%s) %s <re-searching>\n", p, depth, time_string, score,
-                      text);
-        else
-          server_line(ics, "%s d%d+ %s %s %s\n", p, depth, time_string, score, text);
-      }
-      break;
-    default:
-      break;
-  }
-
-  if (reports.post) {
-    if (front_end_only()) {
-      // A front end reads moves alone: only the lines of the search, without
-      // the console's marks.
-      if (kind == 5 || kind == 6) print_post_line(depth, value, time, nodes, text, extra ? '!' : 0);
-    } else {
-      // A book line loses its leading "book moves" words.
-      const char* shown = text;
-      if (strstr(text, "book")) shown += std::min<size_t>(10, strlen(text));
-      printf("\t%2d  %5d %7d %6llu %s\n", depth, post_score(value), time,
-             static_cast<unsigned long long>(nodes), shown);
-    }
-  }
-  fflush(stdout);
+  if (front_end_reporters.line)
+    front_end_reporters.line(kind, depth, time, value, nodes, extra, text ? text : "");
 }
 
 void report_fail_low(int depth, int time, int value, uint64_t nodes, const char* move_text) {
-  if (modes.puzzling || !reports.post || !front_end_only()) return;
-  print_post_line(depth, value, time, nodes, move_text, '?');
-  fflush(stdout);
+  if (modes.puzzling) return;
+  if (front_end_reporters.fail_low)
+    front_end_reporters.fail_low(depth, time, value, nodes, move_text);
 }
 
 void print_wrapped_line(int level, const char* text) {
@@ -356,4 +229,5 @@ void print_wrapped_line(int level, const char* text) {
 void reset_report() {
   startup_values.restore();
   line_reporter = nullptr;
+  front_end_reporters = {};
 }

@@ -207,14 +207,13 @@ extern SearchContext game_search;
 void reset_search_context(SearchContext& c);
 
 // The modes the search runs in: the engine thinking on its move, pondering,
-// analyzing or annotating; a chess server or a front end on the other side;
-// the book choosing among its moves (booking is the search type it uses);
-// the short search for a move to ponder on, which silences every report.
-// The game's input handling changes them while the helper threads of a
-// search read them (a ponder hit turns pondering into thinking).
+// analyzing or annotating; the book choosing among its moves (booking is the
+// search type it uses); the short search for a move to ponder on, which
+// silences every report. The game's input handling changes them while the
+// helper threads of a search read them (a ponder hit turns pondering into
+// thinking).
 struct Modes {
   SharedInt thinking = 0, pondering = 0, analyze_mode = 0, annotate_mode = 0;
-  SharedInt ics_mode = 0, xboard_mode = 0;
   SharedInt booking = 0;
   // Set when a search was ended by an input line that its caller still has
   // to carry out.
@@ -245,6 +244,10 @@ struct SearchSettings {
   int hash_clearing_suppressed = 0;
   // Set for an analysis: the search runs even where the book has a move.
   int book_skipped = 0;
+  // Set while the game's moves go over the auto232 link: the clock is
+  // checked more often, and the book leaves its moves in the list of a
+  // prediction.
+  int moves_over_link = 0;
 };
 extern SearchSettings search_settings;
 

@@ -15,7 +15,6 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "search/iterate.h"
-#include "search/report.h"
 #include "search/search_state.h"
 
 namespace {
@@ -23,6 +22,8 @@ namespace {
 constexpr int ANALYZE_LINE_SIZE = 512;
 
 ToolHooks hooks{};
+
+bool behind_front_end() { return hooks.behind_front_end(); }
 
 const char* side_name(int side) { return side ? "White" : "Black"; }
 
@@ -39,7 +40,7 @@ std::vector<std::string> split(const char* text) {
 }
 
 void prompt(int wtm) {
-  if (modes.xboard_mode) return;
+  if (behind_front_end()) return;
   printf("analyze.%s(%d): ", side_name(wtm), move_number);
   fflush(stdout);
 }
@@ -54,7 +55,7 @@ bool next_line(char* line, int wtm) {
   for (;;) {
     if (!hooks.read_line(line)) return false;
     // A front end knows what it sent.
-    if (!modes.xboard_mode) console_print(0, "%s\n", line);
+    if (!behind_front_end()) console_print(0, "%s\n", line);
     const std::vector<std::string> words = split(line);
     if (words.empty() || words[0].find("timeleft") == std::string::npos) return true;
     prompt(wtm);
@@ -72,8 +73,8 @@ void analyze() {
   const int saved_plain = evaluation.plain_draw_score;
   evaluation.plain_draw_score = 1;
   modes.analyze_mode = 1;
-  if (!modes.xboard_mode && verbosity < 5) verbosity = 5;
-  if (!front_end_only()) printf("Analyze Mode: type \"exit\" to terminate.\n");
+  if (!behind_front_end() && verbosity < 5) verbosity = 5;
+  if (!hooks.front_end_only()) printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
 
   // Behind a front end an analysis that has ended by itself is not run again
@@ -107,7 +108,7 @@ void analyze() {
     const Move move = input_move(position, first.c_str(), 0, wtm, 1, 0);
     if (move) {
       hooks.record_move(move, wtm, move_number);
-      console_print(modes.xboard_mode ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
+      console_print(behind_front_end() ? 9 : 1, "%s(%d): %s\n", side_name(wtm), move_number,
                     output_move(position, move, 0, wtm));
       make_move_root(position, move, wtm);
       display_position = position;
@@ -116,7 +117,7 @@ void analyze() {
       if (wtm) move_number++;
       continue;
     }
-    const bool keep_analysis = modes.xboard_mode && finished;
+    const bool keep_analysis = behind_front_end() && finished;
     if (user_move) {
       printf("Illegal move: %s\n", first.c_str());
       fflush(stdout);
@@ -141,7 +142,7 @@ void analyze() {
     const bool sets_position = first == "new" || first == "setboard" || first == "undo" ||
                                first == "remove" || first == "edit";
     if (hooks.execute(line) == 0) {
-      if (modes.xboard_mode)
+      if (behind_front_end())
         printf("Error (unknown command): %s\n", first.c_str());
       else
         console_print(0, "illegal move.\n");
@@ -152,7 +153,7 @@ void analyze() {
   }
 
   modes.analyze_mode = 0;
-  if (!front_end_only()) printf("analyze complete.\n");
+  if (!hooks.front_end_only()) printf("analyze complete.\n");
   fflush(stdout);
   evaluation.plain_draw_score = saved_plain;
   modes.pondering = 0;

@@ -26,6 +26,11 @@ struct ToolHooks {
   const char* (*pgn_tag)(int index);
   // The version string of the program.
   const char* version;
+  // Whether a graphical front end is on the other side (xboard mode), and
+  // whether it is one without a chess server behind it, which is sent the
+  // lines of its protocol only.
+  bool (*behind_front_end)();
+  bool (*front_end_only)();
 };
 void register_tool_hooks(const ToolHooks& hooks);
 const ToolHooks& tool_hooks();

@@ -107,11 +107,12 @@ uint64_t run_bench(int depth, int threads) {
     evaluation.plain_draw_score = 1;
     game_search.last_pv = {};  // its first move would be sorted first at the root
     int full_move = 1;
-    if (!set_up_standard_fen(fields_of(fen), &full_move)) {
+    const std::optional<int> side = set_up_standard_fen(fields_of(fen), &full_move);
+    if (!side) {
       console_print(0, "bench position %d cannot be set up: %s\n", number, fen);
       continue;
     }
-    const int wtm = setboard_wtm;
+    const int wtm = *side;
     position.position_status[1] = position.position_status[0];
     move_number = full_move;
     game_search.opponent_last_move = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
+#include "tools/analyze.h"
 
 namespace {
 
@@ -53,8 +55,9 @@ void print_title(const std::vector<std::string>& words) {
   console_print(0, "%s\n", rule.c_str());
 }
 
-// False when setboard refuses the position (it says why).
-bool set_up(const std::vector<std::string>& words) {
+// The side to move; nothing when setboard refuses the position (it says
+// why).
+std::optional<int> set_up(const std::vector<std::string>& words) {
   std::vector<const char*> pointers;
   for (const std::string& word : words) pointers.push_back(word.c_str());
   return setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
@@ -75,8 +78,7 @@ void skip_unusable(Totals& totals, const char* why) {
 
 // The solution moves, each with its mark; then the search and the verdict.
 // A position none of whose solution moves is legal is not searched.
-void solve(const std::vector<std::string>& moves, Totals& totals) {
-  const int wtm = setboard_wtm;
+void solve(const std::vector<std::string>& moves, int wtm, Totals& totals) {
   search_settings.test_solution_count = 0;
   search_settings.test_avoid = 0;
   console_print(0, "solution ");
@@ -181,7 +183,8 @@ void run_epd_line(const std::string& line, Totals& totals) {
     skip_unusable(totals, "no side to move in the record");
     return;
   }
-  if (!set_up(position_words)) {
+  const std::optional<int> wtm = set_up(position_words);
+  if (!wtm) {
     skip_invalid(totals);
     return;
   }
@@ -193,7 +196,7 @@ void run_epd_line(const std::string& line, Totals& totals) {
     skip_unusable(totals, "no bm or am operation");
     return;
   }
-  solve(answers, totals);
+  solve(answers, *wtm, totals);
 }
 
 }  // namespace
@@ -212,7 +215,9 @@ bool run_test_suite(const char* path, int exit_count) {
   if (exit_count > 0) search_settings.test_exit_count = exit_count;
 
   Totals totals;
-  bool valid = true;  // whether the last setboard line was accepted
+  // The side to move of the last setboard line, nothing when it was
+  // refused; before the first one the game's.
+  std::optional<int> side = tool_hooks().wtm ? *tool_hooks().wtm : 1;
   char buffer[SUITE_LINE_SIZE + 1];
   bool first_line = true;
   while (fgets(buffer, sizeof buffer, file.get())) {
@@ -234,10 +239,10 @@ bool run_test_suite(const char* path, int exit_count) {
     if (first == "title") {
       print_title({words.begin() + 1, words.end()});
     } else if (first == "setboard") {
-      valid = set_up({words.begin() + 1, words.end()});
+      side = set_up({words.begin() + 1, words.end()});
     } else if (first == "solution") {
-      if (valid)
-        solve({words.begin() + 1, words.end()}, totals);
+      if (side)
+        solve({words.begin() + 1, words.end()}, *side, totals);
       else
         skip_invalid(totals);
     } else if (first.find('/') != std::string::npos) {

@@ -568,7 +568,9 @@ TEST_F(Learning, ImportingPositions) {
             "ERROR.  missing setboard command in file.\n"
             "added 2 new positions to position.bin\n      2 total positions in position.bin\n");
   EXPECT_EQ(std::string(opponent), "beta");
-  EXPECT_EQ(setboard_wtm, 0) << "the game position is the last one imported";
+  // The game position is the last one imported, Black to move.
+  EXPECT_EQ(position.rep_end_btm, 1);
+  EXPECT_EQ(position.rep_end_wtm, 0);
   close_book_files();
   const PositionBin bin = read_position_bin("lbook/position.bin");
   EXPECT_EQ(learned_value_field(bin.slots.at(0).data), 262144 - 400);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ namespace {
 
 using namespace square_helpers;
 
+// The side to move the last run_setboard returned.
+std::optional<int> side_read;
+
 // Runs setboard on the words and returns what it printed.
 std::string run_setboard(std::vector<const char*> words, int from_stored = 0) {
   testing::internal::CaptureStdout();
-  setboard(int(words.size()), words.data(), from_stored);
+  side_read = setboard(int(words.size()), words.data(), from_stored);
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
 }
@@ -36,9 +40,9 @@ bool positions_equal(const Position& a, const Position& b) {
 
 int new_position_resets_seen = 0;
 int wtm_seen_by_reset = -1;
-void count_new_position_reset() {
+void count_new_position_reset(int wtm) {
   new_position_resets_seen++;
-  wtm_seen_by_reset = setboard_wtm;
+  wtm_seen_by_reset = wtm;
 }
 
 const char* const START[] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq"};
@@ -53,13 +57,13 @@ TEST(Setboard, StartingPositionText) {
   EXPECT_EQ(run_setboard({START[0], START[1], START[2]}), "");
   EXPECT_TRUE(positions_equal(position, standard));
   EXPECT_EQ(std::memcmp(&position.position_status[0], &standard_status, sizeof(PositionStatus)), 0);
-  EXPECT_EQ(setboard_wtm, 1);
+  EXPECT_EQ(side_read, 1);
 }
 
 TEST(Setboard, EnpassantTargetWithoutCaptureIsCleared) {
   EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq", "e3"}), "");
   EXPECT_EQ(position.position_status[0].enpassant_target, 0);
-  EXPECT_EQ(setboard_wtm, 0);
+  EXPECT_EQ(side_read, 0);
   uint64_t with_e3 = position.hash_key;
   // The same position set up without the target.
   EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq"}), "");
@@ -214,7 +218,8 @@ TEST(Setboard, NotationWithCounters) {
   };
   for (const Case& c : cases) {
     run_setboard(c.words);
-    EXPECT_EQ(position_notation(setboard_wtm, c.full_move), c.notation) << c.words[0];
+    ASSERT_TRUE(side_read) << c.words[0];
+    EXPECT_EQ(position_notation(*side_read, c.full_move), c.notation) << c.words[0];
     // setboard reads it back to the same counters.
     const std::string text = c.notation;
     std::vector<std::string> words;
@@ -237,13 +242,12 @@ TEST(Setboard, NineSquaresOnARankChangesNothing) {
   append_repetition_key(position, 1, 12345);
   Position before = position;
   PositionStatus status_before = position.position_status[0];
-  int wtm_before = setboard_wtm;
   int rep_before = position.rep_end_wtm;
   EXPECT_EQ(run_setboard({"rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR", "w", "KQkq"}),
             "more than 8 squares on one rank\n");
   EXPECT_TRUE(positions_equal(position, before));
   EXPECT_EQ(std::memcmp(&position.position_status[0], &status_before, sizeof(PositionStatus)), 0);
-  EXPECT_EQ(setboard_wtm, wtm_before);
+  EXPECT_EQ(side_read, std::nullopt);
   EXPECT_EQ(position.rep_end_wtm, rep_before);
   EXPECT_EQ(run_setboard({"rnbqkbnrp/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w"}),
             "more than 8 squares on one rank\n");
@@ -267,7 +271,7 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
             "ERROR-- castling status does not match board position\n");
   Position after = position;
   PositionStatus status_after = position.position_status[0];
-  EXPECT_EQ(setboard_wtm, 0);  // the side read from the text stays
+  EXPECT_EQ(side_read, 0);  // the side read from the text stays
   start_position();
   EXPECT_TRUE(positions_equal(after, position));
   EXPECT_EQ(status_after.w_castle, 3);
@@ -290,14 +294,14 @@ TEST(Setboard, CastlingRightsWithoutRookGiveTheStartingPosition) {
 
 TEST(Setboard, SideToMove) {
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"}), "");
-  EXPECT_EQ(setboard_wtm, 1);
+  EXPECT_EQ(side_read, 1);
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "b"}), "");
-  EXPECT_EQ(setboard_wtm, 0);
+  EXPECT_EQ(side_read, 0);
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "x"}), "side to move is bad\n");
-  EXPECT_EQ(setboard_wtm, 0);
+  EXPECT_EQ(side_read, 0);
   run_setboard({"4k3/8/8/8/8/8/8/4K3", "w"});
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3"}), "side to move is bad\n");
-  EXPECT_EQ(setboard_wtm, 0);
+  EXPECT_EQ(side_read, 0);
   EXPECT_EQ(run_setboard({"4k3/8/8/8/8/8/8/4K3", "white"}), "side to move is bad\n");
 }
 
@@ -409,11 +413,10 @@ TEST(Setboard, PawnsOnTheFirstOrLastRankAreRefused) {
   for (const char* placement : refused) {
     run_setboard({"4k3/8/8/8/8/8/8/4K3", "b"});
     const Position before = position;
-    const int wtm_before = setboard_wtm;
     EXPECT_EQ(run_setboard({placement, "w"}), "no pawn can stand on the first or last rank\n")
         << placement;
     EXPECT_TRUE(positions_equal(position, before)) << placement;
-    EXPECT_EQ(setboard_wtm, wtm_before) << placement;
+    EXPECT_EQ(side_read, std::nullopt) << placement;
   }
   // The second and seventh ranks are where pawns start.
   EXPECT_EQ(run_setboard({"4k3/P6p/8/8/8/8/p6P/4K3", "w"}), "");

@@ -328,18 +328,20 @@ TEST(Position, ConfiguredStartPosition) {
   // Cut at blanks and semicolons, set up as the stored position.
   initial_position_fen = "4k3/8/8/8/8/8/8/R3K2R;b  KQ";
   position.position_status[0].rule_50_moves = 7;
-  set_initial_position(position.position_status[0]);
+  EXPECT_EQ(set_initial_position(position.position_status[0]), 0);
   EXPECT_EQ(position.board[A1], ROOK);
   EXPECT_EQ(position.board[E8], -KING);
   EXPECT_EQ(position.TotalPieces, 4);
   EXPECT_EQ(position.position_status[0].w_castle, 3);
   EXPECT_EQ(position.position_status[0].b_castle, 0);
-  EXPECT_EQ(setboard_wtm, 0);
+  // Black's start position is Black's first occurrence.
+  EXPECT_EQ(position.rep_end_btm, 1);
+  EXPECT_EQ(position.rep_end_wtm, 0);
   // The start of a game: the fifty-move count of the replaced position does
   // not carry over (a replay after a take-back would count it twice).
   EXPECT_EQ(position.position_status[0].rule_50_moves, 0);
   expect_derived_fields_match_board(position.position_status[0]);
   initial_position_fen.clear();
-  set_initial_position(position.position_status[0]);
+  EXPECT_EQ(set_initial_position(position.position_status[0]), 1);
   EXPECT_EQ(position.TotalPieces, 32);
 }

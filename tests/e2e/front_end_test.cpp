@@ -153,6 +153,21 @@ TEST(Auto232, LinkEchoesBothSidesToItsDevice) {
   EXPECT_EQ(read_work_file(result, "link.txt"), " a1-a7\n\t h8-g8\n");
 }
 
+TEST(Auto232, CoordinateMovesOverTheLinkPromoteToAQueen) {
+  RunResult result;
+  run_lines({"delay 0", "auto232 link.txt", "sd 1", "setboard 7k/4P3/8/8/8/8/8/K7 w", "e7e8n",
+             "auto232", "setboard 7k/4P3/8/8/8/8/8/K7 w", "e7e8"},
+            result);
+  // Over the link the letter is not read: e7e8n makes a queen, which checks
+  // the king on h8. With the link shut, e7e8 names no promotion and no move.
+  const std::string link = read_work_file(result, "link.txt");
+  EXPECT_EQ(link.substr(0, 14), " e7-e8/Q\n\t h8-") << link;
+  EXPECT_EQ(
+      find_in_order(result.output, {"auto232 enabled\n", "auto232 disabled\n", "illegal move.\n"}),
+      "")
+      << result.output;
+}
+
 TEST(Auto232, DeviceThatCannotBeOpenedIsSaid) {
   RunResult result;
   run_lines({"auto232 no/such/dir/link", "sd 1", "e4"}, result);

@@ -272,6 +272,22 @@ TEST(XboardProtocol, MateScoresInThinkingLines) {
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
 
+TEST(XboardProtocol, AnalysisScoresAreTheSideToMoves) {
+  // Black to move, a queen up: the analysis window reads the score from the
+  // side to move, so it is a positive number of hundredths, near a queen's.
+  LiveEngine engine(plain_setup());
+  start_session(engine, {"new", "post", "noise 0", "sd 3", "force",
+                         "setboard k7/8/8/8/8/8/q7/7K b - - 0 1", "analyze"});
+  ASSERT_TRUE(shows(engine, "\t 3 "));
+  std::smatch score;
+  const std::string output = engine.output();
+  ASSERT_TRUE(std::regex_search(output, score, std::regex("\t 3 +(-?[0-9]+) "))) << output;
+  EXPECT_GT(std::stoi(score[1]), 500) << output;
+  ASSERT_TRUE(engine.send("exit"));
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
+}
+
 TEST(XboardProtocol, FeaturesSayWhatTheEngineDoes) {
   const std::string output = run_session({});
   for (const char* feature :

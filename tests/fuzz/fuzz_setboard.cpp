@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count = parse_tokens(text.c_str(), words, DELIM_SETBOARD);
   const char* pointers[TOKEN_SLOTS];
   for (int i = 0; i < count; i++) pointers[i] = words[i];
-  setboard(count, pointers, 0);
-  const int wtm = setboard_wtm;
+  // A refused text leaves the start position, White to move.
+  const int wtm = setboard(count, pointers, 0).value_or(1);
   position.position_status[1] = position.position_status[0];
   validate_position(1, 0, "fuzz", 0);
   pre_evaluate(position, evaluation, wtm);

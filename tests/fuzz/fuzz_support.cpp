@@ -62,6 +62,5 @@ int fuzz_set_up(const char* fen) {
     if (word != "-") words.push_back(word);
   std::vector<const char*> pointers;
   for (const std::string& word : words) pointers.push_back(word.c_str());
-  setboard(static_cast<int>(pointers.size()), pointers.data(), 0);
-  return setboard_wtm;
+  return setboard(static_cast<int>(pointers.size()), pointers.data(), 0).value_or(1);
 }

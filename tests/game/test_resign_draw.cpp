@@ -7,6 +7,7 @@
 #include "book/book_files.h"
 #include "eval/draw_score.h"
 #include "game/resign_draw.h"
+#include "interface/front_end.h"
 #include "moves/make_move.h"
 #include "moves/notation.h"
 #include "search/search_state.h"
@@ -127,8 +128,8 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
   };
   for (const Case& c : cases) {
     reset_resign_draw();
-    modes.xboard_mode = c.xboard;
-    modes.ics_mode = c.ics;
+    front_end.xboard_mode = c.xboard;
+    front_end.ics_mode = c.ics;
     resign_count = 1;
     test_position::setup_fen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     EXPECT_EQ(after_move(-6000, c.wtm), c.resign) << c.xboard << c.ics << c.wtm;
@@ -141,7 +142,7 @@ TEST_F(ResignDraw, LinesForServersAndFrontEnds) {
 }
 
 TEST_F(ResignDraw, ACountedOfferInXboardModeIsTheOfferAlone) {
-  modes.xboard_mode = 2;
+  front_end.xboard_mode = 2;
   draw_count = 1;
   game_search.moves_out_of_book = 5;
   EXPECT_EQ(after_move(draw_score(evaluation)), "offer draw\n");

@@ -8,6 +8,7 @@
 
 #include "command_fixture.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(Commands, UnknownWordIsNoCommand) {
 TEST_F(Commands, FrontEndWordsAreCommandsOnlyInXboardMode) {
   EXPECT_EQ(run("b"), CMD_NOT_COMMAND);
   EXPECT_EQ(run("random"), CMD_NOT_COMMAND);
-  modes.xboard_mode = 1;
+  front_end.xboard_mode = 1;
   EXPECT_EQ(run("b"), CMD_DONE);
   EXPECT_EQ(run("hard"), CMD_DONE);
 }
@@ -143,7 +144,7 @@ TEST_F(Commands, BusyRuleRefusesOnlyMarkedRows) {
     reset_linked_state();
     modes.thinking = c.thinking;
     modes.pondering = c.pondering;
-    modes.xboard_mode = c.xboard;
+    front_end.xboard_mode = c.xboard;
     EXPECT_EQ(run(c.line), c.expected) << c.line;
   }
 }

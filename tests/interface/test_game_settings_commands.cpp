@@ -11,12 +11,13 @@
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "interface/commands.h"
+#include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
+#include "interface/server_report.h"
 #include "interface/settings.h"
 #include "moves/notation.h"
 #include "platform/console.h"
-#include "search/report.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
@@ -104,20 +105,20 @@ TEST_F(GameSettings, FrontEndModeWithItsLevel) {
   ansi = 1;
   poll_non_terminal_input = false;
   EXPECT_EQ(run("xboard"), "");
-  EXPECT_EQ(modes.xboard_mode, 1);
+  EXPECT_EQ(front_end.xboard_mode, 1);
   EXPECT_EQ(verbosity, 0);
   EXPECT_EQ(resign_threshold, 0);
   EXPECT_EQ(ansi, 0);
   EXPECT_TRUE(poll_non_terminal_input);
   EXPECT_EQ(run("winboard 2"), "");
-  EXPECT_EQ(modes.xboard_mode, 2);
+  EXPECT_EQ(front_end.xboard_mode, 2);
 }
 
 TEST_F(GameSettings, ChessServerMode) {
   verbosity = 3;
   poll_non_terminal_input = false;
   EXPECT_EQ(run("ics"), "");
-  EXPECT_EQ(modes.ics_mode, 1);
+  EXPECT_EQ(front_end.ics_mode, 1);
   EXPECT_EQ(verbosity, 0);
   EXPECT_EQ(resign_threshold, 0);
   EXPECT_TRUE(poll_non_terminal_input);
@@ -130,11 +131,11 @@ TEST_F(GameSettings, ClocksFromAFrontEnd) {
   EXPECT_EQ(time_control.opponent_clock, 12345);
   // "time" with a number is the engine's clock only for a front end or a
   // server.
-  modes.xboard_mode = 1;
+  front_end.xboard_mode = 1;
   EXPECT_EQ(run("time 5000"), "");
   EXPECT_EQ(time_control.engine_clock, 5000);
-  modes.xboard_mode = 0;
-  modes.ics_mode = 1;
+  front_end.xboard_mode = 0;
+  front_end.ics_mode = 1;
   EXPECT_EQ(run("time 700"), "");
   EXPECT_EQ(time_control.engine_clock, 700);
 }

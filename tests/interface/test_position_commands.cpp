@@ -64,8 +64,7 @@ TEST_F(PositionCommands, SavedPositionsReadBack) {
     ASSERT_NE(set.key, 0u) << text;
 
     // setboard stored it as the start position.
-    set_initial_position(position.position_status[0]);
-    game::wtm = setboard_wtm;
+    game::wtm = set_initial_position(position.position_status[0]);
     expect_same(set, snapshot(), std::string("start position of ") + text);
 
     // The line savepos prints is itself a setboard command.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interface/commands.h"
-#include "search/report.h"
+#include "interface/server_report.h"
 #include "search/time_control.h"
 #include "support/clean_state.h"
 

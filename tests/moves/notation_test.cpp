@@ -34,14 +34,15 @@ constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ
 using test_position::legal_moves;
 using test_position::setup_fen;
 
-// Notation reads the auto232 setting and the ponder list: each test starts
-// from the start-up state.
+// Notation reads the promotion setting: each test starts from the start-up
+// state.
 class NotationTest : public CleanState {
  protected:
   // input_move at the game position, with what it printed.
-  static Move parse(const char* text, std::string* printed, int silent = 0, int prepared = 0) {
+  static Move parse(int wtm, const char* text, std::string* printed, int silent = 0,
+                    const PreparedMoves* prepared = nullptr) {
     CaptureStdout();
-    const Move move = input_move(position, text, 0, setboard_wtm, silent, prepared);
+    const Move move = input_move(position, text, 0, wtm, silent, prepared);
     *printed = GetCapturedStdout();
     return move;
   }
@@ -196,12 +197,12 @@ TEST_F(NotationInput, TextForms) {
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + std::string(c.text).substr(0, 20));
-    setup_fen(c.fen);
-    auto232_link = c.auto232;
+    const int wtm = setup_fen(c.fen);
+    notation_settings.queen_promotions_only = c.auto232;
     const Position before = position;
     const PositionStatus status = position.position_status[0];
     std::string printed;
-    const Move move = parse(c.text, &printed);
+    const Move move = parse(wtm, c.text, &printed);
     EXPECT_EQ(move_identity(move), c.expected);
     EXPECT_EQ(printed, c.printed);
     EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
@@ -222,9 +223,9 @@ TEST_F(NotationInput, SilentFlagPrintsNothing) {
       {"4k3/8/8/8/8/8/8/B3B1K1 w", "bzc3"},   // unrecognizable
   };
   for (const Case& c : cases) {
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     std::string printed;
-    EXPECT_EQ(parse(c.text, &printed, 1), 0u) << c.text;
+    EXPECT_EQ(parse(wtm, c.text, &printed, 1), 0u) << c.text;
     EXPECT_EQ(printed, "") << c.text;
   }
 }
@@ -259,27 +260,56 @@ TEST_F(NotationInput, UsesTheStatusOfTheGivenPly) {
 // The prepared list stands for a position other than the board's: its moves
 // are matched as text only, never tried on the board.
 TEST_F(NotationInput, PreparedListIsMatchedWithoutTrials) {
-  setup_fen(kStart);
+  const int wtm = setup_fen(kStart);
   const Move king_e2 = make_move_word(E1, E2, KING);  // illegal on this board
-  ponder_moves[0] = kE2E4;
-  ponder_moves[1] = kG1F3;
-  ponder_moves[2] = king_e2;
-  num_ponder_moves = 3;
+  const Move moves[] = {kE2E4, kG1F3, king_e2};
+  const PreparedMoves list = {moves, 3};
   const Position before = position;
   std::string printed;
-  EXPECT_EQ(parse("Nf3", &printed, 0, 1), kG1F3);
-  EXPECT_EQ(parse("Ke2", &printed, 0, 1), king_e2);
-  EXPECT_EQ(parse("e1e2", &printed, 0, 1), king_e2);
-  EXPECT_EQ(parse("d4", &printed, 0, 1), 0u);
+  EXPECT_EQ(parse(wtm, "Nf3", &printed, 0, &list), kG1F3);
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, &list), king_e2);
+  EXPECT_EQ(parse(wtm, "e1e2", &printed, 0, &list), king_e2);
+  EXPECT_EQ(parse(wtm, "d4", &printed, 0, &list), 0u);
   EXPECT_EQ(printed, kIllegal);
-  EXPECT_EQ(parse("Ke2", &printed, 0, 0), 0u);
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, nullptr), 0u);
   EXPECT_EQ(printed, kIllegal);
   EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
 
-  // A count beyond the list's room is bounded by it.
-  for (int i = 3; i < PONDER_LIST_SIZE; i++) ponder_moves[i] = 0;
-  num_ponder_moves = PONDER_LIST_SIZE + 100;
-  EXPECT_EQ(parse("Nf3", &printed, 0, 1), kG1F3);
+  // Only the first count moves are candidates; none for an empty list.
+  const PreparedMoves first_two = {moves, 2};
+  EXPECT_EQ(parse(wtm, "Ke2", &printed, 0, &first_two), 0u);
+  const PreparedMoves empty = {moves, 0};
+  EXPECT_EQ(parse(wtm, "e4", &printed, 0, &empty), 0u);
+}
+
+// The legal moves of the side to move, as many as the perft counts of one
+// ply give (the start position 20, the position "Kiwipete" 48, a position
+// with a pinned knight and a king in check fewer), none beyond the room.
+TEST_F(NotationInput, LegalMovesOfThePosition) {
+  struct Case {
+    const char* fen;
+    int count;
+  };
+  const Case cases[] = {
+      {kStart, 20},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 48},
+      // Perft position 3: 14 moves.
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 14},
+      // Perft position 4: 6 moves, White in check.
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 6},
+  };
+  for (const Case& c : cases) {
+    const int wtm = setup_fen(c.fen);
+    Move moves[MAX_MOVES_PER_POSITION];
+    EXPECT_EQ(legal_moves(position, wtm, moves, MAX_MOVES_PER_POSITION), c.count) << c.fen;
+    for (int i = 0; i < c.count; i++) {
+      std::string printed;
+      EXPECT_EQ(move_identity(parse(wtm, output_move_coordinate(moves[i]), &printed, 1)),
+                move_identity(moves[i]))
+          << c.fen;
+    }
+    EXPECT_EQ(legal_moves(position, wtm, moves, 5), 5) << c.fen;
+  }
 }
 
 struct OutputCase {
@@ -333,9 +363,9 @@ TEST_F(NotationOutput, Forms) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.text);
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     const Position before = position;
-    EXPECT_STREQ(output_move(position, c.move, 0, setboard_wtm), c.text);
+    EXPECT_STREQ(output_move(position, c.move, 0, wtm), c.text);
     EXPECT_EQ(memcmp(&before, &position, BOARD_BYTES), 0);
   }
 }
@@ -373,17 +403,17 @@ TEST_F(NotationOutput, MarkDoesNotDisambiguate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " : " + c.play);
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     std::string printed;
-    const Move move = parse(c.play, &printed, 1);
+    const Move move = parse(wtm, c.play, &printed, 1);
     ASSERT_NE(move, 0u);
-    const std::string text = output_move(position, move, 0, setboard_wtm);
+    const std::string text = output_move(position, move, 0, wtm);
     EXPECT_EQ(text, c.printed);
     const std::string unmarked = text.substr(0, text.find_first_of("+#"));
-    EXPECT_EQ(move_identity(parse(unmarked.c_str(), &printed, 1)), move_identity(move));
-    EXPECT_EQ(move_identity(parse(text.c_str(), &printed, 1)), move_identity(move));
+    EXPECT_EQ(move_identity(parse(wtm, unmarked.c_str(), &printed, 1)), move_identity(move));
+    EXPECT_EQ(move_identity(parse(wtm, text.c_str(), &printed, 1)), move_identity(move));
     if (c.old_text) {
-      EXPECT_EQ(move_identity(parse(c.old_text, &printed)), move_identity(move));
+      EXPECT_EQ(move_identity(parse(wtm, c.old_text, &printed)), move_identity(move));
       EXPECT_EQ(printed, "");
     }
   }
@@ -485,9 +515,9 @@ TEST_F(NotationGameText, ParseGameMove) {
       {castles, "7.O-O-O", int(make_move_word(E1, C1, KING))},
   };
   for (const Case& c : cases) {
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     CaptureStdout();
-    EXPECT_EQ(parse_game_move(position, c.token, 0, setboard_wtm), c.expected) << c.token;
+    EXPECT_EQ(parse_game_move(position, c.token, 0, wtm), c.expected) << c.token;
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
   }
 }
@@ -512,10 +542,10 @@ TEST_F(NotationGameText, RefusalOfAGameMove) {
       {kStart, "--", "unrecognizable"},
   };
   for (const Case& c : cases) {
-    setup_fen(c.fen);
+    const int wtm = setup_fen(c.fen);
     const Position before = position;
     CaptureStdout();
-    const char* refusal = game_move_refusal(position, c.token, 0, setboard_wtm);
+    const char* refusal = game_move_refusal(position, c.token, 0, wtm);
     EXPECT_EQ(GetCapturedStdout(), "") << c.token;
     if (c.refusal) {
       EXPECT_STREQ(refusal, c.refusal) << c.token;
@@ -652,8 +682,8 @@ TEST_F(NotationSweep, PrintedTextIsShortestUniqueAndReadsBack) {
   SweepCounts counts;
   for (const Root& root : roots) {
     SCOPED_TRACE(root.fen);
-    setup_fen(root.fen);
-    sweep(0, setboard_wtm, root.depth, &counts);
+    const int wtm = setup_fen(root.fen);
+    sweep(0, wtm, root.depth, &counts);
     if (HasFatalFailure()) return;
   }
   // The sweep must have met every form and the check and mate marks.
@@ -672,8 +702,7 @@ TEST_F(NotationInput, ArbitraryTextGivesNoMoveOrALegalOne) {
   const std::string alphabet = "abcdefghKQRBNPkqrbnpxX=+#-0Oo12345678 /.!?";
   std::mt19937 random(20261221);
   for (const char* fen : fens) {
-    setup_fen(fen);
-    const int side = setboard_wtm;
+    const int side = setup_fen(fen);
     const std::vector<Move> legal = legal_moves(0, side);
     const Position before = position;
     const PositionStatus status_before = position.position_status[0];

@@ -1,6 +1,6 @@
 // Tests of the search reports: the wrapping of line texts, the console lines
-// of show_pv with the reordering of the root list, and the server and
-// front-end lines of report_search, all with exact texts.
+// of show_pv with the reordering of the root list, and what report_search
+// hands to the front ends' reporters, all with exact texts.
 #include "search/report.h"
 
 #include <gtest/gtest.h>
@@ -351,27 +351,31 @@ TEST_F(ReportTest, AbortedSearchShowsNothing) {
   EXPECT_EQ(game_search.move_list[0], input_move(position, "e4", 1, 1, 1, 0));
 }
 
+// A front end's reporter that prints the figures it is handed, so that a
+// test sees them in order with the console's lines.
+void print_report_line(int kind, int depth, int time, int value, uint64_t nodes, int extra,
+                       const char* text) {
+  printf("report %d d%d t%d v%d n%llu x%d [%s]\n", kind, depth, time / 100, value,
+         static_cast<unsigned long long>(nodes), extra, text);
+}
+void print_fail_low(int depth, int time, int value, uint64_t nodes, const char* move_text) {
+  printf("fail low d%d t%d v%d n%llu [%s]\n", depth, time / 100, value,
+         static_cast<unsigned long long>(nodes), move_text);
+}
+
 TEST_F(ReportTest, AnalysisShowsValuesFromWhitesSide) {
+  register_front_end_reporters({print_report_line, print_fail_low});
   modes.analyze_mode = 1;
-  reports.kibitz_level = 6;
-  reports.post = 1;
   game_search.iteration_depth = 4;
   game_search.nodes_searched = 20000;
   // Black to move at the root, value +1500 for Black: the console keeps the
-  // score text of 1500, the kibitz line shows -1.500, the post line -1500 / 10.
+  // score text of 1500, the front ends are handed -1500.
   const std::string output =
       call_show_pv("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", {"e5"},
                    {"e5", "Nf3"}, 0, 1500, 262145);
   EXPECT_EQ(game_search.display_value, -1500);
-  const std::string console = best_line_header(" 4", "   1.500") + " e5 Nf3\n";
-  const std::string kibitz = "kibitz d4+ 2:03 -1.500  e5 Nf3\n";
-  // "\t%2d  %5d ": a tab, " 4", two blanks, " -150", a blank; then the time.
-  const std::string post_start = "\t 4   -150 ";
-  ASSERT_GE(output.size(), console.size() + kibitz.size() + post_start.size());
-  EXPECT_EQ(output.substr(0, console.size() + kibitz.size()), console + kibitz);
-  EXPECT_EQ(output.substr(console.size() + kibitz.size(), post_start.size()), post_start);
-  // "%7d %6u %s\n" with 20000 nodes and the line text.
-  EXPECT_EQ(output.substr(output.size() - 16), "  20000  e5 Nf3\n");
+  EXPECT_EQ(output, best_line_header(" 4", "   1.500") + " e5 Nf3\n" +
+                        "report 6 d4 t123 v-1500 n20000 x0 [ e5 Nf3]\n");
 }
 
 TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
@@ -384,245 +388,47 @@ TEST_F(ReportTest, WhiteAtTheRootKeepsItsValueInAnalysis) {
 
 TEST_F(ReportTest, AnalysisBehindAFrontEndShowsValuesFromTheSideToMove) {
   // A front end reads every score from the side to move, as UCI and "go"
-  // give it: Black's +1500 stays +1500 (the post line +150).
+  // give it: Black's +1500 stays +1500.
+  register_front_end_reporters({print_report_line, print_fail_low});
   modes.analyze_mode = 1;
-  modes.xboard_mode = 1;
-  reports.post = 1;
+  report_format.front_end = 1;
   game_search.iteration_depth = 4;
   game_search.nodes_searched = 20000;
   const std::string output =
       call_show_pv("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", {"e5"},
                    {"e5", "Nf3"}, 0, 1500, 262145);
-  modes.xboard_mode = 0;
   EXPECT_EQ(game_search.display_value, 1500);
-  EXPECT_NE(output.find("\t 4    150 "), std::string::npos) << output;
+  EXPECT_NE(output.find("report 6 d4 t123 v1500 n20000 x0 [ e5 Nf3]\n"), std::string::npos)
+      << output;
 }
 
-TEST_F(ReportTest, FailHighWhisperedWithReSearchMark) {
-  reports.whisper_level = 6;
+TEST_F(ReportTest, FailHighIsHandedOnWithItsMark) {
+  register_front_end_reporters({print_report_line, print_fail_low});
   game_search.iteration_depth = 6;
   game_search.nodes_searched = 20000;
   const std::string output = call_show_pv(START, {"c4"}, {"c4"}, 0, 1200, 1000);
-  // The console line, then "%s d%d+ %s >(%s) %s <re-searching>\n" with the
-  // whisper prefix, the short time text and score text, and " c4!!".
+  // The console line, then the line " c4!!" with the fail-high marker -1.
   EXPECT_EQ(output, std::string("               ") + " 6" + "   " + "  2:03" + "      ++   " +
-                        " c4!!\n" + "whisper d6+ 2:03 >(+1.200)  c4!! <re-searching>\n");
+                        " c4!!\n" + "report 6 d6 t123 v1200 n20000 x-1 [ c4!!]\n");
 }
 
-// report_search with the settings of a case.
-struct ServerCase {
-  const char* name;
-  int kibitz, whisper, channel;
-  const char* title;
-  int ics;
-  int kind, depth, time, value;
-  uint64_t nodes;
-  int extra;
-  const char* text;
-  const char* output;
-};
-
-TEST_F(ReportTest, ServerLines) {
-  // Times: 250 is "2.50"; 6500 is 6500 / 6000 = 1 minute and 6500 / 100 % 60
-  // = 5 seconds, "1:05". nps 500000 * 100 / 250 = 200000. The predicted count
-  // is 4.
-  // clang-format off
-  const ServerCase cases[] = {
-      // Mate announcements: value is the number of moves.
-      {"kibitz mate", 1, 0, 0, "", 0, 1, 0, 0, 3, 0, 0, "", "kibitz mate in 3 moves.\n\n"},
-      {"whisper mate", 0, 1, 0, "", 0, 1, 0, 0, 3, 0, 0, "", "whisper mate in 3 moves.\n\n"},
-      {"kibitzed mated", 1, 0, 0, "", 0, 1, 0, 0, -2, 0, 0, "", "whisper mated in 2 moves.\n\n"},
-      {"whispered mated", 0, 1, 0, "", 0, 1, 0, 0, -2, 0, 0, "", ""},
-      {"server mate", 1, 0, 0, "", 1, 1, 0, 0, 3, 0, 0, "", "*kibitz mate in 3 moves.\n\n"},
-      // End of search: the summary and, from level 3, the variation.
-      {"summary", 2, 0, 0, "", 0, 2, 9, 250, 1234, 500000, 97, " e4 e5",
-       "kibitz d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\n"},
-      {"summary and pv", 3, 0, 0, "", 0, 2, 9, 250, 1234, 500000, 97, " e4 e5",
-       "kibitz d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\nkibitz pv: e4 e5\n"},
-      {"no time", 2, 0, 0, "", 0, 2, 9, 0, 0, 777, 50, "",
-       "kibitz d9; +0.000; nps 777; time 0.00; cpu 50%; p:4\n"},
-      {"kibitzed summary, whispered pv", 2, 3, 0, "", 0, 2, 9, 250, 1234, 500000, 97, " e4",
-       "kibitz d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\nwhisper pv: e4\n"},
-      {"told to channel with title", 0, 3, 5, "chess", 1, 2, 9, 250, 1234, 500000, 97, " e4",
-       "*tell 5 (chess)  d9; +1.234; nps 200000; time 2.50; cpu 97%; p:4\n"
-       "*tell 5 (chess)  pv: e4\n"},
-      // Variation lines need 5001 nodes.
-      {"small pv", 3, 0, 0, "", 0, 3, 9, 250, 0, 5000, 0, " e4", ""},
-      {"pv", 3, 0, 0, "", 0, 3, 9, 250, 0, 5001, 0, " e4", "kibitz pv: e4\n"},
-      {"pv below level", 2, 2, 0, "", 0, 3, 9, 250, 0, 9000, 0, " e4", ""},
-      // Plain text, whatever the node count.
-      {"text", 4, 0, 0, "", 0, 4, 0, 0, 0, 0, 0, "hello", "kibitz hello\n"},
-      {"told text", 0, 4, 5, "", 0, 4, 0, 0, 0, 0, 0, "hello", "tell 5 hello\n"},
-      {"text below level", 3, 3, 0, "", 0, 4, 0, 0, 0, 0, 0, "hello", ""},
-      // End of iteration.
-      {"iteration", 5, 0, 0, "", 0, 5, 7, 6500, -250, 20000, 0, " e4 e5",
-       "kibitz d7-> 1:05 -0.250  e4 e5\n"},
-      {"whispered iteration", 0, 5, 0, "", 0, 5, 7, 6500, -250, 20000, 0, " e4 e5",
-       "whisper d7-> 1:05 -0.250  e4 e5\n"},
-      {"small iteration", 5, 5, 0, "", 0, 5, 7, 6500, -250, 5000, 0, " e4 e5", ""},
-      // New best move; 262138 is (262144 - 262138) / 2 = mate in 3.
-      {"best", 6, 0, 0, "", 0, 6, 7, 6500, 262138, 20000, 0, " e4 e5",
-       "kibitz d7+ 1:05 Mat03  e4 e5\n"},
-      {"fail high", 6, 0, 0, "", 0, 6, 7, 6500, 300, 20000, -1, " e4!!",
-       "kibitz d7+ 1:05 >(+0.300)  e4!! <re-searching>\n"},
-      {"whispered best", 0, 6, 0, "", 0, 6, 7, 6500, 300, 20000, 0, " e4",
-       "whisper d7+ 1:05 +0.300  e4\n"},
-      {"told fail high", 0, 6, 5, "", 1, 6, 7, 6500, 300, 20000, -1, " e4!!",
-       "*tell 5 d7+ 1:05 >(+0.300)  e4!! <re-searching>\n"},
-      {"best below level", 5, 5, 0, "", 0, 6, 7, 6500, 300, 20000, 0, " e4", ""},
-      {"small best", 6, 6, 0, "", 0, 6, 7, 6500, 300, 5000, 0, " e4", ""},
-      // A title without a channel leaves whispers as whispers.
-      {"title without channel", 0, 4, 0, "chess", 0, 4, 0, 0, 0, 0, 0, "hi", "whisper hi\n"},
-  };
-  // clang-format on
-  for (const ServerCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_report();
-    modes.ics_mode = c.ics;
-    game_search.predicted = 4;
-    reports.kibitz_level = c.kibitz;
-    reports.whisper_level = c.whisper;
-    reports.channel = c.channel;
-    snprintf(reports.channel_title, sizeof reports.channel_title, "%s", c.title);
-    CaptureStdout();
-    report_search(c.kind, c.depth, c.time, c.value, c.nodes, c.extra, c.text);
-    EXPECT_EQ(GetCapturedStdout(), c.output);
-  }
-}
-
-struct PostCase {
-  const char* name;
-  int kind, depth, time, value;
-  uint64_t nodes;
-  const char* text;
-  const char* output;
-};
-
-TEST_F(ReportTest, PostLines) {
-  // "\t%2d  %5d %7d %6u %s\n": value / 10 truncates toward zero.
-  const PostCase cases[] = {
-      {"best", 6, 7, 6500, 1234, 12345, " e4 e5", "\t 7    123    6500  12345  e4 e5\n"},
-      {"negative", 5, 12, 30, -1505, 999, " d4", "\t12   -150      30    999  d4\n"},
-      {"any kind", 9, 1, 0, 0, 0, "", "\t 1      0       0      0 \n"},
-      // "book moves" is the 10 characters skipped.
-      {"book", 4, 0, 0, 0, 0, "book moves (e4 50%, d4 50%)",
-       "\t 0      0       0      0  (e4 50%, d4 50%)\n"},
-      {"short book text", 4, 0, 0, 0, 0, "book", "\t 0      0       0      0 \n"},
-      {"many nodes", 6, 20, 100, 1000, 5000000000ull, " e4",
-       "\t20    100     100 5000000000  e4\n"},
-  };
-  for (const PostCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_report();
-    reports.post = 1;
-    CaptureStdout();
-    report_search(c.kind, c.depth, c.time, c.value, c.nodes, 0, c.text);
-    EXPECT_EQ(GetCapturedStdout(), c.output);
-  }
-}
-
-TEST_F(ReportTest, MateScoresOfPostLinesBehindAFrontEnd) {
-  // A front end reads a mate in N moves as 100000 + N, mated in N as
-  // -100000 - N; the console shows the value in hundredths as it is.
-  struct Case {
-    int xboard, value;
-    const char* output;
-  };
-  const Case cases[] = {
-      {1, MATE - 2, "\t 5  100001       0      0  e4\n"},
-      {1, MATE - 6, "\t 5  100003       0      0  e4\n"},
-      {1, -(MATE - 1), "\t 5  -100000       0      0  e4\n"},
-      {1, -(MATE - 5), "\t 5  -100002       0      0  e4\n"},
-      {1, -1505, "\t 5   -150       0      0  e4\n"},
-      {0, MATE - 6, "\t 5  26213       0      0  e4\n"},
-  };
-  for (const Case& c : cases) {
-    reset_report();
-    modes.xboard_mode = c.xboard;
-    reports.post = 1;
-    CaptureStdout();
-    report_search(5, 5, 0, c.value, 0, 0, " e4");
-    EXPECT_EQ(GetCapturedStdout(), c.output) << c.value;
-  }
-  modes.xboard_mode = 0;
-}
-
-TEST_F(ReportTest, PostLinesOfAFrontEndCarryMovesOnly) {
-  // The line is moves alone: no end mark of the table or the tablebases,
-  // and a fail high is the move with "!". Mate announcements, summaries and
-  // book texts are no thinking lines.
-  struct Case {
-    const char* name;
-    int kind, extra;
-    const char* text;
-    const char* output;
-  };
-  const Case cases[] = {
-      {"hash line", 6, 0, " e4 e5 Nf3 <HT>", "\t 7    123    6500  12345  e4 e5 Nf3\n"},
-      {"iteration from the hash", 5, 0, " e4 e5 <HT>", "\t 7    123    6500  12345  e4 e5\n"},
-      {"tablebase line", 5, 0, " Kb2 <EGTB>", "\t 7    123    6500  12345  Kb2\n"},
-      {"fail high", 6, -1, " e4!!", "\t 7    123    6500  12345  e4!\n"},
-      {"plain line", 6, 0, " d4 d5", "\t 7    123    6500  12345  d4 d5\n"},
-      {"mate announcement", 1, 0, "", ""},
-      {"summary", 2, 97, " e4 e5", ""},
-      {"book", 4, 0, "book moves (e4 50%, d4 50%)", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_report();
-    modes.xboard_mode = 1;
-    reports.post = 1;
-    CaptureStdout();
-    report_search(c.kind, 7, 6500, 1234, 12345, c.extra, c.text);
-    EXPECT_EQ(GetCapturedStdout(), c.output);
-  }
-  // A fail low is the move searched first with "?"; the console and a chess
-  // server get no such line.
+TEST_F(ReportTest, ReportsReachTheFrontEndsExceptWhilePuzzling) {
+  register_front_end_reporters({print_report_line, print_fail_low});
   CaptureStdout();
+  report_search(2, 9, 250, 1234, 500000, 97, nullptr);
   report_fail_low(9, 250, -400, 5000, " Nf3");
-  EXPECT_EQ(GetCapturedStdout(), "\t 9    -40     250   5000  Nf3?\n");
-  modes.ics_mode = 1;
-  CaptureStdout();
+  modes.puzzling = 1;
+  report_search(6, 7, 6500, 300, 20000, 0, " e4");
   report_fail_low(9, 250, -400, 5000, " Nf3");
-  EXPECT_EQ(GetCapturedStdout(), "");
-  modes.ics_mode = modes.xboard_mode = 0;
-  CaptureStdout();
-  report_fail_low(9, 250, -400, 5000, " Nf3");
-  EXPECT_EQ(GetCapturedStdout(), "");
-}
-
-TEST_F(ReportTest, ChessServerBehindAFrontEndKeepsItsLines) {
-  // An interface program between a server and the engine takes the lines
-  // of the console's post form, book text included.
-  modes.xboard_mode = 1;
-  modes.ics_mode = 1;
-  reports.post = 1;
-  CaptureStdout();
-  report_search(4, 0, 0, 0, 0, 0, "book moves (e4 50%, d4 50%)");
-  report_search(6, 7, 6500, 1234, 12345, 0, " e4 e5 <HT>");
+  modes.puzzling = 0;
   EXPECT_EQ(GetCapturedStdout(),
-            "\t 0      0       0      0  (e4 50%, d4 50%)\n"
-            "\t 7    123    6500  12345  e4 e5 <HT>\n");
-  modes.xboard_mode = modes.ics_mode = 0;
-}
-
-TEST_F(ReportTest, ServerLineComesBeforeThePostLine) {
-  reports.kibitz_level = 5;
-  reports.post = 1;
+            "report 2 d9 t2 v1234 n500000 x97 []\n"
+            "fail low d9 t2 v-400 n5000 [ Nf3]\n");
+  // With no reporter registered the search prints nothing of its own.
+  register_front_end_reporters({nullptr, nullptr});
   CaptureStdout();
   report_search(5, 7, 6500, -250, 20000, 0, " e4");
-  EXPECT_EQ(GetCapturedStdout(),
-            "kibitz d7-> 1:05 -0.250  e4\n"
-            "\t 7    -25    6500  20000  e4\n");
-}
-
-TEST_F(ReportTest, PonderMovePredictionIsSilent) {
-  reports.kibitz_level = 6;
-  reports.post = 1;
-  modes.puzzling = 1;
-  CaptureStdout();
-  report_search(6, 7, 6500, 300, 20000, 0, " e4");
-  report_search(1, 0, 0, 3, 0, 0, "");
+  report_fail_low(9, 250, -400, 5000, " Nf3");
   EXPECT_EQ(GetCapturedStdout(), "");
 }
 

@@ -27,8 +27,7 @@ inline int setup_fen(const std::string& fen) {
   if (!enpassant.empty() && enpassant != "-") words.push_back(enpassant);
   std::vector<const char*> args;
   for (const std::string& w : words) args.push_back(w.c_str());
-  setboard(int(args.size()), args.data(), 0);
-  return setboard_wtm;
+  return setboard(int(args.size()), args.data(), 0).value_or(-1);
 }
 
 // setup_fen, with ply 1 holding the game position's status, as the search

@@ -629,3 +629,24 @@ TEST_F(LoadPositions, RefusesPenaltiesItCannotChooseBetweenAndTablesItCannotMirr
     EXPECT_NE(tune.errors.find(c.error), std::string::npos) << c.options[0] << ": " << tune.errors;
   }
 }
+
+namespace {
+
+TEST(TuneOptions, UnknownOptionsAndBadNumbersGiveTheUsage) {
+  // Each line alone after a valid command; every one is refused before any
+  // position is read.
+  const std::vector<std::vector<std::string>> cases = {
+      {"-colour", "white"}, {"-iterations", "x"},  {"-iterations", "1000001"},
+      {"-threads", "0"},    {"-delta", "0"},       {"-report", "-1"},
+      {"-rate", "0"},       {"-k", "-0.5"},        {"-max", "0"},
+      {"-holdout", "-1"},   {"-iterations", "5."}, {"-iterations"},
+  };
+  for (const std::vector<std::string>& c : cases) {
+    TuneRun tune;
+    EXPECT_EQ(tune.run(c), 2) << c[0];
+    EXPECT_EQ(tune.errors.rfind("usage: vorlan-tune tune -data FILE", 0), 0u)
+        << c[0] << ": " << tune.errors;
+  }
+}
+
+}  // namespace

@@ -23,6 +23,7 @@
 #include "core/fen.h"
 #include "core/tables.h"
 #include "eval/eval_state.h"
+#include "options.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
 #include "searcher.h"
@@ -54,38 +55,15 @@ struct Options {
 constexpr long long TABLE_BYTES = 2LL << 20;
 constexpr long long PAWN_TABLE_BYTES = 256LL << 10;
 
-bool parse_real(const char* text, double low, double high, double* value) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (!*text || *end || !(v >= low && v <= high)) return false;
-  *value = v;
-  return true;
-}
-
 bool parse_options(int argc, char** argv, Options& o) {
   o.threads = worker_threads();
-  for (int i = 1; i < argc; i++) {
-    const char* name = argv[i];
-    if (i + 1 >= argc) return false;
-    const char* text = argv[++i];
-    long long v = 0;
-    if (!std::strcmp(name, "-data")) {
-      o.data = text;
-    } else if (!std::strcmp(name, "-o")) {
-      o.out = text;
-    } else if (!std::strcmp(name, "-nodes") && parse_number(text, 1, 1000000000, &v)) {
-      o.nodes = uint64_t(v);
-    } else if (!std::strcmp(name, "-threads") && parse_number(text, 1, 1024, &v)) {
-      o.threads = int(v);
-    } else if (!std::strcmp(name, "-max") && parse_number(text, 1, INT64_MAX, &v)) {
-      o.max_positions = v;
-    } else if (!std::strcmp(name, "-lambda") && parse_real(text, 0, 1, &o.lambda)) {
-    } else if (!std::strcmp(name, "-k") && parse_real(text, 1e-7, 1, &o.k)) {
-    } else {
-      return false;
-    }
-  }
-  return !o.data.empty() && !o.out.empty();
+  return read_options(argc, argv,
+                      {text_option("-data", o.data), text_option("-o", o.out),
+                       integer_option("-nodes", 1, 1000000000, o.nodes),
+                       integer_option("-threads", 1, 1024, o.threads),
+                       integer_option("-max", 1, INT64_MAX, o.max_positions),
+                       real_option("-lambda", 0, 1, o.lambda), real_option("-k", 1e-7, 1, o.k)}) &&
+         !o.data.empty() && !o.out.empty();
 }
 
 // Sets e's position up as p, its own first occurrence.
@@ -105,10 +83,7 @@ double mixed_label(double result, int white_score, double k, double lambda) {
 
 int label_main(int argc, char** argv) {
   Options o;
-  if (!parse_options(argc, argv, o)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!parse_options(argc, argv, o)) return refuse_options(kUsage);
   initialize_tables();
   verbosity = 0;
 

@@ -41,16 +41,3 @@ int search_move(Engine& e, int wtm, int full_move, uint64_t nodes, int previous)
   advance_age(e.table);
   return iterate(c, wtm, SEARCH_MOVE);
 }
-
-bool parse_number(const char* text, long long low, long long high, long long* value) {
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (!*text || *end || v < low || v > high) return false;
-  *value = v;
-  return true;
-}
-
-int worker_threads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? int(cores) - 1 : 1;
-}

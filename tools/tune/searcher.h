@@ -35,8 +35,3 @@ void new_game(Engine& e, const Evaluation& evaluation_template);
 // The search's value for side wtm, its move left in pv[1]. previous is the
 // last search's value for the other side: a forced move returns it negated.
 int search_move(Engine& e, int wtm, int full_move, uint64_t nodes, int previous);
-
-// The options' helpers: an integer option between low and high, and the
-// default thread count (the cores but one).
-bool parse_number(const char* text, long long low, long long high, long long* value);
-int worker_threads();

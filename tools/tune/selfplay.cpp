@@ -33,6 +33,7 @@
 #include "moves/move_list.h"
 #include "moves/movegen.h"
 #include "moves/notation.h"
+#include "options.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
 #include "search/search_state.h"
@@ -293,28 +294,13 @@ void finish_game(Output& out, GameRecord&& game) {
 
 bool parse_options(int argc, char** argv, Options& o) {
   o.threads = worker_threads();
-  for (int i = 1; i < argc; i++) {
-    const char* name = argv[i];
-    if (i + 1 >= argc) return false;
-    const char* text = argv[++i];
-    long long v = 0;
-    if (!std::strcmp(name, "-o")) {
-      o.out_dir = text;
-    } else if (!std::strcmp(name, "-games") && parse_number(text, 1, 100000000, &v)) {
-      o.games = int(v);
-    } else if (!std::strcmp(name, "-threads") && parse_number(text, 1, 1024, &v)) {
-      o.threads = int(v);
-    } else if (!std::strcmp(name, "-nodes") && parse_number(text, 1, 1000000000, &v)) {
-      o.nodes = uint64_t(v);
-    } else if (!std::strcmp(name, "-random-plies") && parse_number(text, 0, 100, &v)) {
-      o.random_plies = int(v);
-    } else if (!std::strcmp(name, "-seed") && parse_number(text, 0, INT64_MAX, &v)) {
-      o.seed = uint64_t(v);
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return read_options(
+      argc, argv,
+      {text_option("-o", o.out_dir), integer_option("-games", 1, 100000000, o.games),
+       integer_option("-threads", 1, 1024, o.threads),
+       integer_option("-nodes", 1, 1000000000, o.nodes),
+       integer_option("-random-plies", 0, 100, o.random_plies),
+       integer_option("-seed", 0, INT64_MAX, o.seed)});
 }
 
 }  // namespace
@@ -352,10 +338,7 @@ GameEnd game_end(Position& p, int wtm) {
 
 int selfplay_main(int argc, char** argv) {
   Options o;
-  if (!parse_options(argc, argv, o)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!parse_options(argc, argv, o)) return refuse_options(kUsage);
   initialize_tables();
   verbosity = 0;
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/tables.h"
 #include "eval/eval_params.h"
 #include "eval/evaluate.h"
+#include "options.h"
 #include "platform/console.h"
 #include "tune_files.h"
 
@@ -30,14 +32,15 @@ void load_positions(std::istream& in, std::vector<TuningPosition>& positions, in
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     TuningPosition p = {};
     int full_move = 1;
+    std::optional<int> wtm;
     if (!split_data_line(line, fields, p.result) || fields.size() < 2 ||
-        !set_up_standard_fen(fields, &full_move)) {
+        !(wtm = set_up_standard_fen(fields, &full_move))) {
       counts.bad++;
       continue;
     }
     std::memcpy(p.board, position.board, sizeof p.board);
     p.status = position.position_status[0];
-    p.wtm = uint8_t(setboard_wtm);
+    p.wtm = uint8_t(*wtm);
     p.full_move = uint16_t(full_move);
     positions.push_back(p);
     counts.good++;
@@ -135,7 +138,7 @@ namespace {
 struct TuneOptions {
   std::vector<std::string> data;
   int64_t max_positions = -1;
-  int threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
+  int threads = worker_threads();
   int iterations = 200;
   double rate = 2;
   int relinearise = 0;
@@ -150,89 +153,69 @@ struct TuneOptions {
   std::string out = "src/eval/tuned_params.inc";
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: vorlan-tune tune -data FILE [-data FILE...] [options]\n"
-               "  each data line is FEN;RESULT, RESULT White's 1.0, 0.5 or 0.0\n"
-               "  -max N           use at most N positions\n"
-               "  -threads N       threads (default: cores - 1)\n"
-               "  -iterations N    descent iterations (default 200)\n"
-               "  -rate R          Adam's step size, in weight units (default 2)\n"
-               "  -relinearise M   linearise again every M iterations (default: never)\n"
-               "  -report N        print the error every N iterations (default 10)\n"
-               "  -delta D         the weight change of the linearisation (default 8)\n"
-               "  -k K             the logistic's scale instead of fitting it\n"
-               "  -freeze NAME,... members that keep their values\n"
-               "  -mirror NAME,... square tables whose files a-h, b-g, c-f and d-e share one\n"
-               "                   value a rank (started from the mean of the two)\n"
-               "  -l2 L,...        ridge penalty L sum (w - prior)^2 (default 0); with several\n"
-               "                   values and -holdout, the one best on the held-out positions\n"
-               "  -prior FILE      the weight file the penalty pulls to (default: the start)\n"
-               "  -holdout N       the last N positions are not fitted, only measured\n"
-               "  -out FILE        the weight file (default src/eval/tuned_params.inc)\n");
-  return 2;
+const char kUsage[] =
+    "usage: vorlan-tune tune -data FILE [-data FILE...] [options]\n"
+    "  each data line is FEN;RESULT, RESULT White's 1.0, 0.5 or 0.0\n"
+    "  -max N           use at most N positions\n"
+    "  -threads N       threads (default: cores - 1)\n"
+    "  -iterations N    descent iterations (default 200)\n"
+    "  -rate R          Adam's step size, in weight units (default 2)\n"
+    "  -relinearise M   linearise again every M iterations (default: never)\n"
+    "  -report N        print the error every N iterations (default 10)\n"
+    "  -delta D         the weight change of the linearisation (default 8)\n"
+    "  -k K             the logistic's scale instead of fitting it\n"
+    "  -freeze NAME,... members that keep their values\n"
+    "  -mirror NAME,... square tables whose files a-h, b-g, c-f and d-e share one\n"
+    "                   value a rank (started from the mean of the two)\n"
+    "  -l2 L,...        ridge penalty L sum (w - prior)^2 (default 0); with several\n"
+    "                   values and -holdout, the one best on the held-out positions\n"
+    "  -prior FILE      the weight file the penalty pulls to (default: the start)\n"
+    "  -holdout N       the last N positions are not fitted, only measured\n"
+    "  -out FILE        the weight file (default src/eval/tuned_params.inc)\n";
+
+// Names separated by commas, the empty ones left out, added to names.
+CommandOption name_list_option(const char* name, std::vector<std::string>& names) {
+  return {name, [&names](const char* value) {
+            std::istringstream list(value);
+            std::string member;
+            while (std::getline(list, member, ','))
+              if (!member.empty()) names.push_back(member);
+            return true;
+          }};
 }
 
-bool to_int(const char* text, int64_t lowest, int64_t& value) {
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end || v < lowest) return false;
-  value = v;
-  return true;
+// Penalties separated by commas, each 0 or more; they replace the default.
+CommandOption penalty_list_option(const char* name, std::vector<double>& penalties) {
+  return {name, [&penalties](const char* value) {
+            penalties.clear();
+            std::istringstream list(value);
+            std::string item;
+            while (std::getline(list, item, ',')) {
+              double d = 0;
+              if (!parse_real(item.c_str(), 0, HUGE_VAL, &d)) return false;
+              penalties.push_back(d);
+            }
+            return !penalties.empty();
+          }};
 }
 
 // False (the usage to print) on an unknown option or a bad value.
-bool read_options(int argc, char** argv, TuneOptions& o) {
-  for (int i = 1; i < argc; i++) {
-    const std::string name = argv[i];
-    if (i + 1 >= argc) return false;
-    const char* value = argv[++i];
-    int64_t v = 0;
-    if (name == "-data") {
-      o.data.push_back(value);
-    } else if (name == "-max") {
-      if (!to_int(value, 1, o.max_positions)) return false;
-    } else if (name == "-holdout") {
-      if (!to_int(value, 0, o.holdout)) return false;
-    } else if (name == "-prior") {
-      o.prior = value;
-    } else if (name == "-l2") {
-      o.l2.clear();
-      std::istringstream values(value);
-      std::string item;
-      while (std::getline(values, item, ',')) {
-        char* end = nullptr;
-        const double d = std::strtod(item.c_str(), &end);
-        if (item.empty() || *end || !(d >= 0)) return false;
-        o.l2.push_back(d);
-      }
-      if (o.l2.empty()) return false;
-    } else if (name == "-threads" || name == "-iterations" || name == "-relinearise" ||
-               name == "-report" || name == "-delta") {
-      if (!to_int(value, name == "-threads" || name == "-delta" ? 1 : 0, v) || v > 1000000)
-        return false;
-      int& target = name == "-threads"       ? o.threads
-                    : name == "-iterations"  ? o.iterations
-                    : name == "-relinearise" ? o.relinearise
-                    : name == "-report"      ? o.report_every
-                                             : o.delta;
-      target = int(v);
-    } else if (name == "-rate" || name == "-k") {
-      char* end = nullptr;
-      const double d = std::strtod(value, &end);
-      if (end == value || *end || !(d > 0)) return false;
-      (name == "-rate" ? o.rate : o.k) = d;
-    } else if (name == "-freeze" || name == "-mirror") {
-      std::istringstream names(value);
-      std::string member;
-      while (std::getline(names, member, ','))
-        if (!member.empty()) (name == "-freeze" ? o.freeze : o.mirror).push_back(member);
-    } else if (name == "-out") {
-      o.out = value;
-    } else {
-      return false;
-    }
-  }
+bool read_tune_options(int argc, char** argv, TuneOptions& o) {
+  // Any positive number.
+  const double positive = std::numeric_limits<double>::denorm_min();
+  if (!read_options(
+          argc, argv,
+          {text_list_option("-data", o.data), integer_option("-max", 1, INT64_MAX, o.max_positions),
+           integer_option("-holdout", 0, INT64_MAX, o.holdout), text_option("-prior", o.prior),
+           penalty_list_option("-l2", o.l2), integer_option("-threads", 1, 1000000, o.threads),
+           integer_option("-iterations", 0, 1000000, o.iterations),
+           integer_option("-relinearise", 0, 1000000, o.relinearise),
+           integer_option("-report", 0, 1000000, o.report_every),
+           integer_option("-delta", 1, 1000000, o.delta),
+           real_option("-rate", positive, HUGE_VAL, o.rate),
+           real_option("-k", positive, HUGE_VAL, o.k), name_list_option("-freeze", o.freeze),
+           name_list_option("-mirror", o.mirror), text_option("-out", o.out)}))
+    return false;
   // Several penalties are told apart by the held-out positions, from one
   // linearisation.
   if (o.l2.size() > 1 && (o.holdout == 0 || o.relinearise > 0)) return false;
@@ -306,7 +289,7 @@ bool find_named_member(const std::string& name, int& first, int& count) {
 
 int tune_main(int argc, char** argv) {
   TuneOptions o;
-  if (!read_options(argc, argv, o)) return usage();
+  if (!read_tune_options(argc, argv, o)) return refuse_options(kUsage);
   std::vector<uint8_t> frozen(EVAL_PARAM_COUNT, 0);
   for (const std::string& member : o.freeze) {
     int first = 0, count = 0;
