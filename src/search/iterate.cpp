@@ -217,10 +217,6 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
     }
     std::memset(c.root_move_nodes, 0, sizeof c.root_move_nodes);
     int solved_iterations = 0;
-    // The target as the clock set it, and how long the best move has held.
-    const int clock_target = c.time_limit;
-    Move last_best = 0;
-    int best_held = 0;
     if (c.main_search && search_settings.threads > 1) start_helpers(c, wtm, type);
 
     for (; c.iteration_depth <= MAX_ITERATIONS; c.iteration_depth++) {
@@ -332,19 +328,6 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
         console_print(3, "               %2i-> %s%s   ", c.iteration_depth,
                       time_text(now - c.start_time), score_text(v));
         print_wrapped_line(2, text.c_str());
-      }
-
-      // A best move that keeps changing gets more time, one that holds less.
-      const int* stable_percent = params_of(c.style).stable_move_percent;
-      if (!aborted && c.main_search && stable_percent[0] && time_control.search_time_limit == 0) {
-        const bool compared = last_best != 0;
-        best_held = line.moves[1] == last_best ? best_held + 1 : 0;
-        last_best = line.moves[1];
-        if (compared && c.iteration_depth >= 4) {
-          const int64_t scaled =
-              int64_t{clock_target} * stable_percent[std::min(best_held, 4)] / 100;
-          c.time_limit = int(std::clamp<int64_t>(scaled, 1, c.absolute_time_limit));
-        }
       }
 
       c.root_alpha = v - params_of(c.style).aspiration_window;

@@ -19,10 +19,6 @@ struct SearchParams {
   // increment added to the target.
   int sudden_death_moves;
   int increment_percent;
-  // The move's target time, in percent, by how many completed iterations
-  // in a row (0 to 4 and more) have kept the best move; the first entry 0
-  // leaves the target as the clock set it.
-  int stable_move_percent[5];
 };
 
 inline constexpr SearchParams classic_params = {
@@ -31,7 +27,6 @@ inline constexpr SearchParams classic_params = {
     .mate_confirm_plies = -MATE,
     .sudden_death_moves = 25,
     .increment_percent = 75,
-    .stable_move_percent = {0, 0, 0, 0, 0},
 };
 
 inline constexpr SearchParams modern_params = {
@@ -40,7 +35,6 @@ inline constexpr SearchParams modern_params = {
     .mate_confirm_plies = 2,
     .sudden_death_moves = 25,
     .increment_percent = 75,
-    .stable_move_percent = {0, 0, 0, 0, 0},
 };
 
 inline const SearchParams& params_of(Style style) {
