@@ -16,8 +16,10 @@ namespace {
 // Score of a hash move found among generated moves: last in the sort.
 constexpr int kSearchedHashMove = -999999;
 
-// What the quiet move scores can reach: three tables of +-HISTORY_MAX.
-constexpr int kQuietScoreBound = 3 * HISTORY_MAX;
+// The counter move comes before every quiet move by history, the losing
+// captures after them all.
+constexpr int kCounterMoveScore = 2 * HISTORY_MAX;
+constexpr int kLosingCaptures = -2 * HISTORY_MAX;
 
 inline bool same_move(Move a, Move b) { return move_identity(a) == move_identity(b); }
 
@@ -86,10 +88,10 @@ void order_quiet_moves(SearchContext& c, int ply, int wtm, Move* start) {
     if (count >= SORT_SIZE) break;
     int score;
     if (captured_piece(move) || promoted_piece(move))
-      score = -kQuietScoreBound - HISTORY_MAX +
+      score = kLosingCaptures +
               static_exchange(c.position, from_square(move), to_square(move), wtm) / 16;
     else if (counter && same_move(move, counter))
-      score = kQuietScoreBound + HISTORY_MAX;
+      score = kCounterMoveScore;
     else
       score = quiet_history(c, move, wtm);
     start[count] = move;
