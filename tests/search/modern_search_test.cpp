@@ -1,7 +1,8 @@
 // The modern selective search: its reduction table, the root window and
 // mate rule of each style, mate-distance pruning, the history update, the
-// check test that lets moves be pruned before they are made, and the move
-// that internal iterative deepening hands to the node.
+// quiescence search's bounds and king captures, the check test that lets
+// moves be pruned before they are made, and the move that internal
+// iterative deepening hands to the node.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +11,14 @@
 
 #include "core/position.h"
 #include "eval/eval_state.h"
+#include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "platform/console.h"
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/modern/history.h"
+#include "search/modern/quiesce.h"
 #include "search/modern/reductions.h"
 #include "search/modern/search.h"
 #include "search/search.h"
@@ -129,6 +132,72 @@ TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsT
   modern::record_cut_move(game_search, capture, tried, 2, 3, 3 * PLY, 1);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
   EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
+}
+
+class QuiescenceTest : public CleanState {};
+
+// Fail-soft above beta (the evaluation itself, nothing searched), fail-hard
+// below alpha (alpha itself), and a hanging queen is taken.
+TEST_F(QuiescenceTest, BoundsAndWinningCaptures) {
+  enum Expect { kStandPat, kAlpha, kQueenWon };
+  struct Case {
+    const char* label;
+    const char* fen;
+    int alpha, beta;
+    Expect expect;
+  };
+  const char* quiet = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
+  const Case cases[] = {
+      {"stand pat above beta", quiet, -MATE + 10, -MATE + 11, kStandPat},
+      {"nothing reaches alpha", quiet, MATE_BOUND - 10, MATE_BOUND - 9, kAlpha},
+      {"hanging queen", "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", -MATE, MATE, kQueenWon},
+  };
+  for (const Case& k : cases) {
+    reset_linked_state();
+    search_style = game_search.style = Style::modern;
+    const int wtm = setup_fen_at_ply_1(k.fen);
+    SearchContext& c = game_search;
+    prepare_evaluation(c, wtm);
+    c.move_list_end[1] = c.move_list_end[0];
+    const int stand_pat = evaluate(position, evaluation, 1, wtm, -MATE, MATE);
+    const uint64_t nodes = c.nodes_searched;
+    const int v = modern::quiesce(c, k.alpha, k.beta, wtm, 1);
+    switch (k.expect) {
+      case kStandPat:
+        EXPECT_EQ(v, stand_pat) << k.label;
+        EXPECT_EQ(c.nodes_searched, nodes + 1) << k.label;
+        break;
+      case kAlpha:
+        EXPECT_EQ(v, k.alpha) << k.label;
+        EXPECT_EQ(c.nodes_searched, nodes + 1) << k.label;
+        break;
+      case kQueenWon:
+        // Rxd5 wins a queen for nothing: more than a rook above standing pat.
+        EXPECT_GT(v, stand_pat + 5000) << k.label;
+        EXPECT_GT(c.nodes_searched, nodes + 1) << k.label;
+        break;
+    }
+  }
+}
+
+// The captures are not tested for legality: a move that left its king en
+// prise is answered by the king's capture, which ends the node at beta.
+TEST_F(QuiescenceTest, AKingLeftEnPriseEndsTheNodeAtBeta) {
+  reset_linked_state();
+  search_style = game_search.style = Style::modern;
+  const int wtm = setup_fen_at_ply_1("k3r3/8/8/8/8/8/4B3/4K3 w - - 0 1");
+  SearchContext& c = game_search;
+  prepare_evaluation(c, wtm);
+  c.move_list_end[1] = c.move_list_end[0];
+  // Bd3 uncovers the rook's attack on e1.
+  const Move bd3 = make_move_word(E2, D3, BISHOP);
+  c.current_move[1] = bd3;
+  make_move(position, 1, bd3, wtm);
+  // A window above Black's standing pat (a rook for a bishop), so that the
+  // captures are looked at.
+  const int v = modern::quiesce(c, 40000, 60000, 1 - wtm, 2);
+  unmake_move(position, 1, bd3, wtm);
+  EXPECT_EQ(v, 60000);
 }
 
 class CheckTest : public CleanState {};
