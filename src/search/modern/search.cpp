@@ -9,7 +9,6 @@
 #include "moves/attacks.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
-#include "moves/movegen.h"
 #include "search/hash.h"
 #include "search/modern/correction.h"
 #include "search/modern/history.h"
