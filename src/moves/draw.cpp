@@ -9,7 +9,7 @@ bool no_mating_material(const Position& p) {
   return p.white_pawns == 0 && p.black_pawns == 0 && p.white_pieces < 5 && p.black_pieces < 5;
 }
 
-int repetition_check(Position& pos, int ply, int wtm, bool game_needs_two) {
+int repetition_check(Position& pos, int ply, int wtm) {
   const Position& p = pos;
   if (no_mating_material(p)) return 1;
   uint64_t* list = wtm ? pos.rep_list_wtm : pos.rep_list_btm;
@@ -24,15 +24,8 @@ int repetition_check(Position& pos, int ply, int wtm, bool game_needs_two) {
   int look_back = pos.position_status[ply].rule_50_moves / 2;
   if (ply >= 3 && (ply & 1)) look_back++;
   if (look_back > slot) look_back = slot;
-  // With game_needs_two, the search's own entries begin at the game end,
-  // past the root's second entry on the root side's list.
-  const bool root_side = ply & 1;
-  int game_count = 0;
   for (int i = slot - 1; i >= slot - look_back; i--) {
-    if (list[i] != p.hash_key) continue;
-    if (!game_needs_two || i > game_end || (i == game_end && !root_side)) return 1;
-    if (i == game_end) continue;
-    if (++game_count >= 2) return 1;
+    if (list[i] == p.hash_key) return 1;
   }
   return 0;
 }

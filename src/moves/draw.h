@@ -9,10 +9,8 @@ bool no_mating_material(const Position& p);
 
 // 1 when the position at ply (wtm to move there) is a draw by insufficient
 // material or repeats an earlier position; enters the position in the
-// repetition list of the side to move. With game_needs_two, a position of
-// the game before the root must have stood there twice: one return to it is
-// not yet a draw, while one return to a position inside the search is.
-int repetition_check(Position& pos, int ply, int wtm, bool game_needs_two = false);
+// repetition list of the side to move.
+int repetition_check(Position& pos, int ply, int wtm);
 
 // Whether the game position with wtm to move is drawn: its third
 // occurrence, or the fifty-move rule.

@@ -15,7 +15,6 @@
 #include "moves/notation.h"
 #include "platform/console.h"
 #include "platform/table_memory.h"
-#include "search/next_move.h"
 #include "search/search_state.h"
 #include "search/style.h"
 
@@ -230,14 +229,11 @@ bool find_hash_entry(TranspositionTable& t, int wtm, uint64_t hash_key, HashEntr
 HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta) {
   TranspositionTable& t = c.transposition_table;
   c.hash_move[ply] = 0;
-  c.hash_type[ply] = 0;
   HashEntry entry;
   if (!find_hash_entry(t, wtm, c.position.hash_key, &entry)) return HASH_MISS;
   c.hash_move[ply] = hash_entry_move(entry);
   int value = hash_entry_value(entry);
   const int type = hash_entry_type(entry);
-  c.hash_type[ply] = uint8_t(type);
-  c.hash_value[ply] = value;
   const int stored_depth = hash_entry_depth(entry);
 
   // A null move searches depth - 3 plies; a bound this good says it would
@@ -294,11 +290,6 @@ void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value)
   TranspositionTable& t = c.transposition_table;
   replace(t, wtm, c.position.hash_key,
           make_entry(t, c.current_move[ply], value, HASH_LOWER, depth, c.position.hash_key));
-}
-
-void store_quiesce_result(SearchContext& c, int wtm, int type, int value, Move move) {
-  TranspositionTable& t = c.transposition_table;
-  replace(t, wtm, c.position.hash_key, make_entry(t, move, value, type, 0, c.position.hash_key));
 }
 
 void store_pv(SearchContext& c, Move move, int ply, int wtm) {

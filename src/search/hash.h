@@ -115,9 +115,6 @@ HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, 
 void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha);
 void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value);
 void store_pv(SearchContext& c, Move move, int ply, int wtm);
-// The quiescence search's bound (HASH_UPPER, HASH_LOWER or HASH_EXACT) for
-// the current position, at depth 0, with its best capture or 0.
-void store_quiesce_result(SearchContext& c, int wtm, int type, int value, Move move);
 // Empties the four tables (ages 0) and the pawn hash table.
 void clear_hash_tables(TranspositionTable& t);
 // Keeps every entry's move, age, key and depth, and drops its value.

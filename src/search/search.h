@@ -1,14 +1,10 @@
-// The alpha-beta search: search_root walks the root list once for one
-// iteration, search_node is the recursive principal-variation search below.
+// What the searchers of both styles share at a node: the clock and input
+// check, terminal lines, draw values, extension and mate tests.
 #pragma once
 
 #include "core/position.h"
 #include "core/types.h"
 #include "search/search_state.h"
-
-// Return 0 (the root its alpha) when abort_search is set after a child.
-int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply);
-int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int ply, int do_null);
 
 // Input polling during a search: game control registers the test for a
 // waiting line and the routine that handles it (which may stop the search).

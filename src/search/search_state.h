@@ -53,13 +53,6 @@ constexpr int PV_TEXT_SIZE = 512;
 // The bound of the modern history.
 constexpr int HISTORY_MAX = 16384;
 
-// Moves as the continuation history tells them apart: by side, piece and
-// destination.
-constexpr int CONTINUATION_KEYS = 2 * 8 * 64;
-inline constexpr int continuation_key(Move m, int wtm) {
-  return ((wtm << 3 | moving_piece(m)) << 6) | to_square(m);
-}
-
 // Pawn structures the evaluation's correction tells apart (a power of two).
 constexpr int CORRECTION_SLOTS = 16384;
 
@@ -78,11 +71,6 @@ struct SearchState {
   // Set by the parent: the node is expected to fail high.
   uint8_t cut_node[PLY_SLOTS] = {};
   Move hash_move[PLY_SLOTS] = {};
-  // The bound type (0: no entry) and value the table held for the node.
-  uint8_t hash_type[PLY_SLOTS] = {};
-  int hash_value[PLY_SLOTS] = {};
-  // The move a singular test leaves out of the search of its ply.
-  Move excluded_move[PLY_SLOTS] = {};
   Move killer_move1[PLY_SLOTS] = {}, killer_move2[PLY_SLOTS] = {};
   int killer_count1[PLY_SLOTS] = {}, killer_count2[PLY_SLOTS] = {};
   NextStatus next_status[PLY_SLOTS] = {};
@@ -104,20 +92,14 @@ struct SearchState {
   // What only the modern search keeps: the static evaluation of each ply,
   // the quiet-move history by side to move and (move & 0xfff), within
   // -HISTORY_MAX..HISTORY_MAX, and the quiet move that refuted each move of
-  // the opponent, by side to move and the opponent's (move & 0xfff); the
-  // continuation history of a quiet move after the move one or two plies
-  // before it, by their continuation keys.
+  // the opponent, by side to move and the opponent's (move & 0xfff).
   struct ModernTables {
     int static_eval[PLY_SLOTS];
     int history[2][4096];
     Move counter_move[2][4096];
-    int continuation[CONTINUATION_KEYS][CONTINUATION_KEYS];
     // The evaluation's correction, in 256ths of a thousandth of a pawn, by
     // side to move and pawn structure.
     int correction[2][CORRECTION_SLOTS];
-    // The capture history, by side to move, moving piece, destination and
-    // piece taken.
-    int capture_history[2][8][64][8];
   } modern_tables = {};
 
   // Search-wide state, reset by iterate before a search.

@@ -69,41 +69,37 @@ TEST(RepetitionCheck, SearchFindsAGamePositionBeforeTheRoot) {
 }
 
 // The knights' cycle from kShuffle: game plies to the root, then search
-// plies, each node entered as the search does; the last node's verdict by
-// the designed rule (any earlier occurrence) and with game_needs_two.
-TEST(RepetitionCheck, GamePositionsNeedTwoOccurrencesWhenAsked) {
+// plies, each node entered as the search does; at the last node any earlier
+// occurrence, in the game or in the search, is a draw.
+TEST(RepetitionCheck, AnyEarlierOccurrenceIsADraw) {
   struct Case {
     int game_plies, search_plies;
-    int designed, game_needs_two;
   } cases[] = {
-      {2, 2, 1, 0},  // the start position, once in the game
-      {6, 2, 1, 1},  // the start position, twice in the game
-      {0, 4, 1, 0},  // back to the root, which stood there once
-      {4, 4, 1, 1},  // back to the root, which stood there twice
-      {0, 5, 1, 1},  // the position of ply 2 again, inside the search
+      {2, 2},  // the start position, once in the game
+      {6, 2},  // the start position, twice in the game
+      {0, 4},  // back to the root, which stood there once
+      {4, 4},  // back to the root, which stood there twice
+      {0, 5},  // the position of ply 2 again, inside the search
   };
   const Move cycle[4] = {kNf3, kKd8, kNg1, kKe8};
   for (const Case& c : cases) {
-    for (bool needs_two : {false, true}) {
-      int side = setup_fen(kShuffle);
-      for (int i = 0; i < c.game_plies; i++) {
-        make_move_root(position, cycle[i % 4], side);
-        side = 1 - side;
-      }
-      position.position_status[1] = position.position_status[0];
-      repetition_check(position, 1, side, needs_two);
-      int result = 0;
-      for (int ply = 1; ply <= c.search_plies; ply++) {
-        make_move(position, ply, cycle[(c.game_plies + ply - 1) % 4], side);
-        side = 1 - side;
-        result = repetition_check(position, ply + 1, side, needs_two);
-      }
-      EXPECT_EQ(result, needs_two ? c.game_needs_two : c.designed)
-          << c.game_plies << " + " << c.search_plies << (needs_two ? " needing two" : "");
-      for (int ply = c.search_plies; ply >= 1; ply--) {
-        side = 1 - side;
-        unmake_move(position, ply, cycle[(c.game_plies + ply - 1) % 4], side);
-      }
+    int side = setup_fen(kShuffle);
+    for (int i = 0; i < c.game_plies; i++) {
+      make_move_root(position, cycle[i % 4], side);
+      side = 1 - side;
+    }
+    position.position_status[1] = position.position_status[0];
+    repetition_check(position, 1, side);
+    int result = 0;
+    for (int ply = 1; ply <= c.search_plies; ply++) {
+      make_move(position, ply, cycle[(c.game_plies + ply - 1) % 4], side);
+      side = 1 - side;
+      result = repetition_check(position, ply + 1, side);
+    }
+    EXPECT_EQ(result, 1) << c.game_plies << " + " << c.search_plies;
+    for (int ply = c.search_plies; ply >= 1; ply--) {
+      side = 1 - side;
+      unmake_move(position, ply, cycle[(c.game_plies + ply - 1) % 4], side);
     }
   }
 }

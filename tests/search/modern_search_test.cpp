@@ -1,5 +1,6 @@
-// The modern selective search: its reduction table, that the designed
-// search has none of it, mate-distance pruning, the check test that lets
+// The modern selective search: its reduction table, the root window and
+// mate rule of each style, mate-distance pruning, the history update, the
+// quiescence search's bounds and king captures, the check test that lets
 // moves be pruned before they are made, and the move that internal
 // iterative deepening hands to the node.
 #include <gtest/gtest.h>
@@ -10,12 +11,16 @@
 
 #include "core/position.h"
 #include "eval/eval_state.h"
+#include "eval/evaluate.h"
 #include "moves/attacks.h"
 #include "moves/make_move.h"
 #include "platform/console.h"
 #include "search/hash.h"
 #include "search/iterate.h"
-#include "search/next_move.h"
+#include "search/modern/history.h"
+#include "search/modern/quiesce.h"
+#include "search/modern/reductions.h"
+#include "search/modern/search.h"
 #include "search/search.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
@@ -42,32 +47,21 @@ TEST(ModernSearch, ReductionTableFollowsTheLogFormula) {
       {0, 10, 0},     // no depth, no reduction
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(late_move_reduction(modern_params, c.depth, c.moves), c.sixtieths)
+    EXPECT_EQ(modern::late_move_reduction(c.depth, c.moves), c.sixtieths)
         << c.depth << " " << c.moves;
-    EXPECT_EQ(modern_reductions.plies[c.depth][c.moves], c.sixtieths) << c.depth << " " << c.moves;
+    EXPECT_EQ(modern::reductions.plies[c.depth][c.moves], c.sixtieths) << c.depth << " " << c.moves;
   }
 }
 
-TEST(ModernSearch, TheDesignedSearchNeitherReducesNorPrunes) {
-  for (int d = 0; d < REDUCTION_DEPTHS; d++)
-    for (int m = 0; m < REDUCTION_MOVES; m++)
-      ASSERT_EQ(late_move_reduction(classic_params, d, m), 0) << d << " " << m;
-  EXPECT_FALSE(classic_params.late_move_reductions);
-  EXPECT_FALSE(classic_params.eager_line_backup);
-  EXPECT_FALSE(classic_params.mate_distance_pruning);
-  EXPECT_FALSE(classic_params.reverse_futility);
-  EXPECT_FALSE(classic_params.selective_null_move);
-  EXPECT_FALSE(classic_params.move_pruning);
-  EXPECT_FALSE(classic_params.razoring);
-  EXPECT_FALSE(classic_params.history_ordering);
-  EXPECT_FALSE(classic_params.iterative_reduction);
-  EXPECT_EQ(classic_params.aspiration_step, 0);
-  EXPECT_FALSE(classic_params.quiesce_even_exchanges);
-  EXPECT_TRUE(classic_params.extend_losing_checks);
-  // The designed null move: two plies besides the move itself.
-  EXPECT_EQ(classic_params.null_reduction, 2 * PLY);
-  EXPECT_EQ(&params_of(Style::classic), &classic_params);
-  EXPECT_EQ(&params_of(Style::modern), &modern_params);
+// The designed driver opens a failing root window at once and ends the
+// search at the first mate; the modern one widens in steps and confirms a
+// mate deeper.
+TEST(ModernSearch, EachStyleHasItsRootWindowAndMateRule) {
+  EXPECT_EQ(params_of(Style::classic).aspiration_step, 0);
+  EXPECT_EQ(params_of(Style::classic).aspiration_window, 300);
+  EXPECT_LT(params_of(Style::classic).mate_confirm_plies, -MAXPLY);
+  EXPECT_GT(params_of(Style::modern).aspiration_step, 0);
+  EXPECT_GT(params_of(Style::modern).mate_confirm_plies, 0);
 }
 
 // At ply p a score lies between p - MATE (mated here) and MATE - p - 1
@@ -109,7 +103,7 @@ TEST(ModernSearch, HistoryMovesTowardsItsBound) {
   };
   for (const Case& c : cases) {
     int entry = c.entry;
-    update_history(entry, c.bonus);
+    modern::update_history(entry, c.bonus);
     EXPECT_EQ(entry, c.after) << c.entry << " " << c.bonus;
   }
 }
@@ -119,7 +113,7 @@ class ModernTablesTest : public CleanState {};
 // 32 a ply squared, at most 1600.
 TEST_F(ModernTablesTest, TheBonusGrowsWithTheSquareOfTheDepth) {
   const int cases[][2] = {{PLY, 32}, {90, 32}, {3 * PLY, 288}, {7 * PLY, 1568}, {8 * PLY, 1600}};
-  for (const auto& c : cases) EXPECT_EQ(history_bonus(c[0]), c[1]) << c[0];
+  for (const auto& c : cases) EXPECT_EQ(modern::history_bonus(c[0]), c[1]) << c[0];
 }
 
 TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsTheCounter) {
@@ -127,7 +121,7 @@ TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsT
   const Move tried[] = {make_move_word(B1, C3, KNIGHT), make_move_word(E2, E4, PAWN)};
   const Move previous = make_move_word(E7, E5, PAWN);
   game_search.current_move[2] = previous;
-  record_cut_move(game_search, cut, tried, 2, 3, 3 * PLY, 1);
+  modern::record_cut_move(game_search, cut, tried, 2, 3, 3 * PLY, 1);
   EXPECT_EQ(game_search.modern_tables.history[1][cut & 0xfff], 288);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[1] & 0xfff], -288);
@@ -135,33 +129,75 @@ TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsT
   EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
   // A capture teaches nothing.
   const Move capture = make_move_word(F3, E5, KNIGHT, PAWN);
-  record_cut_move(game_search, capture, tried, 2, 3, 3 * PLY, 1);
+  modern::record_cut_move(game_search, capture, tried, 2, 3, 3 * PLY, 1);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
   EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
 }
 
-// The capture history is kept by side, moving piece, destination and piece
-// taken: a capture that cuts gains, the captures tried before any cut
-// lose, and a capture tried again by the other side or with another piece
-// is a separate entry.
-TEST_F(ModernTablesTest, ACutRewardsTheCaptureAndPunishesTheCapturesTriedBeforeIt) {
-  auto& table = game_search.modern_tables.capture_history;
-  const Move nxe5 = make_move_word(F3, E5, KNIGHT, PAWN);
-  const Move bxe5 = make_move_word(G3, E5, BISHOP, PAWN);
-  const Move qxd8 = make_move_word(D1, D8, QUEEN, QUEEN);
-  const Move tried[] = {qxd8, bxe5};
-  record_capture_cut(game_search, nxe5, tried, 2, 3 * PLY, 1);
-  EXPECT_EQ(table[1][KNIGHT][E5][PAWN], 288);
-  EXPECT_EQ(table[1][BISHOP][E5][PAWN], -288);
-  EXPECT_EQ(table[1][QUEEN][D8][QUEEN], -288);
-  EXPECT_EQ(table[0][KNIGHT][E5][PAWN], 0);
-  // A quiet cut: every capture tried before it loses, the cut move's own
-  // capture entries stay as they were.
-  const Move quiet = make_move_word(G1, F3, KNIGHT);
-  const Move tried_again[] = {nxe5};
-  record_capture_cut(game_search, quiet, tried_again, 1, 3 * PLY, 1);
-  EXPECT_EQ(table[1][KNIGHT][E5][PAWN], 288 - 288 - 288 * 288 / HISTORY_MAX);
-  EXPECT_EQ(table[1][KNIGHT][F3][0], 0);
+class QuiescenceTest : public CleanState {};
+
+// Fail-soft above beta (the evaluation itself, nothing searched), fail-hard
+// below alpha (alpha itself), and a hanging queen is taken.
+TEST_F(QuiescenceTest, BoundsAndWinningCaptures) {
+  enum Expect { kStandPat, kAlpha, kQueenWon };
+  struct Case {
+    const char* label;
+    const char* fen;
+    int alpha, beta;
+    Expect expect;
+  };
+  const char* quiet = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
+  const Case cases[] = {
+      {"stand pat above beta", quiet, -MATE + 10, -MATE + 11, kStandPat},
+      {"nothing reaches alpha", quiet, MATE_BOUND - 10, MATE_BOUND - 9, kAlpha},
+      {"hanging queen", "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", -MATE, MATE, kQueenWon},
+  };
+  for (const Case& k : cases) {
+    reset_linked_state();
+    search_style = game_search.style = Style::modern;
+    const int wtm = setup_fen_at_ply_1(k.fen);
+    SearchContext& c = game_search;
+    prepare_evaluation(c, wtm);
+    c.move_list_end[1] = c.move_list_end[0];
+    const int stand_pat = evaluate(position, evaluation, 1, wtm, -MATE, MATE);
+    const uint64_t nodes = c.nodes_searched;
+    const int v = modern::quiesce(c, k.alpha, k.beta, wtm, 1);
+    switch (k.expect) {
+      case kStandPat:
+        EXPECT_EQ(v, stand_pat) << k.label;
+        EXPECT_EQ(c.nodes_searched, nodes + 1) << k.label;
+        break;
+      case kAlpha:
+        EXPECT_EQ(v, k.alpha) << k.label;
+        EXPECT_EQ(c.nodes_searched, nodes + 1) << k.label;
+        break;
+      case kQueenWon:
+        // Rxd5 wins a queen for nothing: more than a rook above standing pat.
+        EXPECT_GT(v, stand_pat + 5000) << k.label;
+        EXPECT_GT(c.nodes_searched, nodes + 1) << k.label;
+        break;
+    }
+  }
+}
+
+// The captures are not tested for legality: a move that left its king en
+// prise is answered by the king's capture, which ends the node at beta.
+TEST_F(QuiescenceTest, AKingLeftEnPriseEndsTheNodeAtBeta) {
+  reset_linked_state();
+  search_style = game_search.style = Style::modern;
+  const int wtm = setup_fen_at_ply_1("k3r3/8/8/8/8/8/4B3/4K3 w - - 0 1");
+  SearchContext& c = game_search;
+  prepare_evaluation(c, wtm);
+  c.move_list_end[1] = c.move_list_end[0];
+  // Bd3 uncovers the rook's attack on e1.
+  const Move bd3 = make_move_word(E2, D3, BISHOP);
+  c.current_move[1] = bd3;
+  make_move(position, 1, bd3, wtm);
+  // A window above Black's standing pat (a rook for a bishop), so that the
+  // captures are looked at.
+  const int v = modern::quiesce(c, 40000, 60000, 1 - wtm, 2);
+  unmake_move(position, 1, bd3, wtm);
+  EXPECT_EQ(v, 60000);
 }
 
 class CheckTest : public CleanState {};
@@ -226,37 +262,34 @@ int count_of(const std::string& text, const std::string& word) {
 // makes the first shallow search fail low, the queen capture (a back-rank
 // mate) cuts the second, and pv[1] holds a knight move from an empty square.
 TEST_F(InternalDeepeningTest, AFailHighGivesTheMoveThatCutNotAnotherNodesLine) {
-  for (Style style : {Style::classic, Style::modern}) {
-    reset_linked_state();
-    search_style = game_search.style = style;
-    verbosity = 1;
-    const int wtm = setup_fen_at_ply_1("3q2k1/5ppp/8/8/8/8/5PPP/3Q2K1 w - - 0 1");
-    SearchContext& c = game_search;
-    prepare_evaluation(c, wtm);
-    clear_hash_tables(c.transposition_table);
-    const int alpha = -1000, beta = 1000, depth = 4 * PLY;
-    // An upper bound far below alpha, deep enough for the shallow search
-    // (two plies less) but not for the node itself, and without a move.
-    store_hash(c, 1, depth - 2 * PLY, wtm, alpha - 5000, alpha - 5000);
-    const Move stale = make_move_word(B1, C3, KNIGHT);
-    c.pv[1].moves[1] = stale;
-    c.pv[1].last_ply = 4;
-    c.root_alpha = alpha;
-    c.root_beta = beta;
-    c.iteration_depth = 4;
-    c.move_list_end[1] = c.move_list_end[0];
+  reset_linked_state();
+  search_style = game_search.style = Style::modern;
+  verbosity = 1;
+  const int wtm = setup_fen_at_ply_1("3q2k1/5ppp/8/8/8/8/5PPP/3Q2K1 w - - 0 1");
+  SearchContext& c = game_search;
+  prepare_evaluation(c, wtm);
+  clear_hash_tables(c.transposition_table);
+  const int alpha = -1000, beta = 1000, depth = 4 * PLY;
+  // An upper bound far below alpha, deep enough for the shallow search
+  // (two plies less) but not for the node itself, and without a move.
+  store_hash(c, 1, depth - 2 * PLY, wtm, alpha - 5000, alpha - 5000);
+  const Move stale = make_move_word(B1, C3, KNIGHT);
+  c.pv[1].moves[1] = stale;
+  c.pv[1].last_ply = 4;
+  c.root_alpha = alpha;
+  c.root_beta = beta;
+  c.iteration_depth = 4;
+  c.move_list_end[1] = c.move_list_end[0];
 
-    testing::internal::CaptureStdout();
-    const int v = search_node(c, alpha, beta, wtm, depth, 1, 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_GE(v, beta) << style_name(style);
-    EXPECT_EQ(count_of(out, "bad move from hash table"), 0) << style_name(style) << "\n" << out;
-    const Move given = c.hash_move[1];
-    const std::vector<Move> legal = legal_moves(1, wtm);
-    EXPECT_NE(move_identity(given), move_identity(stale)) << style_name(style);
-    EXPECT_TRUE(given == 0 || std::count(legal.begin(), legal.end(), given) == 1)
-        << style_name(style) << " " << given;
-  }
+  testing::internal::CaptureStdout();
+  const int v = modern::search_node(c, alpha, beta, wtm, depth, 1, true);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_GE(v, beta);
+  EXPECT_EQ(count_of(out, "bad move from hash table"), 0) << out;
+  const Move given = c.hash_move[1];
+  const std::vector<Move> legal = legal_moves(1, wtm);
+  EXPECT_NE(move_identity(given), move_identity(stale));
+  EXPECT_TRUE(given == 0 || std::count(legal.begin(), legal.end(), given) == 1) << given;
 }
 
 // The endgames where the modern search met moves of other positions as its

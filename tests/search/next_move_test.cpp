@@ -1,6 +1,6 @@
-// Move selection: the phases of next_move with hash move, captures, killers
-// and history; the evasion and root selectors; valid_move on stored moves;
-// the history and killer updates and their aging.
+// Move selection: the modern picker's stages with hash move, captures,
+// killers, counter move and history; the evasion and root selectors;
+// valid_move on stored moves; the history and killer updates and their aging.
 #include "search/next_move.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "moves/movegen.h"
 #include "platform/console.h"
+#include "search/modern/picker.h"
 #include "search/search_state.h"
 #include "search/style.h"
 #include "search/time_control.h"
@@ -21,15 +22,18 @@
 #include "support/test_position.h"
 
 using namespace test_position;
+using modern::kGoodCaptures;
+using modern::kHashMove;
+using modern::kKiller1;
+using modern::kKiller2;
+using modern::kRemaining;
 
 namespace {
 
-// The designed phases and order.
 class Selection : public CleanState {
  protected:
   void SetUp() override {
     CleanState::SetUp();
-    search_style = game_search.style = Style::classic;
     std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
   }
   void TearDown() override {
@@ -51,7 +55,7 @@ std::ostream& operator<<(std::ostream& out, const Handed& h) {
 // Starts a fresh node at ply and collects what the selector hands out.
 template <typename Select>
 std::vector<Handed> drain(int ply, Select&& select) {
-  game_search.next_status[ply].phase = 1;
+  game_search.next_status[ply].phase = modern::kHashMove;
   game_search.move_list_end[ply] = game_search.move_list_end[ply - 1];
   std::vector<Handed> out;
   for (int i = 0; i <= MAX_MOVES_PER_POSITION; i++) {
@@ -63,11 +67,11 @@ std::vector<Handed> drain(int ply, Select&& select) {
 }
 
 std::vector<Handed> drain_next_move(int ply, int wtm) {
-  return drain(ply, [&] { return next_move(game_search, ply, wtm); });
+  return drain(ply, [&] { return modern::next_move(game_search, ply, wtm); });
 }
 
 std::vector<Handed> drain_next_evasion(int ply, int wtm) {
-  return drain(ply, [&] { return next_evasion(game_search, ply, wtm); });
+  return drain(ply, [&] { return modern::next_evasion(game_search, ply, wtm); });
 }
 
 std::vector<Move> noncaptures_at(int ply, int wtm) {
@@ -120,12 +124,14 @@ const Move kQd4 = make_move_word(D1, D4, QUEEN);
 
 }  // namespace
 
-TEST_F(Selection, CapturesByScoreThenQuietMovesInGenerationOrder) {
+// With no history, killers or counter move: the good captures by score,
+// the quiet moves in generation order (equal scores keep their order), the
+// losing capture last.
+TEST_F(Selection, CapturesByScoreThenQuietMovesThenLosingCaptures) {
   int wtm = setup_fen_at_ply_1(kPositionA);
-  // History all 0 and no killers: phases 8 and 9 give nothing, the bad
-  // capture and then the quiet moves come out in list order.
-  std::vector<Handed> expected = {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}};
-  expected = concat(expected, in_phase(10, noncaptures_at(1, wtm)));
+  std::vector<Handed> expected = {{kGoodCaptures, kCxd5}, {kGoodCaptures, kNxh4}};
+  expected = concat(expected, in_phase(kRemaining, noncaptures_at(1, wtm)));
+  expected = concat(expected, {{kRemaining, kQxd5}});
   EXPECT_EQ(drain_next_move(1, wtm), expected);
 }
 
@@ -140,12 +146,13 @@ TEST_F(Selection, CaptureScoresDecideGoodCapturesAndTheirOrder) {
       // knight is generated first.
       {"cheaper attacker by the difference",
        "4k3/8/8/8/3q4/5N2/8/3QK3 w - - 0 1",
-       {{3, make_move_word(D1, D4, QUEEN, QUEEN)}, {3, make_move_word(F3, D4, KNIGHT, QUEEN)}}},
+       {{kGoodCaptures, make_move_word(D1, D4, QUEEN, QUEEN)},
+        {kGoodCaptures, make_move_word(F3, D4, KNIGHT, QUEEN)}}},
       // Nxe5: knight takes knight, swap 3300, dxe5 3300 - 3300 = 0, min 0:
       // an even trade is a good capture.
       {"even trade is a good capture",
        "4k3/8/3p4/4n3/8/5N2/8/4K3 w - - 0 1",
-       {{3, make_move_word(F3, E5, KNIGHT, KNIGHT)}}},
+       {{kGoodCaptures, make_move_word(F3, E5, KNIGHT, KNIGHT)}}},
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(c.fen);
@@ -156,25 +163,26 @@ TEST_F(Selection, CaptureScoresDecideGoodCapturesAndTheirOrder) {
   }
 }
 
-TEST_F(Selection, HashMoveIsHandedOutOnceInPhaseOne) {
+TEST_F(Selection, HashMoveIsHandedOutOnceFirst) {
   struct Case {
     const char* label;
     Move hash;
-    std::vector<Handed> captures;  // what follows the hash move before the quiet moves
+    std::vector<Handed> captures;  // the good captures after the hash move
+    std::vector<Handed> last;      // what follows the quiet moves
   } cases[] = {
-      // A good capture as hash move: one good capture left (remaining 1).
-      {"good capture", kNxh4, {{3, kCxd5}, {10, kQxd5}}},
-      // A bad capture as hash move: it is not met again in phase 10.
-      {"bad capture", kQxd5, {{3, kCxd5}, {3, kNxh4}}},
-      // A quiet hash move: both good captures, the bad one, then the quiet
-      // moves without it.
-      {"quiet", kQd4, {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}}},
+      // A good capture as hash move: one good capture left.
+      {"good capture", kNxh4, {{kGoodCaptures, kCxd5}}, {{kRemaining, kQxd5}}},
+      // A losing capture as hash move: it is not met again at the end.
+      {"losing capture", kQxd5, {{kGoodCaptures, kCxd5}, {kGoodCaptures, kNxh4}}, {}},
+      // A quiet hash move: the quiet moves come without it.
+      {"quiet", kQd4, {{kGoodCaptures, kCxd5}, {kGoodCaptures, kNxh4}}, {{kRemaining, kQxd5}}},
   };
   for (const Case& c : cases) {
     int wtm = setup_fen_at_ply_1(kPositionA);
     game_search.hash_move[1] = c.hash;
-    std::vector<Handed> expected = concat({{1, c.hash}}, c.captures);
-    expected = concat(expected, in_phase(10, without(noncaptures_at(1, wtm), {c.hash})));
+    std::vector<Handed> expected = concat({{kHashMove, c.hash}}, c.captures);
+    expected = concat(expected, in_phase(kRemaining, without(noncaptures_at(1, wtm), {c.hash})));
+    expected = concat(expected, c.last);
     EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
   }
 }
@@ -186,12 +194,14 @@ TEST_F(Selection, HashMoveThatIsNotPlayableIsSkippedWithAMessage) {
   testing::internal::CaptureStdout();
   std::vector<Handed> out = drain_next_move(1, wtm);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad move from hash table, ply=1\n");
-  std::vector<Handed> expected = {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}};
-  expected = concat(expected, in_phase(10, noncaptures_at(1, wtm)));
+  std::vector<Handed> expected = {{kGoodCaptures, kCxd5}, {kGoodCaptures, kNxh4}};
+  expected = concat(expected, in_phase(kRemaining, noncaptures_at(1, wtm)));
+  expected = concat(expected, {{kRemaining, kQxd5}});
   EXPECT_EQ(out, expected);
 }
 
 TEST_F(Selection, KillersFollowTheGoodCapturesWhenPlayable) {
+  const std::vector<Handed> good = {{kGoodCaptures, kCxd5}, {kGoodCaptures, kNxh4}};
   struct Case {
     const char* label;
     Move hash, killer1, killer2;
@@ -202,13 +212,13 @@ TEST_F(Selection, KillersFollowTheGoodCapturesWhenPlayable) {
        0,
        kKe2,
        kNg5,
-       {{3, kCxd5}, {3, kNxh4}, {4, kKe2}, {5, kNg5}, {10, kQxd5}},
+       concat(good, {{kKiller1, kKe2}, {kKiller2, kNg5}}),
        {kKe2, kNg5}},
       {"only the second",
        0,
        make_move_word(B1, C3, KNIGHT),
        kNg5,
-       {{3, kCxd5}, {3, kNxh4}, {5, kNg5}, {10, kQxd5}},
+       concat(good, {{kKiller2, kNg5}}),
        {kNg5}},
       // Quiet words of the two capture squares: d5 and h4 are occupied, so
       // neither killer duplicates a capture.
@@ -216,14 +226,14 @@ TEST_F(Selection, KillersFollowTheGoodCapturesWhenPlayable) {
        0,
        make_move_word(D1, D5, QUEEN),
        make_move_word(F3, H4, KNIGHT),
-       {{3, kCxd5}, {3, kNxh4}, {10, kQxd5}},
+       good,
        {}},
       // A killer equal to the hash move is not handed out a second time.
       {"killer is the hash move",
        kKe2,
        kKe2,
        kNg5,
-       {{1, kKe2}, {3, kCxd5}, {3, kNxh4}, {5, kNg5}, {10, kQxd5}},
+       concat(concat({{kHashMove, kKe2}}, good), {{kKiller2, kNg5}}),
        {kKe2, kNg5}},
   };
   for (const Case& c : cases) {
@@ -232,61 +242,15 @@ TEST_F(Selection, KillersFollowTheGoodCapturesWhenPlayable) {
     game_search.killer_move1[1] = c.killer1;
     game_search.killer_move2[1] = c.killer2;
     std::vector<Handed> expected =
-        concat(c.before_quiet, in_phase(10, without(noncaptures_at(1, wtm), c.tried)));
+        concat(c.before_quiet, in_phase(kRemaining, without(noncaptures_at(1, wtm), c.tried)));
+    expected = concat(expected, {{kRemaining, kQxd5}});
     EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
   }
 }
 
-TEST_F(Selection, HistoryPicksAtMostFourQuietMoves) {
-  // White Ra1 Ke1, Black Ke8; no captures. White's quiet moves in
-  // generation order (highest destination first per piece, rook before
-  // king): Ra8 Ra7 Ra6 Ra5 Ra4 Ra3 Ra2 Rd1 Rc1 Rb1, Kf2 Ke2 Kd2 Kf1 Kd1.
-  const char* fen = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
-  auto R = [](int to) { return make_move_word(A1, to, ROOK); };
-  auto K = [](int to) { return make_move_word(E1, to, KING); };
-  const std::vector<Move> order = {R(A8), R(A7), R(A6), R(A5), R(A4), R(A3), R(A2), R(D1),
-                                   R(C1), R(B1), K(F2), K(E2), K(D2), K(F1), K(D1)};
-  struct Case {
-    const char* label;
-    std::vector<std::pair<Move, int>> history;
-    std::vector<Handed> by_history;
-  } cases[] = {
-      // Rb1 and Kd2 tie at 900: Rb1 comes first in the list. Ra5 500 and
-      // Ra8 100 follow; Rc1 at 50 would be the fifth and waits for phase 10;
-      // Ke2 at -5 is never picked by history.
-      {"five positive values",
-       {{R(B1), 900}, {K(D2), 900}, {R(A5), 500}, {R(A8), 100}, {R(C1), 50}, {K(E2), -5}},
-       {{8, R(B1)}, {9, K(D2)}, {9, R(A5)}, {9, R(A8)}}},
-      {"one positive value", {{R(A3), 7}}, {{8, R(A3)}}},
-      {"two positive values", {{K(F1), 1}, {R(A4), 2}}, {{8, R(A4)}, {9, K(F1)}}},
-      {"none positive", {{R(A3), 0}, {K(F2), -100}}, {}},
-  };
-  for (const Case& c : cases) {
-    int wtm = setup_fen_at_ply_1(fen);
-    std::memset(game_search.history_white, 0, sizeof game_search.history_white);
-    std::memset(game_search.history_black, 0, sizeof game_search.history_black);
-    for (auto [m, v] : c.history) game_search.history_white[m & 0xfff] = v;
-    // Black's table is not consulted with White to move.
-    game_search.history_black[R(D1) & 0xfff] = 100000;
-    std::vector<Move> picked;
-    for (const Handed& h : c.by_history) picked.push_back(h.move);
-    std::vector<Handed> expected = concat(c.by_history, in_phase(10, without(order, picked)));
-    EXPECT_EQ(drain_next_move(1, wtm), expected) << c.label;
-  }
-}
-
-// The modern order after the good captures and killers: the counter move,
-// the quiet moves by the modern history (ties in generation order), then
-// the losing captures.
-class ModernSelection : public Selection {
- protected:
-  void SetUp() override {
-    Selection::SetUp();
-    search_style = game_search.style = Style::modern;
-  }
-};
-
-TEST_F(ModernSelection, QuietMovesByHistoryTheCounterMoveFirstLosingCapturesLast) {
+// After the good captures and killers: the counter move, the quiet moves
+// by history (ties in generation order), then the losing captures.
+TEST_F(Selection, QuietMovesByHistoryTheCounterMoveFirstLosingCapturesLast) {
   const int wtm = setup_fen_at_ply_1(kPositionA);
   const Move previous = make_move_word(H8, G8, KING);
   game_search.current_move[0] = previous;
@@ -300,43 +264,12 @@ TEST_F(ModernSelection, QuietMovesByHistoryTheCounterMoveFirstLosingCapturesLast
   // Black's table is not consulted with White to move.
   game_search.modern_tables.history[0][last_quiet & 0xfff] = 9000;
   const std::vector<Move> first = {kQd4, kNg5, kKe2};
-  std::vector<Handed> expected = {{3, kCxd5}, {3, kNxh4}};
-  expected = concat(expected, in_phase(10, first));
-  expected = concat(expected, in_phase(10, without(quiets, {kQd4, kNg5, kKe2, last_quiet})));
-  expected = concat(expected, in_phase(10, {last_quiet, kQxd5}));
+  std::vector<Handed> expected = {{kGoodCaptures, kCxd5}, {kGoodCaptures, kNxh4}};
+  expected = concat(expected, in_phase(kRemaining, first));
+  expected =
+      concat(expected, in_phase(kRemaining, without(quiets, {kQd4, kNg5, kKe2, last_quiet})));
+  expected = concat(expected, in_phase(kRemaining, {last_quiet, kQxd5}));
   EXPECT_EQ(drain_next_move(1, wtm), expected);
-}
-
-TEST_F(Selection, HashAndKillersAreNotPickedAgainByHistory) {
-  int wtm = setup_fen_at_ply_1("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-  const Move ra2 = make_move_word(A1, A2, ROOK), kf1 = make_move_word(E1, F1, KING);
-  const Move kd2 = make_move_word(E1, D2, KING), rb1 = make_move_word(A1, B1, ROOK);
-  game_search.history_white[ra2 & 0xfff] = 5000;
-  game_search.history_white[kf1 & 0xfff] = 4000;
-  game_search.history_white[kd2 & 0xfff] = 3000;
-  game_search.history_white[rb1 & 0xfff] = 2000;
-  game_search.hash_move[1] = ra2;
-  game_search.killer_move1[1] = kf1;
-  game_search.killer_move2[1] = kd2;
-  std::vector<Handed> expected = {{1, ra2}, {4, kf1}, {5, kd2}, {8, rb1}};
-  expected = concat(expected, in_phase(10, without(noncaptures_at(1, wtm), {ra2, kf1, kd2, rb1})));
-  EXPECT_EQ(drain_next_move(1, wtm), expected);
-}
-
-TEST_F(Selection, BadPhaseValuesEndTheNode) {
-  setup_fen_at_ply_1(kPositionA);
-  game_search.move_list_end[1] = game_search.move_list_end[0];
-  game_search.next_status[1].phase = 7;  // an evasion phase
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(next_move(game_search, 1, 1), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "oops!  next_status.phase is bad! [normal 7]\n");
-
-  game_search.next_status[1].phase = 4;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(next_evasion(game_search, 1, 1), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "oops!  next_status.phase is bad! [evasion 4]\n");
 }
 
 TEST_F(Selection, EvasionsSortedWithTheHashMoveFirst) {
@@ -355,14 +288,17 @@ TEST_F(Selection, EvasionsSortedWithTheHashMoveFirst) {
     std::vector<Handed> expected;
     const char* message;
   } cases[] = {
-      {"no hash move", 0, {{10, kxd2}, {10, nxd2}, {10, kf1}}, ""},
-      {"hash move", kf1, {{1, kf1}, {10, kxd2}, {10, nxd2}}, ""},
-      {"capture as hash move", nxd2, {{1, nxd2}, {10, kxd2}, {10, kf1}}, ""},
+      {"no hash move", 0, {{kRemaining, kxd2}, {kRemaining, nxd2}, {kRemaining, kf1}}, ""},
+      {"hash move", kf1, {{kHashMove, kf1}, {kRemaining, kxd2}, {kRemaining, nxd2}}, ""},
+      {"capture as hash move",
+       nxd2,
+       {{kHashMove, nxd2}, {kRemaining, kxd2}, {kRemaining, kf1}},
+       ""},
       // Ke2 is a playable king step but leaves the king in check; only a
       // generated evasion is taken from the hash table in check.
       {"hash move that does not evade",
        make_move_word(E1, E2, KING),
-       {{10, kxd2}, {10, nxd2}, {10, kf1}},
+       {{kRemaining, kxd2}, {kRemaining, nxd2}, {kRemaining, kf1}},
        "bad move from hash table, ply=1\n"},
   };
   for (const Case& c : cases) {
@@ -416,19 +352,12 @@ TEST_F(Selection, EveryMoveExactlyOnceOverManyPositions) {
       const bool hash_is_a_move = std::find(moves.begin(), moves.end(), hash) != moves.end();
       if (hash_is_a_move) {
         hash_moves_taken++;
-        EXPECT_EQ(out[0], (Handed{1, hash})) << p.fen;
+        EXPECT_EQ(out[0], (Handed{kHashMove, hash})) << p.fen;
       } else {
-        EXPECT_NE(out[0].phase, 1) << p.fen;
+        EXPECT_NE(out[0].phase, kHashMove) << p.fen;
       }
-      // Phases never go back, and history picks at most four moves.
-      int by_history = 0;
-      for (size_t i = 0; i < out.size(); i++) {
-        if (i > 0) {
-          EXPECT_LE(out[i - 1].phase, out[i].phase);
-        }
-        by_history += out[i].phase == 8 || out[i].phase == 9;
-      }
-      EXPECT_LE(by_history, 4);
+      // Stages never go back.
+      for (size_t i = 1; i < out.size(); i++) EXPECT_LE(out[i - 1].phase, out[i].phase);
       if (foreign.size() < 400) foreign.push_back(moves[nodes % moves.size()]);
       if (foreign_quiet.size() < 400 && !quiet.empty())
         foreign_quiet.push_back(quiet[nodes % quiet.size()]);
