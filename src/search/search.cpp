@@ -1,5 +1,6 @@
 // What the searchers of both styles share at a node: the clock and input
-// check, terminal lines, the draw value, the pawn-push extension test, the
+// check, terminal lines and backed-up lines, the draw value, the pawn-push
+// extension test, the
 // mate tests and the check test for pruning.
 #include "search/search.h"
 
@@ -28,6 +29,16 @@ void record_terminal_line(SearchContext& c, int ply, LineSource source) {
   line.last_ply = uint8_t(ply - 1);
   line.source = source;
   line.iteration = uint8_t(c.iteration_depth);
+}
+
+void back_up_line(SearchContext& c, int ply) {
+  const PvLine& child = c.pv[ply + 1];
+  PvLine& line = c.pv[ply];
+  for (int i = ply; i <= child.last_ply; i++) line.moves[i] = child.moves[i];
+  line.source = child.source;
+  line.last_ply = child.last_ply;
+  line.iteration = child.iteration;
+  line.moves[ply - 1] = c.current_move[ply - 1];
 }
 
 bool pawn_push_extends(SearchContext& c, Move move, int wtm) {

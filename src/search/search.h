@@ -1,5 +1,6 @@
 // What the searchers of both styles share at a node: the clock and input
-// check, terminal lines, draw values, extension and mate tests.
+// check, terminal lines and the backing up of lines, draw values,
+// extension and mate tests.
 #pragma once
 
 #include "core/position.h"
@@ -20,6 +21,10 @@ bool node_clock_check(SearchContext& c, int ply);
 
 // A one-move line at ply: the move that led there, nothing below it.
 void record_terminal_line(SearchContext& c, int ply, LineSource source);
+
+// Copies the line of the child at ply + 1 into pv[ply] with the move that
+// led to this node (pv[ply].moves[ply - 1] = current_move[ply - 1]).
+void back_up_line(SearchContext& c, int ply);
 
 // The kings of side wtm and of its opponent.
 inline int own_king(const Position& p, int wtm) { return wtm ? p.white_king : p.black_king; }

@@ -12,7 +12,7 @@
 #include "moves/make_move.h"
 #include "moves/movegen.h"
 #include "search/next_move.h"
-#include "search/quiesce.h"
+#include "search/search.h"
 #include "search/search_state.h"
 
 namespace classic {

@@ -18,7 +18,6 @@
 #include "search/classic/quiesce.h"
 #include "search/hash.h"
 #include "search/next_move.h"
-#include "search/quiesce.h"
 #include "search/report.h"
 #include "search/search.h"
 #include "search/search_state.h"

@@ -11,7 +11,7 @@
 #include "moves/movegen.h"
 #include "search/modern/correction.h"
 #include "search/next_move.h"
-#include "search/quiesce.h"
+#include "search/search.h"
 #include "search/search_state.h"
 
 namespace modern {

@@ -17,7 +17,6 @@
 #include "search/modern/quiesce.h"
 #include "search/modern/reductions.h"
 #include "search/next_move.h"
-#include "search/quiesce.h"
 #include "search/report.h"
 #include "search/search.h"
 #include "search/search_state.h"
