@@ -1,7 +1,6 @@
 // What the searchers of both styles share at a node: the clock and input
 // check, terminal lines and backed-up lines, the draw value, the pawn-push
-// extension test, the
-// mate tests and the check test for pruning.
+// extension test, the mate tests and the check test for pruning.
 #include "search/search.h"
 
 #include "core/position.h"
