@@ -37,8 +37,16 @@ struct Params {
   int null_eval_plies = 3;
 
   // Internal iterative reduction: a ply less without a hash move, from
-  // iir_min_depth.
+  // iir_min_depth. Internal deepening on the root's window: a search
+  // iid_reduction shallower finds the hash move.
   int iir_min_depth = 4 * PLY;
+  int iid_reduction = 2 * PLY;
+
+  // Extensions: the only reply gets one_reply_extension sixtieths; at two
+  // to three plies a move that leaves the evaluation near_leaf_margin below
+  // alpha is searched a ply less.
+  int one_reply_extension = 45;
+  int near_leaf_margin = 500;
 
   // Pruning before a move is made, up to shallow_depth: late quiet moves
   // beyond lmp_base + d^2 (half that when not improving) up to

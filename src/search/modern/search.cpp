@@ -138,7 +138,7 @@ int null_move_value(SearchContext& c, const Node& n) {
 bool internal_deepening(SearchContext& c, const Node& n) {
   const int ply = n.ply, wtm = n.wtm;
   c.current_move[ply] = 0;
-  const int d = n.depth - 2 * PLY;
+  const int d = n.depth - params.iid_reduction;
   auto shallow = [&](int a, int b) {
     return d < PLY ? quiesce(c, a, b, wtm, ply) : search_node(c, a, b, wtm, d, ply, true);
   };
@@ -306,9 +306,10 @@ int search_moves(SearchContext& c, Node& n, int* searched, bool* ended) {
     // alpha is searched a ply less.
     if (n.depth >= 2 * PLY && n.depth < 3 * PLY && !c.in_check[ply] && ext == kNoExtension &&
         ply <= c.iteration_depth) {
-      const int e =
-          evaluate(c.position, c.evaluation, ply + 1, 1 - wtm, -n.beta - 501, 501 - n.alpha);
-      if (500 - e < n.alpha) ext = -2 * PLY;
+      const int margin = params.near_leaf_margin;
+      const int e = evaluate(c.position, c.evaluation, ply + 1, 1 - wtm, -n.beta - margin - 1,
+                             margin + 1 - n.alpha);
+      if (margin - e < n.alpha) ext = kNoExtension - PLY;
     }
 
     int v;
@@ -316,7 +317,7 @@ int search_moves(SearchContext& c, Node& n, int* searched, bool* ended) {
       // The only reply gets most of a ply.
       if (c.move_list_end[ply] - c.move_list_end[ply - 1] == 1) {
         c.one_reply_extensions++;
-        if (ext < 0) ext += 45;
+        if (ext < 0) ext += params.one_reply_extension;
       }
       v = child(c, n.alpha, n.beta, wtm, n.depth + ext, ply, !n.cut_node);
     } else {
@@ -420,7 +421,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   if (!n.pv_node && c.hash_move[ply] == 0 && depth >= params.iir_min_depth) n.depth -= PLY;
 
   c.next_status[ply].phase = kHashMove;
-  if (c.hash_move[ply] == 0 && n.depth > 2 * PLY && on_root_window(c, n) &&
+  if (c.hash_move[ply] == 0 && n.depth > params.iid_reduction && on_root_window(c, n) &&
       !internal_deepening(c, n))
     return 0;
 
