@@ -1,6 +1,7 @@
 // The bench positions and their searches.
 #include "tools/bench.h"
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -96,7 +97,8 @@ uint64_t run_bench(int depth, int threads) {
   tb_path = "/nonexistent/vorlan-bench";
 
   uint64_t total = 0;
-  int elapsed = 0;
+  // Microseconds of search: the clock's hundredths are too coarse for a rate.
+  long long elapsed = 0;
   int number = 0;
   for (const char* fen : kBenchPositions) {
     number++;
@@ -117,9 +119,11 @@ uint64_t run_bench(int depth, int threads) {
     move_number = full_move;
     game_search.opponent_last_move = 0;
     clear_hash_tables(transposition_table);
-    const int begin = read_clock();
+    const auto begin = std::chrono::steady_clock::now();
     const int value = iterate(game_search, wtm, SEARCH_MOVE);
-    elapsed += read_clock() - begin;
+    elapsed += std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - begin)
+                   .count();
     total += game_search.nodes_searched;
     const Move best = game_search.pv[1].last_ply ? game_search.pv[1].moves[1] : 0;
     verbosity = saved.shown;
@@ -128,9 +132,11 @@ uint64_t run_bench(int depth, int threads) {
                   best ? output_move(position, best, 0, wtm) : "-", score_text(value));
   }
   const unsigned long long rate =
-      elapsed > 0 ? total * 100 / static_cast<unsigned long long>(elapsed) : total;
+      elapsed > 0 ? static_cast<unsigned long long>(double(total) * 1e6 / double(elapsed)) : total;
   console_print(0, "bench: %llu nodes, %llu nodes/s\n", static_cast<unsigned long long>(total),
                 rate);
+  // The last line in the form distributed test clients read.
+  console_print(0, "%llu nodes %llu nps\n", static_cast<unsigned long long>(total), rate);
 
   search_settings.search_depth = saved.depth;
   time_control.search_time_limit = saved.time;

@@ -40,6 +40,16 @@ TEST(Bench, TheSignatureDependsOnNothingButTheProgram) {
   const long long n = signature(command_line.output);
   ASSERT_GT(n, 0) << command_line.output;
   EXPECT_EQ(sum_of_positions(command_line.output), n) << command_line.output;
+  // The last line gives the count and the rate again in the form that
+  // distributed test clients read.
+  const std::regex last("\n([0-9]+) nodes ([0-9]+) nps\n$");
+  std::smatch tail;
+  ASSERT_TRUE(std::regex_search(command_line.output, tail, last)) << command_line.output;
+  EXPECT_EQ(std::stoll(tail[1]), n);
+  const std::regex rate("bench: [0-9]+ nodes, ([0-9]+) nodes/s\n");
+  std::smatch rate_line;
+  ASSERT_TRUE(std::regex_search(command_line.output, rate_line, rate));
+  EXPECT_EQ(tail[2], rate_line[1]);
   // The program ends after the bench: the start-up file is not read.
   EXPECT_EQ(command_line.output.find("White(1)"), std::string::npos) << command_line.output;
 
