@@ -28,6 +28,7 @@
 #include "core/position.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
+#include "eval/pawn_hash.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "game/startup.h"
@@ -560,6 +561,13 @@ void setoption_command(const std::string& line) {
           "info string Hash %lld is more than this machine can give (at most %lld): the size "
           "stays",
           mb, table_size_limit() >> 20);
+  } else if (name == "clear hash") {
+    // Every table of remembered search and evaluation results, nothing of
+    // the game.
+    clear_hash_tables(transposition_table);
+    clear_pawn_table(pawn_hash);
+    clear_piece_cache(game_piece_cache);
+    evaluation.pawn_results_valid = 0;
   } else if (name == "ponder") {
     // The client decides when the engine ponders ("go ponder").
   } else if (name == "ownbook") {
@@ -624,6 +632,7 @@ void carry_out(const std::string& line, bool search = true) {
     // The default is the size of the modern style's tables.
     send("option name Hash type spin default %lld min 1 max %lld",
          hash_table_bytes(MODERN_HASH_BYTES) >> 20, table_size_limit() >> 20);
+    send("option name Clear Hash type button");
     send("option name Ponder type check default true");
     send("option name OwnBook type check default true");
     send("option name BookPath type string default %s", book_path.c_str());

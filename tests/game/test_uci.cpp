@@ -122,6 +122,29 @@ TEST_F(UciOptions, HashSetsTheTablesOrSaysWhyNot) {
             std::string::npos);
 }
 
+// Clear Hash empties the transposition and pawn tables, with or without a
+// value, and keeps their sizes.
+TEST_F(UciOptions, ClearHashEmptiesTheTables) {
+  EXPECT_NE(answer_to("uci").find("option name Clear Hash type button\n"), std::string::npos);
+  for (const char* line : {"setoption name Clear Hash", "setoption name clear  hash value x"}) {
+    SCOPED_TRACE(line);
+    const long long entries = transposition_table.hash_entries;
+    constexpr uint64_t kKey = 0x123456789abcdef0ULL;
+    const HashEntry entry = {(uint64_t{100 + MATE} << 21) | (uint64_t{HASH_EXACT} << 59),
+                             (kKey >> 16) | (uint64_t{5 * PLY} << 48)};
+    put_depth_preferred_entry(transposition_table, 1, kKey, entry);
+    HashEntry found;
+    ASSERT_TRUE(find_hash_entry(transposition_table, 1, kKey, &found));
+    pawn_hash.table[3].word[0] = 77;
+    evaluation.pawn_results_valid = 1;
+    EXPECT_EQ(answer_to(line), "");
+    EXPECT_FALSE(find_hash_entry(transposition_table, 1, kKey, &found));
+    EXPECT_EQ(pawn_hash.table[3].word[0], 0u);
+    EXPECT_EQ(evaluation.pawn_results_valid, 0);
+    EXPECT_EQ(transposition_table.hash_entries, entries);
+  }
+}
+
 // Names of several words and values in runs of blanks; an empty value is a
 // value, and a value nothing can read changes nothing.
 TEST_F(UciOptions, NamesAndValuesApartByRunsOfBlanks) {
