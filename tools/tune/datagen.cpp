@@ -225,10 +225,7 @@ bool open_data_file(Output& out, long long file_index, bool fresh) {
 bool write_game(Output& out, const Options& o, const PlayedGame& played) {
   Progress& p = out.progress;
   const long long file_index = p.games / o.file_games;
-  if (file_index != out.data_index) {
-    if (!open_data_file(out, file_index, true)) return false;
-    p.file_records = 0;
-  }
+  if (file_index != out.data_index && !open_data_file(out, file_index, true)) return false;
   std::vector<uint8_t> bytes(played.records.size() * NET_DATA_RECORD_BYTES);
   for (size_t i = 0; i < played.records.size(); i++)
     if (!encode_net_data(played.records[i], bytes.data() + i * NET_DATA_RECORD_BYTES)) return false;
@@ -249,6 +246,7 @@ bool write_game(Output& out, const Options& o, const PlayedGame& played) {
   if (p.games % o.file_games == 0) {
     out.data.reset();
     out.data_index = -1;
+    p.file_records = 0;
   }
   return write_progress(out.dir, p);
 }
@@ -314,7 +312,7 @@ bool open_output(Output& out, const Options& o) {
   out.pgn = open_file(pgn_path.c_str(), "ab");
   const long long file_index = p.games / o.file_games;
   const std::string path = data_file(dir, file_index);
-  if (p.file_records > 0 || p.games % o.file_games != 0) {
+  if (p.games % o.file_games != 0) {
     const long long size = static_cast<long long>(NET_DATA_HEADER_BYTES) +
                            p.file_records * static_cast<long long>(NET_DATA_RECORD_BYTES);
     if (!cut_to(path, size, "data file") || !open_data_file(out, file_index, false)) return false;
