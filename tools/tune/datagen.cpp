@@ -56,8 +56,6 @@ constexpr int NO_GAME_LIMIT = 1000000000;
 // Positions whose search sees more than 10 pawns (a mate, or a game long
 // decided) are left out.
 constexpr int KEEP_SCORE = 10000;
-constexpr long long TABLE_BYTES = 4LL << 20;
-constexpr long long PAWN_TABLE_BYTES = 256LL << 10;
 
 struct Options {
   int games = NO_GAME_LIMIT;
@@ -381,24 +379,15 @@ int datagen_main(int argc, char** argv) {
     return 0;
   }
 
-  // The standard start, the first occurrence of itself.
-  for (PositionStatus& s : position.position_status) s = {};
-  reset_repetition_lists(position);
-  set_standard_position(position.position_status[0]);
-  append_repetition_key(position, 1, position.hash_key);
-  const Position start = position;
+  const Position start = self_play_start();
   const Evaluation evaluation_template = evaluation;
 
   const long long left = o.games - first_game;
   const int threads = o.threads < left ? o.threads : int(left);
-  std::vector<std::unique_ptr<Engine>> engines;
-  for (int i = 0; i < threads; i++) {
-    auto e = make_engine(TABLE_BYTES, PAWN_TABLE_BYTES);
-    if (!e) {
-      std::fprintf(stderr, "vorlan-tune data: out of memory\n");
-      return 1;
-    }
-    engines.push_back(std::move(e));
+  const std::vector<std::unique_ptr<Engine>> engines = make_self_play_engines(threads);
+  if (engines.empty()) {
+    std::fprintf(stderr, "vorlan-tune data: out of memory\n");
+    return 1;
   }
 
   std::fprintf(stderr,

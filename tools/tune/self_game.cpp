@@ -26,6 +26,9 @@ constexpr int DRAW_SCORE = 100;      // within 0.1 pawn ...
 constexpr int DRAW_PLIES = 12;       // ... for this many plies in a row ...
 constexpr int DRAW_FROM_PLY = 80;    // ... from this ply on
 
+constexpr long long TABLE_BYTES = 4LL << 20;
+constexpr long long PAWN_TABLE_BYTES = 256LL << 10;
+
 // splitmix64: small, and the same on every platform.
 struct Random {
   uint64_t state;
@@ -100,6 +103,24 @@ GameEnd game_end(Position& p, int wtm) {
       break;
   }
   return no_mating_material(p) ? GAME_NO_MATING_MATERIAL : GAME_GOES_ON;
+}
+
+Position self_play_start() {
+  for (PositionStatus& s : position.position_status) s = {};
+  reset_repetition_lists(position);
+  set_standard_position(position.position_status[0]);
+  append_repetition_key(position, 1, position.hash_key);
+  return position;
+}
+
+std::vector<std::unique_ptr<Engine>> make_self_play_engines(int n) {
+  std::vector<std::unique_ptr<Engine>> engines;
+  for (int i = 0; i < n; i++) {
+    auto e = make_engine(TABLE_BYTES, PAWN_TABLE_BYTES);
+    if (!e) return {};
+    engines.push_back(std::move(e));
+  }
+  return engines;
 }
 
 bool play_game(Engine& e, const GameRules& o, const Position& start,

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/position.h"
 #include "eval/eval_state.h"
@@ -59,6 +61,14 @@ struct SearchedMove {
   Move move;
 };
 using MoveObserver = std::function<void(const SearchedMove&)>;
+
+// The standard start as a game's first position, its first occurrence
+// recorded; set up in the global game position.
+Position self_play_start();
+
+// n searchers with the self-play games' table sizes; empty when memory is
+// short.
+std::vector<std::unique_ptr<Engine>> make_self_play_engines(int n);
 
 // Plays game index from start (the standard start, its first occurrence
 // recorded) with fresh tables and evaluation_template. False, with a

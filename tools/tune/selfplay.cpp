@@ -59,9 +59,6 @@ struct Options {
 constexpr int QUIET_AFTER_OPENING = 8;
 constexpr int DECIDED_SCORE = 20000;
 
-constexpr long long TABLE_BYTES = 4LL << 20;
-constexpr long long PAWN_TABLE_BYTES = 256LL << 10;
-
 // A game and the FENs of its quiet positions.
 struct PlayedGame {
   GameRecord game;
@@ -155,23 +152,14 @@ int selfplay_main(int argc, char** argv) {
     return 1;
   }
 
-  // The standard start, the first occurrence of itself.
-  for (PositionStatus& s : position.position_status) s = {};
-  reset_repetition_lists(position);
-  set_standard_position(position.position_status[0]);
-  append_repetition_key(position, 1, position.hash_key);
-  const Position start = position;
+  const Position start = self_play_start();
   const Evaluation evaluation_template = evaluation;
 
   const int threads = o.threads < o.games ? o.threads : o.games;
-  std::vector<std::unique_ptr<Engine>> engines;
-  for (int i = 0; i < threads; i++) {
-    auto e = make_engine(TABLE_BYTES, PAWN_TABLE_BYTES);
-    if (!e) {
-      std::fprintf(stderr, "vorlan-tune play: out of memory\n");
-      return 1;
-    }
-    engines.push_back(std::move(e));
+  const std::vector<std::unique_ptr<Engine>> engines = make_self_play_engines(threads);
+  if (engines.empty()) {
+    std::fprintf(stderr, "vorlan-tune play: out of memory\n");
+    return 1;
   }
 
   std::fprintf(stderr,
