@@ -1,8 +1,9 @@
 #!/bin/sh
 # Training positions for the network evaluation: self-play games of the
 # current build by `vorlan-tune data` at 5000 nodes a move, into DIR
-# (default build/net-data): DIR/data-NNNN.vdata (2000 games a file),
-# DIR/games.pgn and DIR/progress.txt. About 60 positions a game.
+# (default build/net-data): DIR/data-NNNN.vdata (10000 games a file, about
+# 60 positions a game), DIR/games.pgn, DIR/progress.txt and DIR/build.txt
+# (the commit that started the set).
 # Stopped at any point (Ctrl-C, a killed process), the same command resumes
 # after the last complete game and the files end as one run's would.
 # Builds vorlan-tune in build/release (Release) first.
@@ -18,7 +19,7 @@ threads="${3:-$((cores > 1 ? cores - 1 : 1))}"
 seed="${4:-1}"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
 cmake --build build/release --target vorlan-tune --parallel 4 >/dev/null
-build=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+build=$(git describe --always --dirty 2>/dev/null || echo unknown)
 mkdir -p "$dir"
 # Games depend on the build: a set resumed with another one is no longer
 # one run's.

@@ -44,7 +44,7 @@ const char kUsage[] =
     "  -nodes N         nodes a move, varied by 25% either way (default 5000)\n"
     "  -random-plies N  random opening plies, varied by 2 either way (default 8)\n"
     "  -seed S          seed of the openings and node limits (default 1)\n"
-    "  -file-games N    games a data file (default 2000)\n"
+    "  -file-games N    games a data file (default 10000)\n"
     "  -o DIR           writes DIR/data-NNNN.vdata, DIR/games.pgn and\n"
     "                   DIR/progress.txt (default .)\n"
     "  -check FILE      checks a data file and prints its counts (repeatable)\n"
@@ -62,7 +62,7 @@ struct Options {
   double hours = 0;
   int threads = 1;
   GameRules rules;
-  int file_games = 2000;
+  int file_games = 10000;
   std::string out_dir = ".";
   std::vector<std::string> check;
 };
