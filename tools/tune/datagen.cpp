@@ -249,7 +249,8 @@ bool write_game(Output& out, const Options& o, const PlayedGame& played) {
   return write_progress(out.dir, p);
 }
 
-void finish_game(Output& out, const Options& o, PlayedGame&& finished) {
+// False once a write has failed.
+bool finish_game(Output& out, const Options& o, PlayedGame&& finished) {
   std::lock_guard<std::mutex> lock(out.mutex);
   out.pending.emplace(finished.game.index, std::move(finished));
   while (!out.failed && !out.pending.empty() && out.pending.begin()->first == out.progress.games) {
@@ -259,6 +260,7 @@ void finish_game(Output& out, const Options& o, PlayedGame&& finished) {
     }
     out.pending.erase(out.pending.begin());
   }
+  return !out.failed;
 }
 
 // Opens DIR for writing: resumes from its progress file, cutting off what
@@ -419,8 +421,7 @@ int datagen_main(int argc, char** argv) {
           failed.store(true);
           break;
         }
-        finish_game(out, o, std::move(g));
-        if (out.failed) failed.store(true);
+        if (!finish_game(out, o, std::move(g))) failed.store(true);
       }
       running.fetch_sub(1);
     });
