@@ -335,10 +335,17 @@ void report_progress(Output& out, const Options& o, long long first_game, long l
   }
   const double games_done = double(p.games - first_game);
   const double rate = seconds > 0 ? double(p.positions - first_positions) / seconds : 0.0;
+  // The end: the games left at this run's pace, or the hours' limit if
+  // that comes first.
+  double left = -1;
+  if (o.games != NO_GAME_LIMIT && games_done > 0)
+    left = double(o.games - p.games) * seconds / games_done;
+  if (o.hours > 0 && (left < 0 || o.hours * 3600 - seconds < left)) left = o.hours * 3600 - seconds;
   char estimate[64] = "";
-  if (o.games != NO_GAME_LIMIT && games_done > 0 && p.games < o.games) {
-    const long long left = static_cast<long long>(double(o.games - p.games) * seconds / games_done);
-    std::snprintf(estimate, sizeof estimate, "  end in %lldh%02lldm", left / 3600, left / 60 % 60);
+  if (left >= 0) {
+    const long long l = static_cast<long long>(left);
+    std::snprintf(estimate, sizeof estimate, "  end in %lldh%02lldm%02llds", l / 3600, l / 60 % 60,
+                  l % 60);
   }
   const long long s = static_cast<long long>(seconds);
   std::fprintf(stderr,
