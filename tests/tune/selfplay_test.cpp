@@ -20,15 +20,9 @@
 #include "moves/make_move.h"
 #include "moves/notation.h"
 #include "support/clean_state.h"
+#include "tune/pgn_games.h"
 
 namespace {
-
-std::vector<std::string> words_of(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
 
 // Sets up a standard FEN in the game position; returns the side to move.
 int set_up(const std::string& fen, int* full_move = nullptr) {
@@ -127,39 +121,6 @@ TEST_F(SelfPlay, ThirdOccurrenceIsARepetition) {
   EXPECT_EQ(game_end(position, wtm), GAME_GOES_ON);
   wtm = play({"Nf3", "Nf6", "Ng1", "Ng8"}, wtm);
   EXPECT_EQ(game_end(position, wtm), GAME_REPETITION);
-}
-
-struct PgnGame {
-  std::string result;             // of the Result tag
-  std::string closing;            // the result token closing the moves
-  std::vector<std::string> sans;  // the moves
-};
-
-std::vector<PgnGame> read_pgn(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<PgnGame> games;
-  bool comment = false;  // a comment may go on over lines
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("[Result \"", 0) == 0) {
-      games.push_back({});
-      games.back().result = line.substr(9, line.size() - 11);
-      continue;
-    }
-    if (line.empty() || line[0] == '[' || games.empty()) continue;
-    for (const std::string& w : words_of(line)) {
-      if (w.front() == '{') comment = true;
-      if (comment) {
-        if (w.back() == '}') comment = false;
-        continue;
-      }
-      if (w == "1-0" || w == "0-1" || w == "1/2-1/2") {
-        games.back().closing = w;
-      } else if (w.back() != '.') {
-        games.back().sans.push_back(w);
-      }
-    }
-  }
-  return games;
 }
 
 TEST_F(SelfPlay, TinyRunWritesGamesAndTheirPositions) {
