@@ -1,0 +1,39 @@
+// A training run's settings and where it stands, and its checkpoint file:
+// the settings, the epochs done, the RNG, the data's digest, the weights and
+// Adam's moments, with a checksum.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "train_net.h"
+
+// What decides a run's result (besides the data and the thread count).
+struct TrainSettings {
+  int hidden = 256;
+  LossSettings loss;
+  double lr = 0.001;
+  double lr_drop = 0.1;  // the rate's factor from drop_epoch on
+  int drop_epoch = 0;    // epochs counted from 0
+  int batch = 16384;
+  int epochs = 20;
+  double holdout = 2;  // percent of the records, the last ones
+  uint64_t seed = 1;
+};
+
+// Where a run stands after its last whole epoch.
+struct TrainState {
+  TrainSettings settings;
+  FloatNet net;
+  AdamMoments adam;
+  int epoch = 0;  // epochs done
+  uint64_t rng = 0;
+  int64_t data_records = 0;
+  uint64_t data_digest = 0;
+};
+
+std::vector<uint8_t> checkpoint_bytes(const TrainState& state);
+// False, with the reason, when the bytes are no whole checkpoint.
+bool read_checkpoint(const std::vector<uint8_t>& bytes, TrainState& state, std::string* why);
+bool load_checkpoint(const std::string& path, TrainState& state, std::string* why);
