@@ -552,6 +552,8 @@ TEST_F(Train, ResumedRunEndsWithTheWeightsOfOneNeverStopped) {
     EXPECT_EQ(std::memcmp(resumed.adam.second.data(), straight.adam.second.data(),
                           4 * straight.adam.second.size()),
               0);
+    EXPECT_EQ(resumed.best_epoch, straight.best_epoch);
+    EXPECT_EQ(resumed.best.weights, straight.best.weights);
   }
   // Other data are refused.
   TrainState state;
@@ -572,6 +574,9 @@ TEST(TrainCheckpoint, RoundTripAndDamage) {
   state.adam.steps = 77;
   state.adam.first[5] = 0.5f;
   state.adam.second[9] = 0.25f;
+  state.best.weights[11] = 1.5f;
+  state.best_epoch = 2;
+  state.best_loss = 0.125;
   const std::vector<uint8_t> bytes = checkpoint_bytes(state);
   TrainState back;
   std::string why;
@@ -583,6 +588,9 @@ TEST(TrainCheckpoint, RoundTripAndDamage) {
   EXPECT_EQ(back.settings.loss.lambda, 0.25);
   EXPECT_EQ(back.net.weights, state.net.weights);
   EXPECT_EQ(back.adam.first[5], 0.5f);
+  EXPECT_EQ(back.best.weights, state.best.weights);
+  EXPECT_EQ(back.best_epoch, 2);
+  EXPECT_EQ(back.best_loss, 0.125);
 
   std::vector<uint8_t> damaged = bytes;
   damaged[bytes.size() / 2] ^= 0x40;
@@ -624,7 +632,9 @@ TEST_F(Train, CommandTrainsResumesAndExports) {
   ASSERT_TRUE(load_checkpoint(ckpt, state, &why)) << why;
   EXPECT_EQ(state.epoch, 3);
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(export_net_bytes(state.net, int(state.settings.loss.eval_scale), bytes, &why));
+  // The net of the epoch with the lowest held-out loss.
+  ASSERT_GE(state.best_epoch, 1);
+  ASSERT_TRUE(export_net_bytes(state.best, int(state.settings.loss.eval_scale), bytes, &why));
   EXPECT_EQ(file_bytes(net), bytes);
   ASSERT_EQ(run({"-export-only", "-checkpoint", ckpt, "-export", again}), 0);
   EXPECT_EQ(file_bytes(again), bytes);

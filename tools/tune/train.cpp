@@ -46,6 +46,7 @@ TrainState start_training(const TrainSettings& settings, const std::vector<Packe
   state.net = initial_net(settings.hidden, settings.seed);
   state.adam.first.assign(state.net.weights.size(), 0.0f);
   state.adam.second.assign(state.net.weights.size(), 0.0f);
+  state.best = state.net;
   state.rng = settings.seed ^ 0x5851f42d4c957f2dull;
   state.data_records = int64_t(records.size());
   state.data_digest = records_digest(records);
@@ -157,18 +158,24 @@ bool run_training(const std::vector<PackedRecord>& records, TrainState& state, c
     const double held_loss =
         mean_loss(records, n_train, records.size(), state.net, settings.loss, threads);
     state.epoch++;
+    if (held == 0 || state.best_epoch == 0 || held_loss < state.best_loss) {
+      state.best = state.net;
+      state.best_epoch = state.epoch;
+      state.best_loss = held_loss;
+    }
     if (!run.quiet) {
       char text[160];
       progress(text, sizeof text);
-      std::printf("epoch %d/%d: training loss %.6f, held-out loss %.6f, rate %g; %s\n", state.epoch,
-                  settings.epochs, epoch_loss / double(n_train), held_loss, lr, text);
+      std::printf("epoch %d/%d: training loss %.6f, held-out loss %.6f%s, rate %g; %s\n",
+                  state.epoch, settings.epochs, epoch_loss / double(n_train), held_loss,
+                  state.best_epoch == state.epoch ? " (best)" : "", lr, text);
       std::fflush(stdout);
     }
     if (!run.checkpoint.empty() &&
         !write_file_atomically(run.checkpoint, checkpoint_bytes(state), why))
       return false;
     if (!run.export_path.empty() &&
-        !export_to(state.net, int(std::lround(settings.loss.eval_scale)), run.export_path, why))
+        !export_to(state.best, int(std::lround(settings.loss.eval_scale)), run.export_path, why))
       return false;
   }
   return true;
@@ -195,7 +202,8 @@ const char kUsage[] =
     "  -report N         a progress line every N batches (default 200)\n"
     "  -checkpoint FILE  written after each epoch\n"
     "  -resume           continue from -checkpoint with its settings (-epochs may extend it)\n"
-    "  -export FILE      the quantised net (.vnet), written after each epoch\n"
+    "  -export FILE      the quantised net (.vnet) of the epoch with the lowest held-out\n"
+    "                    loss so far, written after each epoch\n"
     "  -export-only      write -export from -checkpoint and stop\n"
     "A run depends only on its data, its options and the thread count: a run\n"
     "resumed from a checkpoint ends with the weights of one never stopped.\n";
@@ -260,12 +268,12 @@ int train_main(int argc, char** argv) {
     if (epochs > 0) state.settings.epochs = epochs;
   }
   if (export_only) {
-    if (!export_to(state.net, int(std::lround(state.settings.loss.eval_scale)), run.export_path,
+    if (!export_to(state.best, int(std::lround(state.settings.loss.eval_scale)), run.export_path,
                    &why)) {
       std::fprintf(stderr, "%s\n", why.c_str());
       return 1;
     }
-    std::printf("exported the net of epoch %d to %s\n", state.epoch, run.export_path.c_str());
+    std::printf("exported the net of epoch %d to %s\n", state.best_epoch, run.export_path.c_str());
     return 0;
   }
 
@@ -299,11 +307,12 @@ int train_main(int argc, char** argv) {
   const int first_epoch = state.epoch;
   if (!run_training(records, state, run, &why) ||
       (state.epoch == first_epoch && !run.export_path.empty() &&
-       !export_to(state.net, int(std::lround(s.loss.eval_scale)), run.export_path, &why))) {
+       !export_to(state.best, int(std::lround(s.loss.eval_scale)), run.export_path, &why))) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }
   if (!run.export_path.empty())
-    std::printf("exported the net of epoch %d to %s\n", state.epoch, run.export_path.c_str());
+    std::printf("exported the net of epoch %d (held-out loss %.6f) to %s\n", state.best_epoch,
+                state.best_loss, run.export_path.c_str());
   return 0;
 }

@@ -19,7 +19,7 @@ struct TrainRun {
   int threads = 1;
   int report_every = 0;     // batches between progress lines within an epoch; 0 none
   std::string checkpoint;   // written after each epoch when not empty
-  std::string export_path;  // the net of each epoch, when not empty
+  std::string export_path;  // the best net so far after each epoch, when not empty
   bool quiet = false;       // no progress lines
 };
 

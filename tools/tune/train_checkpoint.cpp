@@ -1,7 +1,7 @@
 // The checkpoint file of a training run, little-endian throughout:
-// "VORLCKP1", version, the settings, the state, the three float arrays
-// (weights, Adam's first and second moments) and an FNV-1a checksum of all
-// that comes before it.
+// "VORLCKP1", version, the settings, the state, the float arrays (weights,
+// Adam's first and second moments), the best epoch with its loss and its
+// weights, and an FNV-1a checksum of all that comes before it.
 #include "train_checkpoint.h"
 
 #include <bit>
@@ -84,6 +84,9 @@ std::vector<uint8_t> checkpoint_bytes(const TrainState& state) {
   w.floats(state.net.weights);
   w.floats(state.adam.first);
   w.floats(state.adam.second);
+  w.u32(uint32_t(state.best_epoch));
+  w.real(state.best_loss);
+  w.floats(state.best.weights);
   w.u32(fnv1a32(bytes.data(), bytes.size()));
   return bytes;
 }
@@ -124,6 +127,10 @@ bool read_checkpoint(const std::vector<uint8_t>& bytes, TrainState& state, std::
   r.floats(s.net.weights, net_size(h));
   r.floats(s.adam.first, net_size(h));
   r.floats(s.adam.second, net_size(h));
+  s.best_epoch = int(r.u32());
+  s.best_loss = r.real();
+  s.best.hidden = h;
+  r.floats(s.best.weights, net_size(h));
   const size_t summed = r.at;
   const uint32_t checksum = r.u32();
   if (r.bad || r.at != bytes.size() || checksum != fnv1a32(bytes.data(), summed)) {

@@ -1,6 +1,6 @@
 // A training run's settings and where it stands, and its checkpoint file:
-// the settings, the epochs done, the RNG, the data's digest, the weights and
-// Adam's moments, with a checksum.
+// the settings, the epochs done, the RNG, the data's digest, the weights,
+// Adam's moments and the best epoch's weights, with a checksum.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,11 @@ struct TrainState {
   FloatNet net;
   AdamMoments adam;
   int epoch = 0;  // epochs done
+  // The net of the epoch with the lowest held-out loss (the last epoch's
+  // when nothing is held out): the one exported.
+  FloatNet best;
+  int best_epoch = 0;
+  double best_loss = 0;
   uint64_t rng = 0;
   int64_t data_records = 0;
   uint64_t data_digest = 0;
