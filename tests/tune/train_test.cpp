@@ -484,12 +484,16 @@ TEST_F(Train, ExportedNetScoresAsTheFloatNetWithinItsRounding) {
     const double q = i < net_w2(h) ? 255.0 : 64.0;
     return std::round(double(w[i]) * q) / q - double(w[i]);
   };
-  double largest_score = 0, largest_bound = 0;
+  double largest_score = 0, largest_bound = 0, loss_bound = 0;
+  std::vector<PackedRecord> sampled;
   for (size_t k = 0; k < positions.size(); k += 4) {
     PositionSample s;
     ASSERT_TRUE(unpack_record(positions[k].record, s));
     int wtm = 0;
     const Position pos = test_position::position_of(positions[k].fen, &wtm);
+    int8_t board[64];
+    record_board(positions[k].record, board);
+    EXPECT_EQ(std::memcmp(board, pos.board, 64), 0) << positions[k].fen;
     const double float_score = net_output(state.net, s.inputs) * scale;
     double out_bound = 1.5 / (255.0 * 64);
     for (int view = 0; view < 2; view++)
@@ -511,9 +515,18 @@ TEST_F(Train, ExportedNetScoresAsTheFloatNetWithinItsRounding) {
     EXPECT_NEAR(engine_score, float_score, bound) << positions[k].fen;
     largest_score = std::max(largest_score, std::fabs(float_score));
     largest_bound = std::max(largest_bound, bound);
+    // The logistic's slope is at most 1 / (4 K).
+    const double p = 1 / (1 + std::exp(-float_score / state.settings.loss.sigmoid_scale));
+    const double dp = bound / (4 * state.settings.loss.sigmoid_scale);
+    loss_bound += 2 * std::fabs(p - sample_target(s, state.settings.loss)) * dp + dp * dp;
+    sampled.push_back(positions[k].record);
   }
   // The bound is tight enough to tell a wrong side, sign or scale.
   EXPECT_LT(largest_bound * 20, largest_score);
+  // The held-out loss of the engine's integer evaluation that training reports.
+  EXPECT_NEAR(engine_loss(sampled, 0, sampled.size(), bytes, state.settings.loss, 2),
+              mean_loss(sampled, 0, sampled.size(), state.net, state.settings.loss, 2),
+              loss_bound / double(sampled.size()));
 }
 
 TEST_F(Train, ResumedRunEndsWithTheWeightsOfOneNeverStopped) {

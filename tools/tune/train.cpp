@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
+#include "eval/nnue.h"
 #include "fit.h"
 #include "options.h"
 
@@ -62,6 +64,33 @@ double mean_loss(const std::vector<PackedRecord>& records, size_t begin, size_t 
     double sum = 0;
     for (int i = from; i < to; i++)
       if (unpack_record(records[begin + size_t(i)], s)) sum += sample_loss(net, s, loss);
+    sums[size_t(t)] = sum;
+  });
+  double total = 0;
+  for (double s : sums) total += s;
+  return total / double(end - begin);
+}
+
+double engine_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
+                   const std::vector<uint8_t>& bytes, const LossSettings& loss, int threads) {
+  auto net = std::make_unique<nnue::Net>();
+  if (!nnue::load_net(bytes.data(), bytes.size(), *net, nullptr)) return -1;
+  if (end <= begin) return 0;
+  std::vector<double> sums(size_t(std::max(1, threads)), 0.0);
+  run_in_parallel(int(end - begin), threads, [&](int from, int to, int t) {
+    PositionSample s;
+    int8_t board[64];
+    nnue::Accumulator acc;
+    double sum = 0;
+    for (int i = from; i < to; i++) {
+      const PackedRecord& r = records[begin + size_t(i)];
+      if (!unpack_record(r, s)) continue;
+      record_board(r, board);
+      nnue::refresh_accumulator(*net, board, acc);
+      const double p = 1 / (1 + std::exp(-nnue::output(*net, acc, s.to_move) / loss.sigmoid_scale));
+      const double d = p - sample_target(s, loss);
+      sum += d * d;
+    }
     sums[size_t(t)] = sum;
   });
   double total = 0;
@@ -164,11 +193,20 @@ bool run_training(const std::vector<PackedRecord>& records, TrainState& state, c
       state.best_loss = held_loss;
     }
     if (!run.quiet) {
+      // The held-out loss again under the engine's integer evaluation of the
+      // rounded net: what the export costs.
+      std::vector<uint8_t> bytes;
+      const int scale = int(std::lround(settings.loss.eval_scale));
+      const double integer_loss =
+          held == 0 || !export_net_bytes(state.net, scale, bytes, why)
+              ? 0
+              : engine_loss(records, n_train, records.size(), bytes, settings.loss, threads);
       char text[160];
       progress(text, sizeof text);
-      std::printf("epoch %d/%d: training loss %.6f, held-out loss %.6f%s, rate %g; %s\n",
-                  state.epoch, settings.epochs, epoch_loss / double(n_train), held_loss,
-                  state.best_epoch == state.epoch ? " (best)" : "", lr, text);
+      std::printf(
+          "epoch %d/%d: training loss %.6f, held-out loss %.6f (%.6f exported)%s, rate %g; %s\n",
+          state.epoch, settings.epochs, epoch_loss / double(n_train), held_loss, integer_loss,
+          state.best_epoch == state.epoch ? " (best)" : "", lr, text);
       std::fflush(stdout);
     }
     if (!run.checkpoint.empty() &&

@@ -33,5 +33,10 @@ bool run_training(const std::vector<PackedRecord>& records, TrainState& state, c
 double mean_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
                  const FloatNet& net, const LossSettings& loss, int threads);
 
+// Mean loss of the records [begin, end) under the engine's integer
+// evaluation of the net file bytes; negative when the engine refuses them.
+double engine_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
+                   const std::vector<uint8_t>& bytes, const LossSettings& loss, int threads);
+
 // vorlan-tune train [options]: see the usage it prints.
 int train_main(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/types.h"
 #include "platform/file_handle.h"
 
 namespace {
@@ -49,6 +50,19 @@ bool unpack_record(const PackedRecord& r, PositionSample& s) {
   s.result = to_move ? -result : result;
   s.to_move = to_move;
   return true;
+}
+
+void record_board(const PackedRecord& r, int8_t board[64]) {
+  static const int8_t codes[6] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
+  uint64_t occupancy = 0;
+  for (int i = 7; i >= 0; i--) occupancy = occupancy << 8 | r.bytes[i];
+  std::fill(board, board + 64, int8_t(0));
+  for (int k = 0; occupancy; k++) {
+    const int q = __builtin_ctzll(occupancy);
+    occupancy &= occupancy - 1;
+    const int nibble = r.bytes[8 + k / 2] >> (4 * (k & 1)) & 15;
+    board[q] = int8_t(nibble & 8 ? -codes[nibble & 7] : codes[nibble & 7]);
+  }
 }
 
 bool data_files_of(const std::string& path, std::vector<std::string>& files, std::string* why) {

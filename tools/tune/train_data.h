@@ -37,6 +37,10 @@ inline int net_input(int s, int c, int t, int q) {
 // pieces, a score, result or side out of range, reserved bytes not 0).
 bool unpack_record(const PackedRecord& r, PositionSample& s);
 
+// The record's board in the program's piece codes (White positive), for the
+// engine's evaluation; the record unpacks.
+void record_board(const PackedRecord& r, int8_t board[64]);
+
 // The files a -data argument names: the file itself, or a directory's
 // `.vdata` files in the order of their names. False, with the reason, when
 // it is neither or the directory has none.
