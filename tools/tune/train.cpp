@@ -13,6 +13,7 @@
 #include <memory>
 #include <numeric>
 
+#include "egtb/tablebase_manifest.h"
 #include "eval/nnue.h"
 #include "fit.h"
 #include "options.h"
@@ -37,7 +38,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 bool export_to(const FloatNet& net, int eval_scale, const std::string& path, std::string* why) {
   std::vector<uint8_t> bytes;
   if (!export_net_bytes(net, eval_scale, bytes, why)) return false;
-  return write_file_atomically(path, bytes, why);
+  return replace_file(path, bytes.data(), bytes.size(), why);
 }
 
 }  // namespace
@@ -209,9 +210,7 @@ bool run_training(const std::vector<PackedRecord>& records, TrainState& state, c
           state.best_epoch == state.epoch ? " (best)" : "", lr, text);
       std::fflush(stdout);
     }
-    if (!run.checkpoint.empty() &&
-        !write_file_atomically(run.checkpoint, checkpoint_bytes(state), why))
-      return false;
+    if (!run.checkpoint.empty() && !write_checkpoint(run.checkpoint, state, why)) return false;
     if (!run.export_path.empty() &&
         !export_to(state.best, int(std::lround(settings.loss.eval_scale)), run.export_path, why))
       return false;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "egtb/tablebase_manifest.h"
+#include "eval/nnue.h"
 #include "platform/file_handle.h"
 
 namespace {
@@ -87,7 +89,7 @@ std::vector<uint8_t> checkpoint_bytes(const TrainState& state) {
   w.u32(uint32_t(state.best_epoch));
   w.real(state.best_loss);
   w.floats(state.best.weights);
-  w.u32(fnv1a32(bytes.data(), bytes.size()));
+  w.u32(nnue::fnv1a(bytes.data(), bytes.size()));
   return bytes;
 }
 
@@ -119,7 +121,7 @@ bool read_checkpoint(const std::vector<uint8_t>& bytes, TrainState& state, std::
   s.data_records = int64_t(r.u64());
   s.data_digest = r.u64();
   const int h = s.settings.hidden;
-  if (r.bad || h < 1 || h > 512) {
+  if (r.bad || h < 1 || h > nnue::MAX_HIDDEN) {
     *why = "a damaged checkpoint (its header)";
     return false;
   }
@@ -133,12 +135,17 @@ bool read_checkpoint(const std::vector<uint8_t>& bytes, TrainState& state, std::
   r.floats(s.best.weights, net_size(h));
   const size_t summed = r.at;
   const uint32_t checksum = r.u32();
-  if (r.bad || r.at != bytes.size() || checksum != fnv1a32(bytes.data(), summed)) {
+  if (r.bad || r.at != bytes.size() || checksum != nnue::fnv1a(bytes.data(), summed)) {
     *why = "a damaged checkpoint (its size or checksum)";
     return false;
   }
   state = std::move(s);
   return true;
+}
+
+bool write_checkpoint(const std::string& path, const TrainState& state, std::string* why) {
+  const std::vector<uint8_t> bytes = checkpoint_bytes(state);
+  return replace_file(path, bytes.data(), bytes.size(), why);
 }
 
 bool load_checkpoint(const std::string& path, TrainState& state, std::string* why) {

@@ -41,4 +41,6 @@ struct TrainState {
 std::vector<uint8_t> checkpoint_bytes(const TrainState& state);
 // False, with the reason, when the bytes are no whole checkpoint.
 bool read_checkpoint(const std::vector<uint8_t>& bytes, TrainState& state, std::string* why);
+// Writes the checkpoint through a temporary file renamed over path.
+bool write_checkpoint(const std::string& path, const TrainState& state, std::string* why);
 bool load_checkpoint(const std::string& path, TrainState& state, std::string* why);

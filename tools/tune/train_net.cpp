@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include "platform/file_handle.h"
 
 namespace {
 
@@ -52,12 +48,6 @@ void put_u32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-uint32_t fnv1a32(const uint8_t* p, size_t n) {
-  uint32_t h = 2166136261u;
-  for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 16777619u;
-  return h;
-}
-
 float weight_bound(int hidden, size_t i) {
   if (i < net_w2(hidden)) return NET_W1_BOUND;
   if (i < net_b2(hidden)) return NET_W2_BOUND;
@@ -84,7 +74,7 @@ FloatNet initial_net(int hidden, uint64_t seed) {
 }
 
 float net_output(const FloatNet& net, const NetInputs& in) {
-  float acc[2 * 512];
+  float acc[2 * nnue::MAX_HIDDEN];
   accumulate(net, in, acc, acc + net.hidden);
   return output_of(net, acc, acc + net.hidden);
 }
@@ -159,7 +149,8 @@ void adam_update(FloatNet& net, AdamMoments& adam, const float* grad, double lr,
 bool export_net_bytes(const FloatNet& net, int eval_scale, std::vector<uint8_t>& bytes,
                       std::string* why) {
   const int h = net.hidden;
-  if (h < 16 || h > 512 || h % 16 != 0 || net.weights.size() != net_size(h)) {
+  if (h < nnue::MIN_HIDDEN || h > nnue::MAX_HIDDEN || h % 16 != 0 ||
+      net.weights.size() != net_size(h)) {
     *why = "the hidden width " + std::to_string(h) + " is not a multiple of 16 from 16 to 512";
     return false;
   }
@@ -168,8 +159,8 @@ bool export_net_bytes(const FloatNet& net, int eval_scale, std::vector<uint8_t>&
     return false;
   }
   bytes.assign(64 + 2 * net_b2(h) + 4, 0);
-  std::memcpy(bytes.data(), "VORLNET1", 8);
-  put_u32(&bytes[8], 1);
+  std::memcpy(bytes.data(), nnue::MAGIC, 8);
+  put_u32(&bytes[8], nnue::VERSION);
   put_u32(&bytes[12], NET_INPUTS);
   put_u32(&bytes[16], uint32_t(h));
   put_u32(&bytes[20], NET_QA);
@@ -179,7 +170,7 @@ bool export_net_bytes(const FloatNet& net, int eval_scale, std::vector<uint8_t>&
   for (size_t i = 0; i < net_b2(h); i++) {
     const bool first_layer = i < net_w2(h);
     const long q = std::lround(double(net.weights[i]) * (first_layer ? NET_QA : NET_QB));
-    const long bound = first_layer ? 511 : 127;
+    const long bound = first_layer ? nnue::W1_LIMIT : nnue::W2_LIMIT;
     if (q < -bound || q > bound) {
       *why = "weight " + std::to_string(i) + " rounds to " + std::to_string(q) +
              ", beyond the bound " + std::to_string(bound);
@@ -194,26 +185,6 @@ bool export_net_bytes(const FloatNet& net, int eval_scale, std::vector<uint8_t>&
     return false;
   }
   put_u32(out + 2 * net_b2(h), uint32_t(int32_t(b2)));
-  put_u32(&bytes[32], fnv1a32(bytes.data() + 64, bytes.size() - 64));
-  return true;
-}
-
-bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                           std::string* why) {
-  const std::string temporary = path + ".tmp";
-  {
-    FileHandle file = open_file(temporary.c_str(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0 || fsync(fileno(file.get())) != 0) {
-      *why = temporary + ": cannot be written";
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    *why = path + ": cannot be replaced (" + error.message() + ")";
-    return false;
-  }
+  put_u32(&bytes[32], nnue::fnv1a(bytes.data() + 64, bytes.size() - 64));
   return true;
 }

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "eval/nnue.h"
 #include "train_data.h"
 
-constexpr int NET_INPUTS = 768;
-constexpr int NET_QA = 255;
-constexpr int NET_QB = 64;
+constexpr int NET_INPUTS = nnue::INPUTS;
+constexpr int NET_QA = nnue::QA;
+constexpr int NET_QB = nnue::QB;
 // The largest |W1|, |b1| and |W2| the integer net holds.
-constexpr float NET_W1_BOUND = 511.0f / NET_QA;
-constexpr float NET_W2_BOUND = 127.0f / NET_QB;
+constexpr float NET_W1_BOUND = float(nnue::W1_LIMIT) / NET_QA;
+constexpr float NET_W2_BOUND = float(nnue::W2_LIMIT) / NET_QB;
 // The trainer's own bound on b2, far beyond any useful output, so that the
 // rounded bias always fits its int32.
 constexpr float NET_B2_BOUND = 64.0f;
@@ -83,12 +84,3 @@ void adam_update(FloatNet& net, AdamMoments& adam, const float* grad, double lr,
 // bounds of the format or the width is not one the format has.
 bool export_net_bytes(const FloatNet& net, int eval_scale, std::vector<uint8_t>& bytes,
                       std::string* why);
-
-// FNV-1a (32 bits) of n bytes: the checksum of net files and checkpoints.
-uint32_t fnv1a32(const uint8_t* p, size_t n);
-
-// Writes bytes to path through a temporary file renamed over it, so that
-// an interrupted write leaves the old file. False, with the reason, on an
-// error.
-bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                           std::string* why);
