@@ -285,11 +285,19 @@ TEST(TrainData, ReadsFilesAndDirectories) {
 
   write_data_file(dir / "magic.vdata", {a}, "VORLNET1");
   write_data_file(dir / "version.vdata", {a}, "VORLDAT1", 2);
-  write_data_file(dir / "short.vdata", {a});
-  fs::resize_file(dir / "short.vdata", 16 + 31);
+  // A file cut inside a record (still being written) gives its whole records.
+  write_data_file(dir / "cut.vdata", {a, b});
+  fs::resize_file(dir / "cut.vdata", 16 + 32 + 31);
+  records.clear();
+  load = {};
+  ASSERT_TRUE(load_data_file((dir / "cut.vdata").string(), records, -1, load, &why)) << why;
+  EXPECT_EQ(load.records, 1);
+  EXPECT_EQ(load.cut_files, 1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(std::memcmp(records[0].bytes, a.bytes, 32), 0);
+
   std::ofstream(dir / "header.vdata", std::ios::binary).write("VORLDAT1", 8);
-  for (const char* name :
-       {"magic.vdata", "version.vdata", "short.vdata", "header.vdata", "absent.vdata"}) {
+  for (const char* name : {"magic.vdata", "version.vdata", "header.vdata", "absent.vdata"}) {
     why.clear();
     EXPECT_FALSE(load_data_file((dir / name).string(), records, -1, load, &why)) << name;
     EXPECT_NE(why.find(name), std::string::npos) << why;

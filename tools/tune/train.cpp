@@ -331,6 +331,8 @@ int train_main(int argc, char** argv) {
   std::printf("read %" PRId64 " positions from %" PRId64 " files in %.1f s (%" PRId64
               " records refused)\n",
               load.records, load.files, seconds_since(start), load.refused);
+  if (load.cut_files)
+    std::printf("%" PRId64 " files end in part of a record, left out\n", load.cut_files);
   if (!resume) state = start_training(settings, records);
   const TrainSettings& s = state.settings;
   const size_t held = held_out_count(records.size(), s.holdout);

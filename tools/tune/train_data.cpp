@@ -104,10 +104,9 @@ bool load_data_file(const std::string& path, std::vector<PackedRecord>& records,
     *why = path + ": not a data file (its header is not VORLDAT1, version 1)";
     return false;
   }
-  if ((size - kHeaderBytes) % sizeof(PackedRecord) != 0) {
-    *why = path + ": its size is not the header and whole 32-byte records";
-    return false;
-  }
+  // A file still being written, or cut by a stop, may end in part of a
+  // record: the whole records are read.
+  if ((size - kHeaderBytes) % sizeof(PackedRecord) != 0) load.cut_files++;
   int64_t count = int64_t((size - kHeaderBytes) / sizeof(PackedRecord));
   if (max_records >= 0) count = std::min(count, std::max<int64_t>(0, max_records - load.records));
   const size_t first = records.size();

@@ -48,12 +48,13 @@ bool data_files_of(const std::string& path, std::vector<std::string>& files, std
 
 struct DataLoad {
   int64_t files = 0, records = 0, refused = 0;
+  int64_t cut_files = 0;  // files that end in part of a record
 };
 
 // Appends the records of a data file that unpack, at most max_records in
-// all (no limit when negative), counting the ones refused. False, with the
-// reason, when the file cannot be read, its header is wrong or its size is
-// not the header and whole records.
+// all (no limit when negative), counting the ones refused and a partial
+// record at the end. False, with the reason, when the file cannot be read
+// or its header is wrong.
 bool load_data_file(const std::string& path, std::vector<PackedRecord>& records,
                     int64_t max_records, DataLoad& load, std::string* why);
 
