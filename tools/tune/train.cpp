@@ -56,15 +56,22 @@ TrainState start_training(const TrainSettings& settings, const std::vector<Packe
   return state;
 }
 
-double mean_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
-                 const FloatNet& net, const LossSettings& loss, int threads) {
+namespace {
+
+// The mean of loss_of(record, sample) over the records [begin, end) that
+// unpack, summed a slice a thread.
+template <typename Loss>
+double mean_over(const std::vector<PackedRecord>& records, size_t begin, size_t end, int threads,
+                 const Loss& loss_of) {
   if (end <= begin) return 0;
   std::vector<double> sums(size_t(std::max(1, threads)), 0.0);
   run_in_parallel(int(end - begin), threads, [&](int from, int to, int t) {
     PositionSample s;
     double sum = 0;
-    for (int i = from; i < to; i++)
-      if (unpack_record(records[begin + size_t(i)], s)) sum += sample_loss(net, s, loss);
+    for (int i = from; i < to; i++) {
+      const PackedRecord& r = records[begin + size_t(i)];
+      if (unpack_record(r, s)) sum += loss_of(r, s);
+    }
     sums[size_t(t)] = sum;
   });
   double total = 0;
@@ -72,31 +79,29 @@ double mean_loss(const std::vector<PackedRecord>& records, size_t begin, size_t 
   return total / double(end - begin);
 }
 
+}  // namespace
+
+double mean_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
+                 const FloatNet& net, const LossSettings& loss, int threads) {
+  return mean_over(records, begin, end, threads, [&](const PackedRecord&, const PositionSample& s) {
+    return sample_loss(net, s, loss);
+  });
+}
+
 double engine_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
                    const std::vector<uint8_t>& bytes, const LossSettings& loss, int threads) {
   auto net = std::make_unique<nnue::Net>();
   if (!nnue::load_net(bytes.data(), bytes.size(), *net, nullptr)) return -1;
-  if (end <= begin) return 0;
-  std::vector<double> sums(size_t(std::max(1, threads)), 0.0);
-  run_in_parallel(int(end - begin), threads, [&](int from, int to, int t) {
-    PositionSample s;
-    int8_t board[64];
-    nnue::Accumulator acc;
-    double sum = 0;
-    for (int i = from; i < to; i++) {
-      const PackedRecord& r = records[begin + size_t(i)];
-      if (!unpack_record(r, s)) continue;
-      record_board(r, board);
-      nnue::refresh_accumulator(*net, board, acc);
-      const double p = 1 / (1 + std::exp(-nnue::output(*net, acc, s.to_move) / loss.sigmoid_scale));
-      const double d = p - sample_target(s, loss);
-      sum += d * d;
-    }
-    sums[size_t(t)] = sum;
-  });
-  double total = 0;
-  for (double s : sums) total += s;
-  return total / double(end - begin);
+  return mean_over(
+      records, begin, end, threads, [&](const PackedRecord& r, const PositionSample& s) {
+        int8_t board[64];
+        nnue::Accumulator acc;
+        record_board(r, board);
+        nnue::refresh_accumulator(*net, board, acc);
+        const double score = nnue::output(*net, acc, s.to_move);
+        const double d = 1 / (1 + std::exp(-score / loss.sigmoid_scale)) - sample_target(s, loss);
+        return d * d;
+      });
 }
 
 bool run_training(const std::vector<PackedRecord>& records, TrainState& state, const TrainRun& run,

@@ -29,7 +29,7 @@ struct TrainRun {
 bool run_training(const std::vector<PackedRecord>& records, TrainState& state, const TrainRun& run,
                   std::string* why);
 
-// Mean loss of the records [begin, end) under the state's net.
+// Mean loss of the records [begin, end) under the float net.
 double mean_loss(const std::vector<PackedRecord>& records, size_t begin, size_t end,
                  const FloatNet& net, const LossSettings& loss, int threads);
 
