@@ -20,13 +20,6 @@
 
 namespace {
 
-uint64_t next_random(uint64_t& state) {  // splitmix64
-  uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
 size_t held_out_count(size_t records, double holdout) {
   return size_t(double(records) * holdout / 100);
 }
@@ -141,7 +134,7 @@ bool run_training(const std::vector<PackedRecord>& records, TrainState& state, c
     const double lr = settings.lr * (state.epoch >= settings.drop_epoch ? settings.lr_drop : 1);
     std::iota(order.begin(), order.end(), 0u);
     for (size_t i = n_train - 1; i > 0; i--)
-      std::swap(order[i], order[size_t((unsigned __int128)next_random(state.rng) * (i + 1) >> 64)]);
+      std::swap(order[i], order[size_t((unsigned __int128)splitmix64(state.rng) * (i + 1) >> 64)]);
 
     size_t batch_at = 0;
     double epoch_loss = 0;

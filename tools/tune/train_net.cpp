@@ -48,23 +48,13 @@ void put_u32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-float weight_bound(int hidden, size_t i) {
-  if (i < net_w2(hidden)) return NET_W1_BOUND;
-  if (i < net_b2(hidden)) return NET_W2_BOUND;
-  return NET_B2_BOUND;
-}
-
 FloatNet initial_net(int hidden, uint64_t seed) {
   FloatNet net;
   net.hidden = hidden;
   net.weights.assign(net_size(hidden), 0.0f);
   uint64_t state = seed;
-  auto uniform = [&state] {  // splitmix64, in [-1, 1)
-    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    z ^= z >> 31;
-    return float(double(z >> 11) / 4503599627370496.0 - 1.0);
+  auto uniform = [&state] {  // in [-1, 1)
+    return float(double(splitmix64(state) >> 11) / 4503599627370496.0 - 1.0);
   };
   // About 30 inputs are active: accumulators start within a few tenths of 0,
   // half of the neurons on.

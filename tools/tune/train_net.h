@@ -33,8 +33,13 @@ inline size_t net_w2(int hidden) { return net_b1(hidden) + hidden; }
 inline size_t net_b2(int hidden) { return net_w2(hidden) + 2 * size_t(hidden); }
 inline size_t net_size(int hidden) { return net_b2(hidden) + 1; }
 
-// The bound of the weight at index i of a net of the given width.
-float weight_bound(int hidden, size_t i);
+// The next number of the generator splitmix64 of state.
+inline uint64_t splitmix64(uint64_t& state) {
+  uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
 
 // Small random weights from seed, b2 zero.
 FloatNet initial_net(int hidden, uint64_t seed);
