@@ -11,7 +11,6 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "egtb/epd_kit.h"
-#include "egtb/probe.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
@@ -384,10 +383,8 @@ int cmd_paths() {
     book_path = args[1];
   else if (strstr(args[0], "logpath"))
     log_path = args[1];
-  else if (strstr(args[0], "tbpath")) {
+  else if (strstr(args[0], "tbpath"))
     tb_path = args[1];
-    close_tablebases();  // files of the old directory are not read again
-  }
   return CMD_DONE;
 }
 
