@@ -260,6 +260,31 @@ TEST_F(TablebaseProbe, StartUpCountsTheFiles) {
   stop_epd_kit();
 }
 
+// The search probes positions of at most tablebase_men() men: the largest
+// class with a file of its size, looked at again after the tablebases are
+// closed.
+TEST_F(TablebaseProbe, TheLargestClassPresentBoundsTheMen) {
+  struct Step {
+    const char* file;
+    uint64_t size;
+    int men;
+  } steps[] = {
+      {nullptr, 0, 0},
+      {"KQK.tbb", 40960, 3},
+      {"KQKR.tbw", 10 * 64 * 64 * 64 - 1, 3},  // short: not a file of the class
+      {"KRKP.tbb", 32 * 64 * 64 * 64, 4},
+      {"KQRKR.tbw", 1, 4},
+  };
+  for (const Step& step : steps) {
+    if (step.file) write_file(step.file, step.size, 0);
+    close_tablebases();
+    EXPECT_EQ(tablebase_men(), step.men) << (step.file ? step.file : "none");
+  }
+  tb_path = "/nonexistent/vorlan-tb";
+  close_tablebases();
+  EXPECT_EQ(tablebase_men(), 0);
+}
+
 // FNV-1a, 64 bits: the published test values.
 TEST(TablebaseChecksum, KnownValues) {
   EXPECT_EQ(fnv1a_64("", 0), 0xcbf29ce484222325ull);

@@ -1,6 +1,7 @@
-// Four-man tablebases, which no installed referee covers: every stored
-// value agrees with the values of the position's successors, over whole
-// files, and a few results known from endgame theory.
+// Four-man tablebases, which no installed referee covers whole: every
+// stored value agrees with the values of the position's successors, over
+// whole files, the engine's probe reads the same values (also with the
+// colours exchanged), and a few results known from endgame theory.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "core/types.h"
 #include "support/clean_state.h"
 #include "support/position_setup.h"
 #include "tbgen_test_support.h"
@@ -68,6 +70,28 @@ class FourMan : public CleanState {
 };
 
 constexpr int engine_type[5] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
+
+// The search's value of a stored one: a mate in n for the side to move is
+// MATE - 2n, being mated in n is 2n + 1 - MATE.
+int search_value(Value v) {
+  if (v.kind == 0) return 0;
+  return v.kind == 1 ? MATE - 2 * v.moves : 2 * v.moves + 1 - MATE;
+}
+
+// What the engine's probe gives for the global position with side to move,
+// and for the same position with the colours exchanged and the board
+// turned; false when it finds nothing.
+bool probed(int side, int* value, int* exchanged) {
+  const int wtm = side == 0 ? 1 : 0;
+  if (!probe_tablebase(position, wtm, value)) return false;
+  const Position saved = position;
+  for (int s = 0; s < 64; s++) position.board[s ^ 56] = int8_t(-saved.board[s]);
+  position.position_status[1] = PositionStatus{};
+  derive_position(position.position_status[1]);
+  const bool found = probe_tablebase(position, 1 - wtm, exchanged);
+  position = saved;
+  return found;
+}
 
 // Whether the stored value of the global position agrees with its
 // successors; on disagreement *why says how.
@@ -133,6 +157,8 @@ TEST_P(FourManClass, EveryStoredValueAgreesWithItsSuccessors) {
     load(dir, number);
     for (int d : tablebase_dependencies(number)) load(dir, d);
     const TablebaseClass& tb = tablebase_classes[number];
+    tb_path = dir;
+    close_tablebases();
     // Slots: White king, White man, White or Black man, Black king (in the
     // triangle), each 64 squares but the last.
     long legal[2] = {}, wins[2] = {}, draws[2] = {}, failures = 0;
@@ -180,8 +206,13 @@ TEST_P(FourManClass, EveryStoredValueAgreesWithItsSuccessors) {
         wins[side] += stored[side].known && stored[side].kind == 1;
         draws[side] += stored[side].known && stored[side].kind == 0;
         std::string why;
+        int value = 0, exchanged = 0;
         if (!stored[side].known) {
           why = "a legal position without a value";
+        } else if (index % 7 == 0 && (!probed(side, &value, &exchanged) ||
+                                      value != search_value(stored[side]) || exchanged != value)) {
+          why = "the probe reads " + std::to_string(value) + " and " + std::to_string(exchanged) +
+                ", not " + std::to_string(search_value(stored[side]));
         } else if (consistent(this, side, stored[side], &why, &FourMan::lookup)) {
           continue;
         }

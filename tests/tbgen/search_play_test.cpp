@@ -1,7 +1,10 @@
 // The search with generated tablebases: it announces the tablebase's mate
 // and plays it out against the longest defence without leaving the won
-// positions.
+// positions, and a four-man file lets it find a mate sooner.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "core/position.h"
 #include "eval/evaluate.h"
@@ -39,25 +42,35 @@ class TablebasePlay : public CleanState {
     CleanState::SetUp();
     verbosity = 0;
     time_control.search_time_limit = 100000;
-    tb_path = tbgen_test::generated("KPK");  // every three-man class
+    tbgen_test::generated("KPK");  // every three-man class
+    tb_path = tbgen_test::generated("KQKR");
+  }
+
+  // The value of a search of the game position to depth, from a cleared
+  // state, and in *nodes the nodes it took.
+  int search(int wtm, int depth, uint64_t* nodes) {
+    reset_evaluation_for_new_position(evaluation);
+    clear_hash_tables(transposition_table);
+    clear_search_memory(game_search);
+    search_settings.search_depth = depth;
+    game_search.last_mate_score = 0;
+    const int value = iterate(game_search, wtm, SEARCH_MOVE);
+    *nodes = game_search.nodes_searched;
+    return value;
   }
 };
 
 TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
   for (const char* fen : {"8/8/8/4k3/8/8/8/KQ6 w - - 0 1", "8/8/8/3k4/8/8/8/R3K3 w - - 0 1",
-                          "8/8/8/8/3k4/8/1r6/6K1 b - - 0 1"}) {
+                          "8/8/8/8/3k4/8/1r6/6K1 b - - 0 1", "1k6/8/2K5/8/8/8/2r5/7Q w - - 0 1"}) {
     int wtm = test_position::setup_fen(fen);
     const int winner = wtm;
     int raw;
     ASSERT_TRUE(raw_of_position(wtm, &raw)) << fen;
     const int n = mate_in(raw);
     ASSERT_GE(n, 5) << fen;
-    reset_evaluation_for_new_position(evaluation);
-    clear_hash_tables(transposition_table);
-    clear_search_memory(game_search);
-    search_settings.search_depth = 3;
-    game_search.last_mate_score = 0;
-    EXPECT_EQ(iterate(game_search, wtm, SEARCH_MOVE), MATE - 2 * n) << fen;
+    uint64_t nodes;
+    EXPECT_EQ(search(wtm, 3, &nodes), MATE - 2 * n) << fen;
 
     int moves_played = 0;
     for (;;) {
@@ -96,6 +109,31 @@ TEST_F(TablebasePlay, AnnouncesAndPlaysTheTablebaseMate) {
     }
     EXPECT_EQ(moves_played, n) << fen;
   }
+}
+
+// White mates in 5 (1.Qg8+ Re8 2.Qg7, Stockfish's "go mate 5"; its depth
+// 30 search sees only a mate in 6). With the three-man files alone the
+// search finds the mate in 6 that wins the rook first; with the KQKR file
+// it finds the mate in 5 at once, in fewer nodes.
+TEST_F(TablebasePlay, AFourManFileFindsTheMateSooner) {
+  const std::string three_men = tb_path + "/three";
+  std::filesystem::create_directory(three_men);
+  for (const char* name : {"KK", "KPK", "KNK", "KBK", "KRK", "KQK"})
+    for (const char* suffix : {".tbw", ".tbb"}) {
+      const std::string file = std::string(name) + suffix;
+      std::filesystem::create_symlink(tb_path + "/" + file, three_men + "/" + file);
+    }
+  std::filesystem::copy_file(tb_path + "/checksums", three_men + "/checksums");
+  const int wtm = test_position::setup_fen("3k4/8/3K4/8/8/8/4r3/6Q1 w - - 0 1");
+  uint64_t with_file, without_file;
+  EXPECT_EQ(search(wtm, 10, &with_file), MATE - 2 * 5);
+  const std::string four_men = tb_path;
+  tb_path = three_men;
+  close_tablebases();
+  EXPECT_EQ(search(wtm, 10, &without_file), MATE - 2 * 6);
+  tb_path = four_men;
+  std::filesystem::remove_all(three_men);
+  EXPECT_LT(with_file, without_file);
 }
 
 }  // namespace

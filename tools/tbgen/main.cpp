@@ -1,10 +1,13 @@
 // vorlan-tbgen: writes tablebase files for the engine.
 //   vorlan-tbgen [-d <dir>] <class or men count>...
 // A class is named as in the file names (KQK, KRKP, ...); a number 3, 4 or 5
-// stands for every class with that many men. Classes whose files exist are
-// kept; the smaller classes a class needs are generated first. Each file's
+// stands for every class with that many men. Classes whose files exist with
+// their checksums are kept, so an interrupted run goes on where it stopped;
+// the smaller classes a class needs are generated first, and each class
+// generated is printed with its place in the run ("[3/30] KRKN ..."). Each file's
 // checksum goes into the list "checksums" in the directory, which the engine
 // checks before it reads a file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,11 +38,14 @@ bool present(const std::string& dir, int c) {
   return true;
 }
 
-// Generates class c after the smaller classes it needs; false on failure.
-bool generate_with_dependencies(const std::string& dir, int c) {
-  for (int d : tablebase_dependencies(c))
-    if (!generate_with_dependencies(dir, d)) return false;
-  if (present(dir, c)) return true;
+// Adds class c to order after the smaller classes it needs, each once.
+void add_with_dependencies(int c, std::vector<int>* order) {
+  for (int d : tablebase_dependencies(c)) add_with_dependencies(d, order);
+  if (std::find(order->begin(), order->end(), c) == order->end()) order->push_back(c);
+}
+
+// Generates class c, the step-th of steps; false on failure.
+bool generate(const std::string& dir, int c, int step, int steps) {
   TablebaseGenerationStats stats;
   std::string error;
   if (!generate_tablebase(c, dir, &stats, &error)) {
@@ -47,9 +53,9 @@ bool generate_with_dependencies(const std::string& dir, int c) {
     return false;
   }
   printf(
-      "%-6s %11llu legal positions %10llu won %10llu lost %10llu drawn"
+      "[%d/%d] %-6s %11llu legal positions %10llu won %10llu lost %10llu drawn"
       "  longest mate %3d  %8.2f s\n",
-      tablebase_classes[c].name, (unsigned long long)stats.legal_positions,
+      step, steps, tablebase_classes[c].name, (unsigned long long)stats.legal_positions,
       (unsigned long long)stats.wins, (unsigned long long)stats.losses,
       (unsigned long long)stats.draws, stats.longest_mate, stats.seconds);
   fflush(stdout);
@@ -91,7 +97,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "vorlan-tbgen: cannot create %s\n", dir.c_str());
     return 1;
   }
-  for (int c : classes)
-    if (!generate_with_dependencies(dir, c)) return 1;
+  std::vector<int> order;
+  for (int c : classes) add_with_dependencies(c, &order);
+  std::erase_if(order, [&](int c) { return present(dir, c); });
+  for (size_t i = 0; i < order.size(); i++)
+    if (!generate(dir, order[i], int(i) + 1, int(order.size()))) return 1;
   return 0;
 }

@@ -391,7 +391,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     case HASH_MISS:
       break;
   }
-  if (c.position.TotalPieces < 4 && tablebase_value(c, n, &v)) return v;
+  if (c.position.TotalPieces <= tablebase_men() && tablebase_value(c, n, &v)) return v;
 
   c.in_check[ply + 1] = 0;
   c.recapture_extended[ply + 1] = 0;
