@@ -69,7 +69,8 @@ int side_at(SearchContext& c, int ply) {
 }
 
 // Puts move first in the root list, the moves before it one place up, each
-// with its node count.
+// with its node count and its searched mark (the moves a later line passes
+// over stand among them unsearched).
 void move_to_front(SearchContext& c, Move move) {
   Move* const list = c.move_list_end[0];
   const long count = c.move_list_end[1] - list;
@@ -77,12 +78,17 @@ void move_to_front(SearchContext& c, Move move) {
   while (p < count && list[p] != move) p++;
   if (p == 0 || p >= count) return;
   const uint64_t nodes = p < ROOT_MOVES ? c.root_move_nodes[p] : 0;
+  const uint8_t searched = p < ROOT_MOVES ? c.root_move_searched[p] : 1;
   for (long i = p; i > 0; i--) {
     list[i] = list[i - 1];
-    if (i < ROOT_MOVES) c.root_move_nodes[i] = c.root_move_nodes[i - 1];
+    if (i < ROOT_MOVES) {
+      c.root_move_nodes[i] = c.root_move_nodes[i - 1];
+      c.root_move_searched[i] = c.root_move_searched[i - 1];
+    }
   }
   list[0] = move;
   c.root_move_nodes[0] = nodes;
+  c.root_move_searched[0] = searched;
   c.easy_move = 0;
 }
 
