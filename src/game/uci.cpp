@@ -48,6 +48,7 @@
 #include "search/iterate.h"
 #include "search/next_move.h"
 #include "search/report.h"
+#include "search/root_lines.h"
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_state.h"
@@ -189,23 +190,31 @@ std::string last_info_line;
 
 void report_line(int kind, int depth, int time, int value, uint64_t nodes, int extra) {
   if (kind != 5 && kind != 6) return;
+  // Several lines are sent together at the end of each iteration, each
+  // with its number.
+  const int number = game_search.line_reported;
+  if (game_search.lines_wanted > 1 && number == 0) return;
+  const PvLine& pv = number ? game_search.lines[number - 1].line : game_search.pv[2];
   std::string line;
-  for (int i = 1; i <= game_search.pv[2].last_ply && i < PLY_SLOTS; i++) {
+  for (int i = 1; i <= pv.last_ply && i < PLY_SLOTS; i++) {
     line += ' ';
-    line += coordinates(game_search.pv[2].moves[i]);
+    line += coordinates(pv.moves[i]);
   }
   const std::string info = "depth " + std::to_string(depth) + " score " + score_of(value) +
                            (extra ? " lowerbound" : "") + line;
-  if (kind == 5 && info == last_info_line) return;
-  last_info_line = info;
+  if (!number) {
+    if (kind == 5 && info == last_info_line) return;
+    last_info_line = info;
+  }
   // No rate can be given for no time.
   char rate[48] = "";
   if (time > 0)
     snprintf(rate, sizeof rate, " nps %llu",
              static_cast<unsigned long long>(nodes * 100 / static_cast<uint64_t>(time)));
-  send("info depth %d score %s%s nodes %llu%s time %d pv%s", depth, score_of(value).c_str(),
-       extra ? " lowerbound" : "", static_cast<unsigned long long>(nodes), rate, time * 10,
-       line.c_str());
+  const std::string line_number = number ? " multipv " + std::to_string(number) : "";
+  send("info depth %d%s score %s%s nodes %llu%s time %d pv%s", depth, line_number.c_str(),
+       score_of(value).c_str(), extra ? " lowerbound" : "", static_cast<unsigned long long>(nodes),
+       rate, time * 10, line.c_str());
 }
 
 void handle_during_search(const std::string& line) {
@@ -604,6 +613,10 @@ void setoption_command(const std::string& line) {
     if (!number_value(value, &threads) ||
         !set_search_threads(static_cast<int>(std::clamp<long long>(threads, 0, 1000))))
       send("info string Threads is 1 to %d", MAX_SEARCH_THREADS);
+  } else if (name == "multipv") {
+    long long lines = 0;
+    if (!number_value(value, &lines) || !set_multi_pv(lines))
+      send("info string MultiPV needs a number of lines from 1 to %d", MAX_LINES);
   } else if (name == "move overhead") {
     // Milliseconds; the clocks count hundredths of a second.
     long long ms = 0;
@@ -641,6 +654,7 @@ void carry_out(const std::string& line, bool search = true) {
     send("option name Style type combo default modern var modern var classic");
     send("option name Move Overhead type spin default 50 min 0 max 5000");
     send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
+    send("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
     send("uciok");
   } else if (word == "isready") {
     send("readyok");

@@ -88,6 +88,7 @@ int cmd_memory();
 int cmd_pause();
 int cmd_resume();
 int cmd_bk();
+int cmd_option();
 int cmd_uci();
 
 // Book and learning.
@@ -102,4 +103,5 @@ int cmd_test();
 int cmd_bench();
 int cmd_style();
 int cmd_cores();
+int cmd_multipv();
 int cmd_edit();

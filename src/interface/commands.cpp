@@ -133,12 +133,14 @@ constexpr CommandRow command_table[] = {
     {"pause", true, Busy::never, cmd_pause},
     {"resume", true, Busy::never, cmd_resume},
     {"bk", true, Busy::always, cmd_bk},
+    {"option", true, Busy::always, cmd_option},
     {".", true, Busy::never, cmd_ignored},
     // The Universal Chess Interface, for the rest of the run.
     {"uci", false, Busy::always, cmd_uci},
     {"bench", false, Busy::always, cmd_bench},
     {"style", false, Busy::always, cmd_style},
     {"cores", false, Busy::always, cmd_cores},
+    {"multipv", false, Busy::always, cmd_multipv},
 };
 
 bool refused_while_busy(Busy busy) {

@@ -47,6 +47,7 @@ const char* const summary[] = {
     "memory <megabytes>........sets the size of all hash tables together.\n",
     "mode normal|tournament....toggles tournament mode.\n",
     "move......................initiates search (same as go).\n",
+    "multipv <n>...............shows the n best lines of a search.\n",
     "name......................sets opponent's name.\n",
     "new.......................initialize and start new game.\n",
     "noise n...................no status until n nodes searched.\n",
@@ -268,6 +269,15 @@ const char* const cores_help[] = {
     "argument prints the number in use.\n",
 };
 
+const char* const multipv_help[] = {
+    "multipv [n]\n",
+    "Each iteration of a search shows the n best root moves (1 to 256),\n",
+    "each searched to the full depth, best first; the move played is the\n",
+    "first line's. On the console each line shows its number before its\n",
+    "moves. Without an argument prints the number in use. A front end sets\n",
+    "it with option MultiPV=n.\n",
+};
+
 const char* const memory_help[] = {
     "memory <megabytes>\n",
     "Sets the memory of the hash tables together: seven eighths for the\n",
@@ -338,6 +348,7 @@ const Topic topics[] = {
     {"xboard", true, [] { print_pages(xboard_help); }},
     {"cores", true, [] { print_pages(cores_help); }},
     {"memory", true, [] { print_pages(memory_help); }},
+    {"multipv", true, [] { print_pages(multipv_help); }},
     {"go", true, [] { print_pages(go_help); }},
     {"quit", true, [] { print_pages(quit_help); }},
     {"drawscore", true, [] { print_pages(drawscore_help); }},

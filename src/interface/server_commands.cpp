@@ -1,5 +1,7 @@
 // Commands for chess servers, graphical front ends and the auto232 link, and
 // the opponent's name with the lists of known opponents.
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "platform/memory.h"
 #include "platform/printer_port.h"
 #include "search/hash.h"
+#include "search/root_lines.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 
@@ -297,7 +300,7 @@ int cmd_xboard() {
 // Every feature says what the engine does: it reads moves as "usermove",
 // sets positions from "setboard", serves the analysis window, takes
 // "memory", "playother" and "pause", and needs neither "white"/"black" nor
-// the interrupt signal.
+// the interrupt signal. Its options dialog sets the lines of the analysis.
 int cmd_protover() {
   reports.protocol_version = nargs > 1 ? std::max(1, atoi(args[1])) : 1;
   printf(
@@ -305,6 +308,7 @@ int cmd_protover() {
       "sigterm=0 reuse=1 analyze=1 colors=0 ics=0 name=1 pause=1 nps=0 debug=0 memory=1 "
       "smp=1 myname=\"Vorlan %s\"\n",
       version);
+  printf("feature option=\"MultiPV -spin %d 1 %d\"\n", search_settings.multi_pv, MAX_LINES);
   printf("feature done=1\n");
   fflush(stdout);
   return CMD_DONE;
@@ -427,6 +431,19 @@ int cmd_bk() {
     printf("\t%s %d%%\n", output_move(position, m.move, 0, game::wtm), m.percent);
   printf("\n");
   fflush(stdout);
+  return CMD_DONE;
+}
+
+// "option NAME=VALUE" from the front end's options dialog: the one option
+// offered, MultiPV. Another name is no command here, as before it was
+// offered.
+int cmd_option() {
+  if (nargs < 2 || strcasecmp(args[1], "MultiPV") != 0) return CMD_NOT_COMMAND;
+  if (nargs < 3) return print_usage("usage:  option MultiPV=<n>\n");
+  char* end = nullptr;
+  const long long n = std::strtoll(args[2], &end, 10);
+  if (end == args[2] || *end || !set_multi_pv(n))
+    return print_usage("usage:  option MultiPV=<n>\n");
   return CMD_DONE;
 }
 

@@ -34,6 +34,7 @@
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/next_move.h"
+#include "search/root_lines.h"
 #include "search/search_state.h"
 #include "search/style.h"
 #include "search/threads.h"
@@ -272,6 +273,18 @@ int cmd_cores() {
   }
   // A front end sends its setting and expects no answer.
   if (!front_end.xboard_mode) console_print(0, "search threads %d.\n", search_settings.threads);
+  return CMD_DONE;
+}
+
+// "multipv" alone prints the number of best lines a search shows; with a
+// number it sets them.
+int cmd_multipv() {
+  if (nargs > 1) {
+    char* end = nullptr;
+    const long long n = std::strtoll(args[1], &end, 10);
+    if (end == args[1] || *end || !set_multi_pv(n)) return print_usage("usage:  multipv <n>\n");
+  }
+  if (!front_end.xboard_mode) console_print(0, "lines shown %d.\n", search_settings.multi_pv);
   return CMD_DONE;
 }
 

@@ -82,7 +82,7 @@ int search_iteration(SearchContext& c, int wtm) {
       widen_after_fail_low(c, v, &widening);
       if (c.nodes_searched > uint64_t(search_settings.noise_level)) {
         if (c.time_abort) break;
-        if (!c.abort_search && c.main_search) print_fail_low(c, wtm, v);
+        if (!c.abort_search && c.main_search && c.line_searched == 0) print_fail_low(c, wtm, v);
       }
     } else {
       widen_after_fail_high(c, v, &widening);

@@ -23,6 +23,7 @@
 #include "search/iteration_time.h"
 #include "search/next_move.h"
 #include "search/report.h"
+#include "search/root_lines.h"
 #include "search/root_moves.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
@@ -45,11 +46,13 @@ bool solved(Move best) {
   return search_settings.test_avoid ? !listed : listed;
 }
 
-// The root moves after the first, most nodes first (the counts move with
-// their moves); equal counts keep their order.
+// The root moves after the first (after those of the lines, with several),
+// most nodes first (the counts move with their moves); equal counts keep
+// their order.
 void reorder_root_moves(SearchContext& c) {
   const int n = root_move_count(c) < ROOT_MOVES ? root_move_count(c) : ROOT_MOVES;
-  if (n > 1) sort_moves(c.move_list_end[0] + 1, c.root_move_nodes + 1, n - 1);
+  const int kept = c.lines_wanted > 1 ? lines_to_front(c) : 1;
+  if (n > kept) sort_moves(c.move_list_end[0] + kept, c.root_move_nodes + kept, n - kept);
 }
 
 void print_header(int level) {
@@ -64,6 +67,8 @@ void start_search(SearchContext& c, int wtm, SearchType type, bool book_search) 
   // The main search ages the table it shares with its helpers.
   if (!c.stop) advance_age(c.transposition_table);
   c.completed_depth = 0;
+  c.lines_wanted = 1;
+  c.line_count = 0;
   c.time_abort = 0;
   c.abort_search = 0;
   c.search_begin_time = c.start_time = read_clock();
@@ -169,14 +174,20 @@ void search_iterations(SearchContext& c, int wtm, SearchType type) {
   int solved_iterations = 0;
   int material_seen = 0;
   if (c.main_search && search_settings.threads > 1) start_helpers(c, wtm, type);
+  c.lines_wanted = lines_to_show(c, type);
 
   for (; c.iteration_depth <= MAX_ITERATIONS; c.iteration_depth++) {
     std::memset(c.root_move_searched, 0, sizeof c.root_move_searched);
     c.root_failed_high = c.root_failed_low = 0;
     if (c.nodes_searched) retune_time_checks(c);
-    const int v = search_iteration(c, wtm);
+    int v = search_iteration(c, wtm);
     if (c.root_alpha < c.root_value && c.root_value < c.root_beta)
       c.last_search_value = c.root_value;
+    if (c.lines_wanted > 1 && !c.time_abort && !c.abort_search) {
+      const int first = v;
+      v = search_other_lines(c, wtm, v);
+      if (v != first) c.last_search_value = v;
+    }
     solved_iterations = solved(c.pv[2].moves[1]) ? solved_iterations + 1 : 0;
 
     const int now = read_clock();

@@ -33,6 +33,35 @@ int walk_line(SearchContext& c, const PvLine& line, int wtm, Visit visit) {
   return material;
 }
 
+// The text of line from the root, side wtm first, with the mark of where it
+// ends.
+std::string line_text(SearchContext& c, const PvLine& line, int wtm) {
+  std::string text;
+  walk_line(c, line, wtm, [&](Move m, int ply, int side) {
+    text += " ";
+    text += output_move(c.position, m, ply, side);
+  });
+  if (line.source == LINE_HASH) text += " <HT>";
+  if (line.source == LINE_TABLEBASE) text += " <EGTB>";
+  return text;
+}
+
+// The lines of an iteration of several, best first: each reported, then
+// printed with its number before its moves.
+void show_lines(SearchContext& c, int wtm, int elapsed) {
+  for (int k = 0; k < c.line_count; k++) {
+    const RootLine& line = c.lines[k];
+    const std::string text = line_text(c, line.line, wtm);
+    c.line_reported = k + 1;
+    report_search(5, c.iteration_depth, elapsed, displayed_value(c, line.value), c.nodes_searched,
+                  0, text.c_str());
+    console_print(3, "               %2i-> %s%s   ", c.iteration_depth, time_text(elapsed),
+                  score_text(line.value));
+    print_wrapped_line(2, (" (" + std::to_string(k + 1) + ")" + text).c_str());
+  }
+  c.line_reported = 0;
+}
+
 }  // namespace
 
 void start_from_line(SearchContext& c, int wtm) {
@@ -70,6 +99,10 @@ void finish_iteration_line(SearchContext& c, int wtm, int v, int elapsed, bool s
   if (aborted || !c.main_search ||
       !(many_nodes || solved_enough || v > MATE_BOUND || line.source == LINE_TABLEBASE))
     return;
+  if (c.lines_wanted > 1) {
+    show_lines(c, wtm, elapsed);
+    return;
+  }
   report_search(5, c.iteration_depth, elapsed, c.display_value, c.nodes_searched, 0, text.c_str());
   console_print(3, "               %2i-> %s%s   ", c.iteration_depth, time_text(elapsed),
                 score_text(v));

@@ -16,7 +16,9 @@ void start_from_line(SearchContext& c, int wtm);
 // search's time so far: stored in the table unless the search was stopped,
 // and printed and reported when it is to be shown (with enough nodes, a
 // mate, a tablebase line, or solved_enough: a test position solved often
-// enough). Unless the root is mated, *material gets the material balance
-// at its end (whole pawns, White's view).
+// enough). With several lines, the iteration's lines are printed and
+// reported instead, each as "(k)" before its moves on the console. Unless
+// the root is mated, *material gets the material balance at its end (whole
+// pawns, White's view).
 void finish_iteration_line(SearchContext& c, int wtm, int v, int elapsed, bool solved_enough,
                            int* material);

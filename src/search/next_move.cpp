@@ -18,6 +18,14 @@ constexpr int kRootMove = 11;
 
 inline bool same_move(Move a, Move b) { return move_identity(a) == move_identity(b); }
 
+// A move of a line already found in this iteration: the root selector
+// passes over it.
+bool excluded(const SearchContext& c, Move move) {
+  for (int i = 0; i < c.excluded_root_move_count; i++)
+    if (same_move(move, c.excluded_root_moves[i])) return true;
+  return false;
+}
+
 inline int* history_of(SearchContext& c, int wtm) {
   return wtm ? c.history_white : c.history_black;
 }
@@ -42,12 +50,14 @@ int next_root_move(SearchContext& c, int wtm) {
   // the window before any other move is looked at.
   int searched = 0;
   for (int i = 0; i < count; i++) searched += c.root_move_searched[i] != 0;
-  if (searched == 1 && c.root_move_searched[0] && c.root_value == c.root_alpha &&
+  int first = 0;
+  while (first < count - 1 && excluded(c, start[first])) first++;
+  if (searched == 1 && c.root_move_searched[first] && c.root_value == c.root_alpha &&
       !c.root_failed_high)
     return 0;
 
   for (int i = 0; i < count; i++) {
-    if (c.root_move_searched[i]) continue;
+    if (c.root_move_searched[i] || excluded(c, start[i])) continue;
     c.root_move_searched[i] = 1;
     const Move move = start[i];
     if (search_settings.search_only_move > 0 &&

@@ -7,7 +7,8 @@ struct SearchContext;
 #include "core/types.h"
 
 // Puts the next root move in current_move[1] and root_move_index and
-// returns its phase, or 0 when the pass over the root list ends.
+// returns its phase, or 0 when the pass over the root list ends. The moves
+// in excluded_root_moves are passed over.
 int next_root_move(SearchContext& c, int wtm);
 
 // History and killer update for a move that failed high or raised alpha.

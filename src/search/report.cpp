@@ -69,7 +69,8 @@ int side_at(SearchContext& c, int ply) {
 }
 
 // Puts move first in the root list, the moves before it one place up, each
-// with its node count.
+// with its node count and its searched mark (the moves a later line passes
+// over stand among them unsearched).
 void move_to_front(SearchContext& c, Move move) {
   Move* const list = c.move_list_end[0];
   const long count = c.move_list_end[1] - list;
@@ -77,12 +78,17 @@ void move_to_front(SearchContext& c, Move move) {
   while (p < count && list[p] != move) p++;
   if (p == 0 || p >= count) return;
   const uint64_t nodes = p < ROOT_MOVES ? c.root_move_nodes[p] : 0;
+  const uint8_t searched = p < ROOT_MOVES ? c.root_move_searched[p] : 1;
   for (long i = p; i > 0; i--) {
     list[i] = list[i - 1];
-    if (i < ROOT_MOVES) c.root_move_nodes[i] = c.root_move_nodes[i - 1];
+    if (i < ROOT_MOVES) {
+      c.root_move_nodes[i] = c.root_move_nodes[i - 1];
+      c.root_move_searched[i] = c.root_move_searched[i - 1];
+    }
   }
   list[0] = move;
   c.root_move_nodes[0] = nodes;
+  c.root_move_searched[0] = searched;
   c.easy_move = 0;
 }
 
@@ -173,23 +179,28 @@ void show_best_line(SearchContext& c, int value, Move root_move, int elapsed, bo
 
 void show_pv(SearchContext& c, int value, int beta) {
   if (c.abort_search) return;
-  // The console's analysis is shown from White's side; a front end reads
-  // scores from the side to move.
-  c.display_value = modes.analyze_mode && !report_format.front_end && c.evaluation.root_wtm == BLACK
-                        ? -value
-                        : value;
+  c.display_value = displayed_value(c, value);
   c.last_displayed_depth = c.iteration_depth;
   const Move root_move = c.current_move[1];
   move_to_front(c, root_move);
   if (!c.main_search) return;
 
   const int elapsed = read_clock() - c.start_time;
-  const bool shown =
-      static_cast<long long>(c.nodes_searched) > search_settings.noise_level || value > MATE_BOUND;
+  // The lines after the best one of an iteration show at its end.
+  const bool shown = (static_cast<long long>(c.nodes_searched) > search_settings.noise_level ||
+                      value > MATE_BOUND) &&
+                     c.line_searched == 0;
   if (value >= beta)
     show_fail_high(c, root_move, elapsed, shown);
   else
     show_best_line(c, value, root_move, elapsed, shown);
+}
+
+int displayed_value(const SearchContext& c, int value) {
+  // The console's analysis is shown from White's side; a front end reads
+  // scores from the side to move.
+  return modes.analyze_mode && !report_format.front_end && c.evaluation.root_wtm == BLACK ? -value
+                                                                                          : value;
 }
 
 void register_front_end_reporters(const FrontEndReporters& reporters) {

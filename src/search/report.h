@@ -23,6 +23,10 @@ extern ReportFormat report_format;
 // its line; leaves the board as it found it.
 void show_pv(SearchContext& c, int value, int beta);
 
+// The value a report shows for a root value: from White's side in the
+// console's analysis, otherwise from the side to move.
+int displayed_value(const SearchContext& c, int value);
+
 // kind 1..6; time in hundredths of a second; extra is the processor
 // percentage for kind 2 and the fail-high marker (-1) for kind 6. Hands the
 // line to the registered reporters, unless the search is the short one for
@@ -47,7 +51,8 @@ void register_front_end_reporters(const FrontEndReporters& reporters);
 // A protocol that shows the search its own way registers a reporter: it is
 // called from report_search, before the front ends' reporters, with the same
 // figures (kind, depth, time, value, nodes, extra) while the line is in
-// pv[2].
+// pv[2]; at the end of an iteration of several lines, once for each line,
+// that line being lines[line_reported - 1].
 using LineReporter = void (*)(int kind, int depth, int time, int value, uint64_t nodes, int extra);
 void register_line_reporter(LineReporter reporter);
 

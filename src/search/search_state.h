@@ -50,6 +50,17 @@ constexpr int ROOT_MOVES = 256;
 // The text of the last line the reports showed.
 constexpr int PV_TEXT_SIZE = 512;
 
+// The most lines a search shows at once: a line for every move a root list
+// can hold.
+constexpr int MAX_LINES = ROOT_MOVES;
+
+// One of the best lines of an iteration: its moves from the root (moves[1]
+// is the root move) and its value.
+struct RootLine {
+  PvLine line;
+  int value;
+};
+
 // The bound of the modern history.
 constexpr int HISTORY_MAX = 16384;
 
@@ -116,6 +127,19 @@ struct SearchState {
   int check_extensions = 0, recapture_extensions = 0, passed_pawn_extensions = 0,
       one_reply_extensions = 0;
   int tb_probes = 0, tb_hits = 0;
+
+  // Several lines: the lines of an iteration best first, their number and
+  // the number wanted in this search; the root moves the root selector passes
+  // over (those of the lines already found in the iteration); the line being
+  // searched (0 for the best) and the line being reported (1 for the best,
+  // 0 while no line of several is reported).
+  RootLine lines[MAX_LINES] = {};
+  int line_count = 0;
+  int lines_wanted = 1;
+  Move excluded_root_moves[MAX_LINES] = {};
+  int excluded_root_move_count = 0;
+  int line_searched = 0;
+  int line_reported = 0;
 
   // What the driver keeps and reports.
   PvLine last_pv = {};  // the previous search's line, kept by game control
@@ -214,6 +238,7 @@ struct SearchSettings {
   int search_depth = 0;     // the depth limit in plies (0 = none)
   int threads = 1;          // the threads that search the engine's moves
   int noise_level = 10000;  // the node count below which no line is printed
+  int multi_pv = 1;         // the best lines a search shows (1 to MAX_LINES)
   // The root selector's setting: 0 searches every root move, a positive
   // move word only that move, a negative one every move but that.
   int search_only_move = 0;

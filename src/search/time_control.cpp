@@ -246,6 +246,9 @@ int time_check(SearchContext& c, int from_root_selector) {
   // input; a depth-limited one also when a helper has completed the depth.
   if (search_settings.search_depth != 0) return helper_finished();
   if (modes.pondering || modes.analyze_mode) return 0;
+  // The lines after the best one share the iteration's time: they end at
+  // the target.
+  if (c.line_searched) return e >= limit ? 1 : 0;
 
   if (c.easy_move && time_control.search_time_limit == 0) {
     if (limit > 100 && e < limit / 3) return 0;

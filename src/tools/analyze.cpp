@@ -139,8 +139,11 @@ void analyze() {
     }
     const uint64_t key = position.hash_key;
     const int side = wtm;
+    // Lines that change the position or the number of lines shown start the
+    // analysis again.
     const bool sets_position = first == "new" || first == "setboard" || first == "undo" ||
-                               first == "remove" || first == "edit";
+                               first == "remove" || first == "edit" || first == "option" ||
+                               first == "multipv";
     if (hooks.execute(line) == 0) {
       if (behind_front_end())
         printf("Error (unknown command): %s\n", first.c_str());

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +125,109 @@ TEST_F(Uci, SearchmovesKeepsTheRootToTheListedMoves) {
     EXPECT_NE(std::find(c.answers.begin(), c.answers.end(), best), c.answers.end())
         << c.go << ": " << best;
   }
+}
+
+// One "info" line of a search: its depth, line number (0 without one),
+// score (moves to mate as a score beyond every centipawn value) and moves.
+struct InfoLine {
+  int depth = 0, number = 0;
+  long value = 0;
+  std::vector<std::string> pv;
+};
+
+std::vector<InfoLine> info_lines(const std::string& out) {
+  std::vector<InfoLine> lines;
+  for (size_t at = 0; (at = out.find("info depth ", at)) != std::string::npos; at++) {
+    if (at > 0 && out[at - 1] != '\n') continue;
+    std::istringstream in(out.substr(at, out.find('\n', at) - at));
+    InfoLine line;
+    for (std::string word; in >> word;) {
+      if (word == "depth") in >> line.depth;
+      if (word == "multipv") in >> line.number;
+      if (word == "score") {
+        std::string kind;
+        in >> kind >> line.value;
+        if (kind == "mate")
+          line.value = line.value > 0 ? 100000 - line.value : -100000 - line.value;
+      }
+      if (word == "pv")
+        for (std::string move; in >> move;) line.pv.push_back(move);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(Uci, MultiPvFourShowsFourLegalLinesWithTheirScoresEachIteration) {
+  const std::string game = "position startpos moves e2e4 e7e5 g1f3";
+  ASSERT_TRUE(engine->send("setoption name MultiPV value 4"));
+  ASSERT_TRUE(engine->send(game));
+  ASSERT_TRUE(engine->send("go depth 5"));
+  const std::string best = rest_after("bestmove ").substr(0, 4);
+  const std::vector<InfoLine> lines = info_lines(engine->output());
+
+  // Each iteration's four lines together, numbered, best first, each with
+  // its own first move.
+  ASSERT_EQ(lines.size(), 20u) << engine->output();
+  for (int depth = 1; depth <= 5; depth++) {
+    std::set<std::string> first_moves;
+    for (int k = 1; k <= 4; k++) {
+      const InfoLine& line = lines[size_t(4 * (depth - 1) + k - 1)];
+      EXPECT_EQ(line.depth, depth);
+      EXPECT_EQ(line.number, k);
+      ASSERT_FALSE(line.pv.empty()) << "depth " << depth << " line " << k;
+      first_moves.insert(line.pv[0]);
+      if (k > 1) {
+        EXPECT_LE(line.value, lines[size_t(4 * (depth - 1) + k - 2)].value);
+      }
+    }
+    EXPECT_EQ(first_moves.size(), 4u) << "depth " << depth;
+  }
+  EXPECT_EQ(best, lines[16].pv[0]);
+
+  // Every line is legal from the position: the engine's own parser takes
+  // each whole.
+  const size_t checked_from = engine->output().size();
+  for (const InfoLine& line : lines) {
+    std::string moves;
+    for (const std::string& move : line.pv) moves += " " + move;
+    ASSERT_TRUE(engine->send(game + moves));
+  }
+  ASSERT_TRUE(engine->send("isready"));
+  ASSERT_TRUE(shows(*engine, "readyok\n"));
+  EXPECT_EQ(engine->output().find("illegal move", checked_from), std::string::npos)
+      << engine->output().substr(checked_from);
+}
+
+TEST_F(Uci, MultiPvOptionItsLimitsAndTheSingleLineAsBefore) {
+  EXPECT_NE(engine->output().find("option name MultiPV type spin default 1 min 1 max 256\n"),
+            std::string::npos)
+      << engine->output();
+  for (const char* wrong : {"0", "257", "four", ""}) {
+    ASSERT_TRUE(engine->send(std::string("setoption name MultiPV value ") + wrong));
+    EXPECT_TRUE(shows(*engine, "info string MultiPV needs a number of lines from 1 to 256\n"))
+        << wrong;
+  }
+  // More lines than moves: a line for each of the king's three moves.
+  ASSERT_TRUE(engine->send("setoption name multipv value 256"));
+  ASSERT_TRUE(engine->send("position fen 7k/8/8/8/8/8/8/K7 w - - 0 1"));
+  ASSERT_TRUE(engine->send("go depth 2"));
+  ASSERT_TRUE(shows(*engine, "bestmove "));
+  std::vector<InfoLine> lines = info_lines(engine->output());
+  ASSERT_EQ(lines.size(), 6u) << engine->output();
+  EXPECT_EQ(lines[5].depth, 2);
+  EXPECT_EQ(lines[5].number, 3);
+
+  // One line again: no line numbers.
+  const size_t from = engine->output().size();
+  ASSERT_TRUE(engine->send("setoption name MultiPV value 1"));
+  ASSERT_TRUE(engine->send("position startpos"));
+  ASSERT_TRUE(engine->send("go depth 3"));
+  ASSERT_TRUE(shows(*engine, "bestmove "));
+  lines = info_lines(engine->output().substr(from));
+  ASSERT_FALSE(lines.empty());
+  for (const InfoLine& line : lines) EXPECT_EQ(line.number, 0);
+  EXPECT_EQ(lines.back().depth, 3);
 }
 
 TEST_F(Uci, BlockedPawnsWeighOnlyAgainstAPerson) {

@@ -288,6 +288,37 @@ TEST(XboardProtocol, AnalysisScoresAreTheSideToMoves) {
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
 
+TEST(XboardProtocol, TheMultiPvOptionGivesTheAnalysisItsLines) {
+  // Rd8 mates, Nxh5 wins the queen, and the third line keeps neither.
+  LiveEngine engine(plain_setup());
+  start_session(engine, {"new", "post", "noise 0", "sd 3", "force", "option MultiPV=3",
+                         "setboard 6k1/5ppp/8/7q/5N2/r7/1P3PPP/3R2K1 w - - 0 1", "analyze"});
+  EXPECT_NE(engine.output().find("feature option=\"MultiPV -spin 1 1 256\"\n"), std::string::npos)
+      << engine.output();
+  const std::string output = output_until_pong(engine, 1);
+  // The last three thinking lines are those of the last iteration, best first.
+  const std::regex post("\t *([0-9]+) +(-?[0-9]+) +[0-9]+ +[0-9]+ +([^ \n]+)[^\n]*\n");
+  std::vector<std::smatch> lines;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), post);
+       it != std::sregex_iterator(); ++it)
+    lines.push_back(*it);
+  ASSERT_GE(lines.size(), 3u) << output;
+  const std::smatch* last = &lines[lines.size() - 3];
+  for (int k = 0; k < 3; k++) EXPECT_EQ(last[k][1], "3") << output;
+  EXPECT_EQ(last[0][2], "100001");
+  EXPECT_EQ(last[0][3], "Rd8#");
+  EXPECT_GT(std::stoi(last[1][2]), 300);
+  EXPECT_EQ(last[1][3], "Nxh5");
+  EXPECT_LT(std::stoi(last[2][2]), std::stoi(last[1][2]));
+  for (const char* wrong : {"option MultiPV=0", "option MultiPV=x", "option MultiPV"}) {
+    ASSERT_TRUE(engine.send(wrong));
+    EXPECT_TRUE(shows(engine, "usage:  option MultiPV=<n>\n")) << wrong;
+  }
+  ASSERT_TRUE(engine.send("exit"));
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
+}
+
 TEST(XboardProtocol, FeaturesSayWhatTheEngineDoes) {
   const std::string output = run_session({});
   for (const char* feature :

@@ -640,6 +640,36 @@ TEST_F(Selection, RootSearchOnlyMove) {
   EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kE4, 0}, {11, kNf3, 2}}));
 }
 
+// The moves of the lines already found are passed over wherever they stand,
+// together with the only-move setting; the first move left is the one whose
+// lone fail low ends the pass.
+TEST_F(Selection, RootPassesOverExcludedMoves) {
+  const Move kC4 = make_move_word(C2, C4, PAWN);
+  int wtm = setup_fen_at_ply_1(kStart);
+  set_root_list({kE4, kD4, kNf3, kC4});
+  game_search.excluded_root_moves[0] = kNf3;
+  game_search.excluded_root_moves[1] = kE4;
+  game_search.excluded_root_move_count = 2;
+  game_search.root_alpha = 0;
+  game_search.root_value = 30;
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kD4, 1}, {11, kC4, 3}}));
+
+  std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
+  search_settings.search_only_move = -int(kC4);
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kD4, 1}}));
+  search_settings.search_only_move = 0;
+
+  std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
+  game_search.root_value = game_search.root_alpha;
+  EXPECT_EQ(drain_root(wtm), (std::vector<RootPick>{{11, kD4, 1}}));
+
+  // With none excluded every move is handed out again.
+  std::memset(game_search.root_move_searched, 0, sizeof game_search.root_move_searched);
+  game_search.excluded_root_move_count = 0;
+  game_search.root_value = 30;
+  EXPECT_EQ(drain_root(wtm).size(), 4u);
+}
+
 TEST_F(Selection, RootWithOneMoveIsSearchedOnlyWhilePonderingOrAnnotating) {
   int wtm = setup_fen_at_ply_1(kStart);
   set_root_list({kE4});

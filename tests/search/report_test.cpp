@@ -340,6 +340,36 @@ TEST_F(ReportTest, NewBestMoveGoesToTheFrontOfTheRootList) {
   }
 }
 
+// The searched marks move with their moves: a later line's pass leaves the
+// moves of the lines before it unmarked, and its new best move, marked,
+// passes in front of them.
+TEST_F(ReportTest, SearchedMarksMoveWithTheirMoves) {
+  const int wtm = test_position::setup_fen_at_ply_1(START);
+  evaluation.root_wtm = wtm;
+  const char* const texts[] = {"e4", "d4", "c4", "Nf3"};
+  const uint8_t marks[] = {0, 1, 1, 0};
+  Move original[4];
+  for (int i = 0; i < 4; i++) {
+    original[i] = input_move(position, texts[i], 1, wtm, 0, 0);
+    game_search.move_list[i] = original[i];
+    game_search.root_move_searched[i] = marks[i];
+  }
+  game_search.move_list_end[1] = game_search.move_list + 4;
+  game_search.current_move[1] = original[2];
+  game_search.pv[2] = PvLine{};
+  game_search.pv[2].moves[1] = original[2];
+  game_search.pv[2].last_ply = 1;
+  make_move(position, 1, original[2], wtm);
+  show_pv(game_search, 100, 1000);
+  unmake_move(position, 1, original[2], wtm);
+  const int order_after[] = {2, 0, 1, 3};
+  const uint8_t marks_after[] = {1, 0, 1, 0};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(game_search.move_list[i], original[order_after[i]]) << i;
+    EXPECT_EQ(game_search.root_move_searched[i], marks_after[i]) << i;
+  }
+}
+
 TEST_F(ReportTest, AbortedSearchShowsNothing) {
   game_search.iteration_depth = 5;
   game_search.nodes_searched = 20000;
