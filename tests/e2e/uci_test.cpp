@@ -174,6 +174,50 @@ TEST_F(Uci, InfiniteMateSearchWaitsForStop) {
   EXPECT_EQ(rest_after("bestmove "), "h1h8");
 }
 
+// "go mate N": the shortest mate within N moves with its line, or word that
+// there is none and a move all the same; the mate in four of Rd1 (a quiet
+// first move) that the default search does not see at depth 21.
+TEST_F(Uci, GoMateFindsAMateOrSaysThereIsNone) {
+  ASSERT_TRUE(engine->send("position fen 8/r7/3pNb2/3R3p/1p2p3/pPk5/P1P3PP/1K6 w - - 0 1"));
+  for (const char* go :
+       {"go mate 4", "go mate 6 wtime 60000 btime 60000", "go mate 5 movetime 20000"}) {
+    SCOPED_TRACE(go);
+    ASSERT_TRUE(engine->send(go));
+    EXPECT_TRUE(shows(*engine, "score mate 4 "));
+    EXPECT_EQ(rest_after(" pv ").substr(0, 4), "d5d1");
+    EXPECT_EQ(rest_after("bestmove ").substr(0, 4), "d5d1");
+  }
+  ASSERT_TRUE(engine->send("go mate 3"));
+  EXPECT_TRUE(shows(*engine, "info string no mate in 3\n"));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+
+  // Every quiet rook move along the b-file stalemates: no mate in one, but
+  // Kc7 Ka7 Ra1 mates in two.
+  ASSERT_TRUE(engine->send("position fen k7/8/1K6/8/8/8/8/1R6 w - - 0 1"));
+  ASSERT_TRUE(engine->send("go mate 1"));
+  EXPECT_TRUE(shows(*engine, "info string no mate in 1\n"));
+  EXPECT_NE(rest_after("bestmove "), "0000");
+  ASSERT_TRUE(engine->send("go mate 2"));
+  EXPECT_EQ(rest_after("score mate 2 ").substr(0, 4), "node");
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+}
+
+// A mate search far beyond what can be proven answers isready while it
+// runs and ends at "stop" with a move.
+TEST_F(Uci, GoMateEndsAtStop) {
+  ASSERT_TRUE(engine->send("position startpos moves e2e4"));
+  const size_t from = engine->output().size();
+  ASSERT_TRUE(engine->send("go mate 20"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(engine->send("isready"));
+  ASSERT_TRUE(shows(*engine, "readyok\n"));
+  EXPECT_EQ(engine->output().find("bestmove", from), std::string::npos) << engine->output();
+  ASSERT_TRUE(engine->send("stop"));
+  const std::string best = rest_after("bestmove ");
+  ASSERT_GE(best.size(), 4u);
+  EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
+}
+
 TEST_F(Uci, PonderWithPonderhitAndWithStop) {
   ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5"));
   ASSERT_TRUE(engine->send("go ponder wtime 2000 btime 2000"));
