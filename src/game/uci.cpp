@@ -367,18 +367,22 @@ void mate_progress(const MateSearch& s, int refuted_moves) {
        static_cast<unsigned long long>(s.nodes), ms);
 }
 
-// Looks for a mate in at most moves moves within budget hundredths of a
-// second (0: until proven or stopped). A mate found becomes the game
+// Looks for a mate in at most moves moves, beginning with one of root_moves
+// (none: any), within budget hundredths of a second (0: until proven or
+// stopped). A mate found becomes the game
 // search's line and true is returned; otherwise the search for the move
 // gets what is left: the rest of the budget, or a short search after a proof
 // that there is no mate, or a glance after "stop".
-bool prove_mate(int wtm, long long moves, int budget, uint64_t nodes) {
+bool prove_mate(int wtm, long long moves, int budget, uint64_t nodes,
+                const std::vector<Move>& root_moves) {
   if (!mate_prover) mate_prover = std::make_unique<MateSearch>();
   game_search.start_time = read_clock();
   MateLimits limits;
   limits.deadline = budget ? game_search.start_time + std::max(budget * 9 / 10, 1) : 0;
   limits.node_limit = nodes;
   limits.stop_requested = mate_stop_requested;
+  mate_prover->root_moves = root_moves.data();
+  mate_prover->root_move_count = static_cast<int>(root_moves.size());
   const MateResult r =
       find_mate(*mate_prover, position, wtm, static_cast<int>(moves), limits, mate_progress);
   const int elapsed = read_clock() - game_search.start_time;
@@ -555,7 +559,7 @@ void go_command(const std::vector<std::string>& words, bool search) {
   else if (clock)
     mate_budget = std::max(time_control.engine_clock / 20 + time_control.tc_increment, AT_ONCE);
   const bool mate_found = mate_given && mate > 0 && !ponder_search && !at_once &&
-                          prove_mate(wtm, mate, mate_budget, node_limit);
+                          prove_mate(wtm, mate, mate_budget, node_limit, search_moves);
   if (!mate_found && !quit_requested) {
     restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
     iterate(game_search, wtm, SEARCH_MOVE);

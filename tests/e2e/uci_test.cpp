@@ -190,6 +190,11 @@ TEST_F(Uci, GoMateFindsAMateOrSaysThereIsNone) {
   ASSERT_TRUE(engine->send("go mate 3"));
   EXPECT_TRUE(shows(*engine, "info string no mate in 3\n"));
   EXPECT_TRUE(shows(*engine, "bestmove "));
+  // Rd1 is the only first move that mates in four.
+  ASSERT_TRUE(engine->send("go mate 4 searchmoves d5d3 e6f4"));
+  EXPECT_TRUE(shows(*engine, "info string no mate in 4\n"));
+  const std::string best = rest_after("bestmove ").substr(0, 4);
+  EXPECT_TRUE(best == "d5d3" || best == "e6f4") << best;
 
   // Every quiet rook move along the b-file stalemates: no mate in one, but
   // Kc7 Ka7 Ra1 mates in two.

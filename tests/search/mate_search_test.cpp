@@ -66,6 +66,9 @@ TEST_F(MateSearchTest, FindsTheShortestMateWithALineEndingInMate) {
   const Case cases[] = {
       // Ra8, the back rank.
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 1},
+      // exd6 en passant opens the bishop's diagonal through d5; Bxd5 is
+      // met by cxd5.
+      {"6k1/1R6/2p3N1/3pP3/8/8/B7/K7 w - d6 0 1", 1},
       // Rg8 checks but Ka7 escapes; the quiet Kb6 leaves only Kb8, then Rg8.
       {"k7/2K3R1/8/8/8/8/8/8 w - - 0 1", 2},
       // Rook moves on the b-file stalemate; Kc7 Ka7 Ra1.

@@ -52,6 +52,13 @@ Move pick_next(Move* list, int* score, int from, int count) {
   return list[from];
 }
 
+bool allowed_at_root(const MateSearch& s, Move m) {
+  if (s.root_move_count == 0) return true;
+  for (int i = 0; i < s.root_move_count; i++)
+    if (move_identity(s.root_moves[i]) == move_identity(m)) return true;
+  return false;
+}
+
 MateTableEntry& entry_of(MateSearch& s, uint64_t key) {
   return s.table[key & (s.table.size() - 1)];
 }
@@ -63,8 +70,10 @@ bool attack(MateSearch& s, Position& p, int n, int ply) {
   s.nodes++;
   if (out_of_limits(s)) return false;
   const uint64_t key = p.hash_key;
+  // A root kept to some of its moves is not the position the table knows.
+  const bool restricted = ply == 1 && s.root_move_count;
   Move table_move = 0;
-  {
+  if (!restricted) {
     const MateTableEntry& e = entry_of(s, key);
     if (e.key == key) {
       if (e.proven && e.proven <= n) return true;
@@ -79,8 +88,11 @@ bool attack(MateSearch& s, Position& p, int n, int ply) {
   int count = 0;
   for (int i = 0; i < generated; i++) {
     const Move m = list[i];
-    // The last move must be a check.
-    if (n == 1 && !may_give_check(p, m, wtm)) continue;
+    if (ply == 1 && !allowed_at_root(s, m)) continue;
+    // The last move must be a check (a pawn's capture may be en passant,
+    // which can uncover one through the captured pawn's square).
+    if (n == 1 && !(moving_piece(m) == PAWN && captured_piece(m)) && !may_give_check(p, m, wtm))
+      continue;
     make_move(p, ply, m, wtm);
     const bool legal = !king_in_check(p, wtm);
     const bool check = legal && king_in_check(p, 1 - wtm);
@@ -103,6 +115,7 @@ bool attack(MateSearch& s, Position& p, int n, int ply) {
     unmake_move(p, ply, m, wtm);
     if (s.aborted) return false;
     if (mates) {
+      if (restricted) return true;
       MateTableEntry& e = entry_of(s, key);
       if (e.key != key) e = MateTableEntry{key, 0, 0, 0};
       e.proven = int8_t(n);
@@ -111,6 +124,7 @@ bool attack(MateSearch& s, Position& p, int n, int ply) {
       return true;
     }
   }
+  if (restricted) return false;
   MateTableEntry& e = entry_of(s, key);
   if (e.key != key) e = MateTableEntry{key, 0, 0, 0};
   e.refuted = int8_t(std::max<int>(e.refuted, n));
@@ -177,6 +191,7 @@ void extract_line(MateSearch& s, Position& p, int n, MateResult& r) {
     const int count = legal_moves_at(p, ply, attacker, moves);
     Move chosen = 0;
     for (int i = 0; i < count && !chosen; i++) {
+      if (ply == 1 && !allowed_at_root(s, moves[i])) continue;
       make_move(p, ply, moves[i], attacker);
       if (defend(s, p, left, ply + 1)) chosen = moves[i];
       unmake_move(p, ply, moves[i], attacker);

@@ -50,6 +50,9 @@ struct MateSearch {
   bool aborted = false;
   MateLimits limits;
   int attacker = 0;  // the side that mates, 1 = White
+  // Set by the owner: the root moves the mate may begin with (none: all).
+  const Move* root_moves = nullptr;
+  int root_move_count = 0;
 
   explicit MateSearch(int log_entries = 20);
 };
