@@ -564,6 +564,9 @@ void go_command(const std::vector<std::string>& words, bool search) {
     restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
     iterate(game_search, wtm, SEARCH_MOVE);
     restrict_root_moves(nullptr, 0);
+  } else if (!mate_found) {
+    // Quit during the proof: no line of an earlier search is this position's.
+    game_search.pv[1].last_ply = 0;
   }
   search_settings.book_skipped = 0;
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)

@@ -207,22 +207,6 @@ TEST_F(Uci, GoMateFindsAMateOrSaysThereIsNone) {
   EXPECT_TRUE(shows(*engine, "bestmove "));
 }
 
-// A mate search far beyond what can be proven answers isready while it
-// runs and ends at "stop" with a move.
-TEST_F(Uci, GoMateEndsAtStop) {
-  ASSERT_TRUE(engine->send("position startpos moves e2e4"));
-  const size_t from = engine->output().size();
-  ASSERT_TRUE(engine->send("go mate 20"));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(engine->send("isready"));
-  ASSERT_TRUE(shows(*engine, "readyok\n"));
-  EXPECT_EQ(engine->output().find("bestmove", from), std::string::npos) << engine->output();
-  ASSERT_TRUE(engine->send("stop"));
-  const std::string best = rest_after("bestmove ");
-  ASSERT_GE(best.size(), 4u);
-  EXPECT_TRUE(best[1] == '7' || best[1] == '8') << best;
-}
-
 TEST_F(Uci, PonderWithPonderhitAndWithStop) {
   ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5"));
   ASSERT_TRUE(engine->send("go ponder wtime 2000 btime 2000"));
@@ -438,24 +422,27 @@ TEST_F(Uci, DepthAndNodeLimitsForgetAnEarlierClock) {
 }
 
 // "go" alone searches until "stop", as "go infinite" does, whatever clock
-// an earlier "go" had and when it finds a mate.
+// an earlier "go" had and when it finds a mate; so does a mate search far
+// beyond what can be proven.
 TEST_F(Uci, GoAloneSearchesUntilStop) {
   ASSERT_TRUE(engine->send("position startpos"));
   ASSERT_TRUE(engine->send("go wtime 100 btime 100"));
   ASSERT_TRUE(shows(*engine, "bestmove "));
   struct Case {
     const char* position;
+    const char* go;
     const char* shown;  // what the search shows before "stop"
     const char* best;   // the answer, or nullptr for any
   } cases[] = {
-      {"position startpos moves e2e4", "info depth ", nullptr},
-      {"position fen k7/8/1K6/8/8/8/8/7R w - - 0 1", "score mate 1 ", "h1h8"},
+      {"position startpos moves e2e4", "go", "info depth ", nullptr},
+      {"position fen k7/8/1K6/8/8/8/8/7R w - - 0 1", "go", "score mate 1 ", "h1h8"},
+      {"position startpos moves e2e4", "go mate 20", "info depth ", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.position);
+    SCOPED_TRACE(std::string(c.position) + ", " + c.go);
     ASSERT_TRUE(engine->send(c.position));
     const size_t from = engine->output().size();
-    ASSERT_TRUE(engine->send("go"));
+    ASSERT_TRUE(engine->send(c.go));
     EXPECT_TRUE(shows(*engine, c.shown));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(engine->send("isready"));
@@ -463,6 +450,8 @@ TEST_F(Uci, GoAloneSearchesUntilStop) {
     EXPECT_EQ(engine->output().find("bestmove", from), std::string::npos) << engine->output();
     ASSERT_TRUE(engine->send("stop"));
     const std::string best = rest_after("bestmove ");
+    // Black's move after e2e4.
+    EXPECT_TRUE(best.size() >= 4 && (best[1] == '7' || best[1] == '8' || c.best)) << best;
     if (c.best) {
       EXPECT_EQ(best.substr(0, 4), c.best);
     }
