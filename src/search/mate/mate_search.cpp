@@ -59,6 +59,10 @@ bool allowed_at_root(const MateSearch& s, Move m) {
   return false;
 }
 
+// A move that mated (or refuted) with n moves to go counts more the longer
+// the proof it ended, up to a bound below the captures' scores.
+void learn(int& history, int n) { history = std::min(history + n * n, CAPTURE - 1); }
+
 MateTableEntry& entry_of(MateSearch& s, uint64_t key) {
   return s.table[key & (s.table.size() - 1)];
 }
@@ -120,7 +124,7 @@ bool attack(MateSearch& s, Position& p, int n, int ply) {
       if (e.key != key) e = MateTableEntry{key, 0, 0, 0};
       e.proven = int8_t(n);
       e.move = m;
-      if (!captured_piece(m)) s.history[wtm][m & 0xfff] += n * n;
+      if (!captured_piece(m)) learn(s.history[wtm][m & 0xfff], n);
       return true;
     }
   }
@@ -174,7 +178,7 @@ bool defend(MateSearch& s, Position& p, int n, int ply) {
         s.killers[ply][1] = s.killers[ply][0];
         s.killers[ply][0] = m;
       }
-      s.history[wtm][m & 0xfff] += n * n;
+      learn(s.history[wtm][m & 0xfff], n);
       return false;
     }
   }
