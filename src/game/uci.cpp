@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "platform/memory.h"
 #include "search/hash.h"
 #include "search/iterate.h"
+#include "search/mate/mate_search.h"
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/root_lines.h"
@@ -359,6 +361,69 @@ long long number_after(const std::vector<std::string>& words, size_t& i) {
 constexpr int NO_TIME_LIMIT = INT_MAX / 8;
 constexpr int AT_ONCE = 1;
 
+// "go mate N" runs the mate prover first; its table is taken when first
+// needed and kept.
+std::unique_ptr<MateSearch> mate_prover;
+
+int mate_stop_requested() {
+  if (line_waiting()) search_input(0);
+  return stop_requested || quit_requested;
+}
+
+void mate_progress(const MateSearch& s, int refuted_moves) {
+  const int ms = (read_clock() - game_search.start_time) * 10;
+  send("info depth %d nodes %llu time %d", 2 * refuted_moves,
+       static_cast<unsigned long long>(s.nodes), ms);
+}
+
+// Looks for a mate in at most moves moves, beginning with one of root_moves
+// (none: any), within budget hundredths of a second (0: until proven or
+// stopped). A mate found becomes the game
+// search's line and true is returned; otherwise the search for the move
+// gets what is left: the rest of the budget, or a short search after a proof
+// that there is no mate, or a glance after "stop".
+bool prove_mate(int wtm, long long moves, int budget, uint64_t nodes,
+                const std::vector<Move>& root_moves) {
+  if (!mate_prover) mate_prover = std::make_unique<MateSearch>();
+  game_search.start_time = read_clock();
+  MateLimits limits;
+  limits.deadline = budget ? game_search.start_time + std::max(budget * 9 / 10, 1) : 0;
+  limits.node_limit = nodes;
+  limits.stop_requested = mate_stop_requested;
+  mate_prover->root_moves = root_moves.data();
+  mate_prover->root_move_count = static_cast<int>(root_moves.size());
+  const MateResult r =
+      find_mate(*mate_prover, position, wtm, static_cast<int>(moves), limits, mate_progress);
+  const int elapsed = read_clock() - game_search.start_time;
+  if (r.moves) {
+    std::string line;
+    for (int i = 0; i < r.line_length; i++) {
+      line += ' ';
+      line += coordinates(r.line[i]);
+    }
+    char rate[48] = "";
+    if (elapsed > 0)
+      snprintf(rate, sizeof rate, " nps %llu",
+               static_cast<unsigned long long>(r.nodes * 100 / static_cast<uint64_t>(elapsed)));
+    send("info depth %d seldepth %d score mate %d nodes %llu%s time %d pv%s", 2 * r.moves - 1,
+         r.line_length, r.moves, static_cast<unsigned long long>(r.nodes), rate, elapsed * 10,
+         line.c_str());
+    PvLine& pv = game_search.pv[1];
+    for (int i = 0; i < r.line_length; i++) pv.moves[i + 1] = r.line[i];
+    pv.last_ply = static_cast<uint8_t>(r.line_length);
+    return true;
+  }
+  if (r.complete) {
+    send("info string no mate in %lld", std::min<long long>(moves, MAX_MATE_MOVES));
+    search_settings.search_depth = std::min(search_settings.search_depth, 8);
+  } else if (stop_requested || quit_requested || (nodes && r.nodes >= nodes)) {
+    search_settings.search_depth = 1;
+  } else {
+    time_control.search_time_limit = std::max(budget - elapsed, AT_ONCE);
+  }
+  return false;
+}
+
 void go_command(const std::vector<std::string>& words, bool search) {
   const int wtm = game::wtm;
   long long time_ms[2] = {-1, -1}, increment_ms[2] = {0, 0};
@@ -495,9 +560,23 @@ void go_command(const std::vector<std::string>& words, bool search) {
   modes.pondering = ponder_search ? 1 : 0;
   modes.thinking = ponder_search ? 0 : 1;
   if (analysis) search_settings.book_skipped = 1;
-  restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
-  iterate(game_search, wtm, SEARCH_MOVE);
-  restrict_root_moves(nullptr, 0);
+  // A mate request without a clock searches until the proof; with one, for
+  // a share of the engine's time.
+  int mate_budget = 0;
+  if (move_time_given)
+    mate_budget = std::max(hundredths(move_time), AT_ONCE);
+  else if (clock)
+    mate_budget = std::max(time_control.engine_clock / 20 + time_control.tc_increment, AT_ONCE);
+  const bool mate_found = mate_given && mate > 0 && !ponder_search && !at_once &&
+                          prove_mate(wtm, mate, mate_budget, node_limit, search_moves);
+  if (!mate_found && !quit_requested) {
+    restrict_root_moves(search_moves.data(), static_cast<int>(search_moves.size()));
+    iterate(game_search, wtm, SEARCH_MOVE);
+    restrict_root_moves(nullptr, 0);
+  } else if (!mate_found) {
+    // Quit during the proof: no line of an earlier search is this position's.
+    game_search.pv[1].last_ply = 0;
+  }
   search_settings.book_skipped = 0;
   if ((infinite || (ponder_search && !ponderhit_arrived)) && !stop_requested && !quit_requested)
     wait_for_end_of_search();

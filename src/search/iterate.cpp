@@ -21,6 +21,7 @@
 #include "search/hash.h"
 #include "search/iteration_line.h"
 #include "search/iteration_time.h"
+#include "search/mate/mate_probe.h"
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/root_lines.h"
@@ -198,6 +199,11 @@ void search_iterations(SearchContext& c, int wtm, SearchType type) {
     finish_iteration_line(c, wtm, v, now - c.start_time,
                           solved_iterations >= search_settings.test_exit_count, &material_seen);
     center_window(c, v);
+    if (probe_root_for_mate(c, wtm, v)) {
+      finish_iteration_line(c, wtm, c.root_value, read_clock() - c.start_time, false,
+                            &material_seen);
+      break;
+    }
     if (last_iteration(c, v, solved_iterations)) break;
     reorder_root_moves(c);
   }

@@ -279,6 +279,39 @@ TEST_F(Uci, InfiniteMateSearchWaitsForStop) {
   EXPECT_EQ(rest_after("bestmove "), "h1h8");
 }
 
+// "go mate N": the shortest mate within N moves with its line, or word that
+// there is none and a move all the same; the mate in four of Rd1 (a quiet
+// first move) that the default search does not see at depth 21.
+TEST_F(Uci, GoMateFindsAMateOrSaysThereIsNone) {
+  ASSERT_TRUE(engine->send("position fen 8/r7/3pNb2/3R3p/1p2p3/pPk5/P1P3PP/1K6 w - - 0 1"));
+  for (const char* go :
+       {"go mate 4", "go mate 6 wtime 60000 btime 60000", "go mate 5 movetime 20000"}) {
+    SCOPED_TRACE(go);
+    ASSERT_TRUE(engine->send(go));
+    EXPECT_TRUE(shows(*engine, "score mate 4 "));
+    EXPECT_EQ(rest_after(" pv ").substr(0, 4), "d5d1");
+    EXPECT_EQ(rest_after("bestmove ").substr(0, 4), "d5d1");
+  }
+  ASSERT_TRUE(engine->send("go mate 3"));
+  EXPECT_TRUE(shows(*engine, "info string no mate in 3\n"));
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+  // Rd1 is the only first move that mates in four.
+  ASSERT_TRUE(engine->send("go mate 4 searchmoves d5d3 e6f4"));
+  EXPECT_TRUE(shows(*engine, "info string no mate in 4\n"));
+  const std::string best = rest_after("bestmove ").substr(0, 4);
+  EXPECT_TRUE(best == "d5d3" || best == "e6f4") << best;
+
+  // Every quiet rook move along the b-file stalemates: no mate in one, but
+  // Kc7 Ka7 Ra1 mates in two.
+  ASSERT_TRUE(engine->send("position fen k7/8/1K6/8/8/8/8/1R6 w - - 0 1"));
+  ASSERT_TRUE(engine->send("go mate 1"));
+  EXPECT_TRUE(shows(*engine, "info string no mate in 1\n"));
+  EXPECT_NE(rest_after("bestmove "), "0000");
+  ASSERT_TRUE(engine->send("go mate 2"));
+  EXPECT_EQ(rest_after("score mate 2 ").substr(0, 4), "node");
+  EXPECT_TRUE(shows(*engine, "bestmove "));
+}
+
 TEST_F(Uci, PonderWithPonderhitAndWithStop) {
   ASSERT_TRUE(engine->send("position startpos moves e2e4 e7e5"));
   ASSERT_TRUE(engine->send("go ponder wtime 2000 btime 2000"));
@@ -494,24 +527,27 @@ TEST_F(Uci, DepthAndNodeLimitsForgetAnEarlierClock) {
 }
 
 // "go" alone searches until "stop", as "go infinite" does, whatever clock
-// an earlier "go" had and when it finds a mate.
+// an earlier "go" had and when it finds a mate; so does a mate search far
+// beyond what can be proven.
 TEST_F(Uci, GoAloneSearchesUntilStop) {
   ASSERT_TRUE(engine->send("position startpos"));
   ASSERT_TRUE(engine->send("go wtime 100 btime 100"));
   ASSERT_TRUE(shows(*engine, "bestmove "));
   struct Case {
     const char* position;
+    const char* go;
     const char* shown;  // what the search shows before "stop"
     const char* best;   // the answer, or nullptr for any
   } cases[] = {
-      {"position startpos moves e2e4", "info depth ", nullptr},
-      {"position fen k7/8/1K6/8/8/8/8/7R w - - 0 1", "score mate 1 ", "h1h8"},
+      {"position startpos moves e2e4", "go", "info depth ", nullptr},
+      {"position fen k7/8/1K6/8/8/8/8/7R w - - 0 1", "go", "score mate 1 ", "h1h8"},
+      {"position startpos moves e2e4", "go mate 20", "info depth ", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.position);
+    SCOPED_TRACE(std::string(c.position) + ", " + c.go);
     ASSERT_TRUE(engine->send(c.position));
     const size_t from = engine->output().size();
-    ASSERT_TRUE(engine->send("go"));
+    ASSERT_TRUE(engine->send(c.go));
     EXPECT_TRUE(shows(*engine, c.shown));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(engine->send("isready"));
@@ -519,6 +555,8 @@ TEST_F(Uci, GoAloneSearchesUntilStop) {
     EXPECT_EQ(engine->output().find("bestmove", from), std::string::npos) << engine->output();
     ASSERT_TRUE(engine->send("stop"));
     const std::string best = rest_after("bestmove ");
+    // Black's move after e2e4.
+    EXPECT_TRUE(best.size() >= 4 && (best[1] == '7' || best[1] == '8' || c.best)) << best;
     if (c.best) {
       EXPECT_EQ(best.substr(0, 4), c.best);
     }

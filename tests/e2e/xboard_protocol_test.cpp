@@ -319,6 +319,20 @@ TEST(XboardProtocol, TheMultiPvOptionGivesTheAnalysisItsLines) {
   EXPECT_TRUE(engine.wait_exit().exited_with(0));
 }
 
+TEST(XboardProtocol, AnalysisShowsAMateThatThePruningHides) {
+  // Rd1, a quiet move, mates in four (Rd1 Be5 Ng5 d5 Rxd5 Bxh2 Nxe4):
+  // the default style's search does not see it at depth 21.
+  LiveEngine engine(plain_setup());
+  start_session(engine, {"new", "post", "force",
+                         "setboard 8/r7/3pNb2/3R3p/1p2p3/pPk5/P1P3PP/1K6 w - - 0 1", "analyze"});
+  ASSERT_TRUE(shows(engine, " 100004 "));
+  EXPECT_TRUE(std::regex_search(engine.output(), std::regex(" 100004 .* Rd1 Be5 ")))
+      << engine.output();
+  ASSERT_TRUE(engine.send("exit"));
+  ASSERT_TRUE(engine.send("quit"));
+  EXPECT_TRUE(engine.wait_exit().exited_with(0));
+}
+
 TEST(XboardProtocol, FeaturesSayWhatTheEngineDoes) {
   const std::string output = run_session({});
   for (const char* feature :
