@@ -51,7 +51,7 @@ void use_default_net() {
 bool load_net_file(const std::string& path, std::string* why) {
   FileHandle file = open_file(path.c_str(), "rb");
   if (!file) {
-    if (why) *why = std::strerror(errno);
+    if (why) *why = std::string("cannot be opened (") + std::strerror(errno) + ")";
     return false;
   }
   // One byte beyond the largest net tells a long file.

@@ -139,6 +139,7 @@ constexpr CommandRow command_table[] = {
     {"bench", false, Busy::always, cmd_bench},
     {"style", false, Busy::always, cmd_style},
     {"cores", false, Busy::always, cmd_cores},
+    {"evalfile", false, Busy::always, cmd_evalfile},
 };
 
 bool refused_while_busy(Busy busy) {

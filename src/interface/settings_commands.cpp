@@ -20,6 +20,7 @@
 #include "eval/pieces.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/eval_net.h"
 #include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
@@ -275,6 +276,18 @@ int cmd_cores() {
   return CMD_DONE;
 }
 
+// "evalfile" alone names the net in use; with a path or <default> it puts
+// that net in use.
+int cmd_evalfile() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs < 2) {
+    console_print(0, "%s\n", eval_net_description().c_str());
+    return CMD_DONE;
+  }
+  console_print(0, "%s\n", choose_eval_net(args[1]).c_str());
+  return CMD_DONE;
+}
+
 int cmd_info() {
   console_print(0, "Vorlan version %s\n", version);
   report_hash_size(transposition_table);
@@ -454,6 +467,12 @@ int cmd_score() {
   position.position_status[1] = position.position_status[0];
   EvalTrace t;
   const int total = evaluate_traced(position, evaluation, 1, t);
+  if (t.by_net) {
+    console_print(1, "note: scores are for the white side\n");
+    console_print(1, "net evaluation......................%s\n", score_text(total));
+    console_print(1, "total evaluation....................%s\n", score_text(total));
+    return CMD_DONE;
+  }
   const int m = t.material, trade = t.trade, development = t.development, pawns = t.pawns;
   const int passed = t.passed, race = t.race, outside = t.outside;
   // The pieces line is the rest: pieces, king safety, trapped bishops and
