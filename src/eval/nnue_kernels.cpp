@@ -44,31 +44,40 @@ int output_plain(const Net& net, const int16_t* us, const int16_t* them) {
 
 #ifdef __AVX2__
 
+namespace {
+
+// Sums j to j + 16 R, in R registers that stay in registers across the rows.
+template <int R>
+void accumulate_block(const int16_t* base, const int16_t* const* add, int adds,
+                      const int16_t* const* sub, int subs, int16_t* out, int j) {
+  __m256i v[R];
+#pragma GCC unroll 8
+  for (int r = 0; r < R; r++)
+    v[r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(base + j + 16 * r));
+  for (int i = 0; i < adds; i++) {
+#pragma GCC unroll 8
+    for (int r = 0; r < R; r++)
+      v[r] = _mm256_add_epi16(
+          v[r], _mm256_load_si256(reinterpret_cast<const __m256i*>(add[i] + j + 16 * r)));
+  }
+  for (int i = 0; i < subs; i++) {
+#pragma GCC unroll 8
+    for (int r = 0; r < R; r++)
+      v[r] = _mm256_sub_epi16(
+          v[r], _mm256_load_si256(reinterpret_cast<const __m256i*>(sub[i] + j + 16 * r)));
+  }
+#pragma GCC unroll 8
+  for (int r = 0; r < R; r++)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + j + 16 * r), v[r]);
+}
+
+}  // namespace
+
 void accumulate_avx2(const int16_t* base, const int16_t* const* add, int adds,
                      const int16_t* const* sub, int subs, int16_t* out, int hidden) {
-  // Eight registers of sixteen sums at a time stay in registers across the
-  // rows; hidden is a multiple of 16.
-  constexpr int BLOCK = 8;
-  for (int j0 = 0; j0 < hidden; j0 += 16 * BLOCK) {
-    const int regs = std::min(BLOCK, (hidden - j0) / 16);
-    __m256i v[BLOCK];
-    for (int r = 0; r < regs; r++)
-      v[r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(base + j0 + 16 * r));
-    for (int i = 0; i < adds; i++) {
-      const int16_t* row = add[i] + j0;
-      for (int r = 0; r < regs; r++)
-        v[r] = _mm256_add_epi16(v[r],
-                                _mm256_load_si256(reinterpret_cast<const __m256i*>(row + 16 * r)));
-    }
-    for (int i = 0; i < subs; i++) {
-      const int16_t* row = sub[i] + j0;
-      for (int r = 0; r < regs; r++)
-        v[r] = _mm256_sub_epi16(v[r],
-                                _mm256_load_si256(reinterpret_cast<const __m256i*>(row + 16 * r)));
-    }
-    for (int r = 0; r < regs; r++)
-      _mm256_store_si256(reinterpret_cast<__m256i*>(out + j0 + 16 * r), v[r]);
-  }
+  int j = 0;
+  for (; j + 128 <= hidden; j += 128) accumulate_block<8>(base, add, adds, sub, subs, out, j);
+  for (; j < hidden; j += 16) accumulate_block<1>(base, add, adds, sub, subs, out, j);
 }
 
 int output_avx2(const Net& net, const int16_t* us, const int16_t* them) {

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
+
 #include "eval/nnue_kernels.h"
 
 namespace nnue {
@@ -13,23 +17,21 @@ namespace {
 // up to two rows a square for each side, a refresh one row a piece.
 constexpr int MAX_CHANGED = 6;
 
-uint64_t word(const int8_t* board, int i) {
-  uint64_t w;
-  std::memcpy(&w, board + 8 * i, 8);
-  return w;
-}
-
-// Number of squares where the boards differ.
-int changed_squares(const int8_t* a, const int8_t* b) {
-  int count = 0;
-  for (int i = 0; i < 8; i++) {
-    uint64_t x = word(a, i) ^ word(b, i);
-    x |= x >> 4;
-    x |= x >> 2;
-    x |= x >> 1;
-    count += __builtin_popcountll(x & 0x0101010101010101ull);
-  }
-  return count;
+// The squares where the boards differ, square q as bit q.
+uint64_t changed_squares(const int8_t* a, const int8_t* b) {
+#ifdef __AVX2__
+  auto half = [&](int at) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + at));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + at));
+    return uint64_t(~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y))));
+  };
+  return half(0) | half(32) << 32;
+#else
+  uint64_t changed = 0;
+  for (int q = 0; q < 64; q++)
+    if (a[q] != b[q]) changed |= uint64_t(1) << q;
+  return changed;
+#endif
 }
 
 void refresh(const Net& net, const int8_t* board, Accumulator& acc) {
@@ -53,14 +55,16 @@ void refresh(const Net& net, const int8_t* board, Accumulator& acc) {
   }
 }
 
-// to = the sums of from updated from its board to board.
-void update(const Net& net, const StackEntry& from, const int8_t* board, Accumulator& to) {
+// to = the sums of from updated from its board to board, which differ on
+// the squares of changed.
+void update(const Net& net, const StackEntry& from, const int8_t* board, uint64_t changed,
+            Accumulator& to) {
   const int h = net.hidden;
   const int16_t* add[2][MAX_CHANGED];
   const int16_t* sub[2][MAX_CHANGED];
   int adds = 0, subs = 0;
-  for (int q = 0; q < 64; q++) {
-    if (from.board[q] == board[q]) continue;
+  for (; changed; changed &= changed - 1) {
+    const int q = __builtin_ctzll(changed);
     if (from.board[q]) {
       for (int s = 0; s < 2; s++) sub[s][subs] = net.w1 + size_t(input_of(s, from.board[q], q)) * h;
       subs++;
@@ -95,20 +99,23 @@ int evaluate_incremental(const Net& net, uint32_t generation, AccumulatorStack& 
   // child's.
   const int candidates[4] = {ply - 1, ply, ply - 2, ply + 1};
   const StackEntry* best = nullptr;
-  int best_changed = MAX_CHANGED + 1;
+  uint64_t best_changed = 0;
+  int fewest = MAX_CHANGED + 1;
   for (int p : candidates) {
     if (p < 0 || p >= PLY_SLOTS || !stack.entry[p].valid) continue;
-    const int changed = changed_squares(stack.entry[p].board, board);
-    if (changed < best_changed) {
+    const uint64_t changed = changed_squares(stack.entry[p].board, board);
+    const int count = __builtin_popcountll(changed);
+    if (count < fewest) {
       best = &stack.entry[p];
       best_changed = changed;
-      if (changed == 0) break;
+      fewest = count;
+      if (count == 0) break;
     }
   }
   if (!best)
     refresh(net, board, target.acc);
-  else if (best != &target || best_changed > 0)
-    update(net, *best, board, target.acc);
+  else if (best != &target || best_changed)
+    update(net, *best, board, best_changed, target.acc);
   std::memcpy(target.board, board, 64);
   target.valid = 1;
   const int us = wtm ? 0 : 1;
