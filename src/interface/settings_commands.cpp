@@ -179,7 +179,11 @@ int cmd_display() {
   if (named("pawn")) {
     print_square_tables(evaluation.pawn_pst_w, evaluation.pawn_pst_b);
     position.position_status[1] = position.position_status[0];
+    // The weak files come from the hand-written pawn terms, net or not.
+    nnue::AccumulatorStack* const net_sums = evaluation.accumulators;
+    evaluation.accumulators = nullptr;
     evaluate(position, evaluation, 1, 1, -99999, 99999);
+    evaluation.accumulators = net_sums;
     printf(" -----------------weak-----------------");
     printf("      -----------------weak-----------------\n");
     const int masks[2] = {evaluation.w_weak_files, evaluation.b_weak_files};
