@@ -1,10 +1,13 @@
 // The game's evaluation record and its resets.
 #include "eval/eval_state.h"
 
+#include "eval/nnue_stack.h"
 #include "eval/pawn_hash.h"
 
 PieceCache game_piece_cache;
-Evaluation evaluation = {.pawn_table = &pawn_hash, .piece_cache = &game_piece_cache};
+nnue::AccumulatorStack game_accumulators;
+Evaluation evaluation = {
+    .pawn_table = &pawn_hash, .piece_cache = &game_piece_cache, .accumulators = &game_accumulators};
 
 void set_computer_opponent(Evaluation& e, int computer) {
   if (computer == e.computer_opponent) return;
@@ -14,8 +17,11 @@ void set_computer_opponent(Evaluation& e, int computer) {
 }
 
 void reset_evaluation() {
-  evaluation = {.pawn_table = &pawn_hash, .piece_cache = &game_piece_cache};
+  evaluation = {.pawn_table = &pawn_hash,
+                .piece_cache = &game_piece_cache,
+                .accumulators = &game_accumulators};
   clear_piece_cache(game_piece_cache);
+  nnue::clear_stack(game_accumulators);
 }
 
 void reset_evaluation_for_new_game(Evaluation& e) {

@@ -9,6 +9,9 @@
 #include "eval/eval_params.h"
 
 struct PawnHashTable;
+namespace nnue {
+struct AccumulatorStack;
+}
 
 // Piece-term results by board for one searcher's evaluations. Within a
 // search the piece terms depend only on the board (and the pawn facts drawn
@@ -63,6 +66,9 @@ struct Evaluation {
   int move_number = 1;                  // of the game, for the end of the opening phase
   PawnHashTable* pawn_table = nullptr;  // nullptr: no pawn hashing
   PieceCache* piece_cache = nullptr;    // nullptr: no piece-term cache
+  // The first-layer sums of the net by ply; nullptr: the modern style keeps
+  // its hand-written terms even when a net is in use.
+  nnue::AccumulatorStack* accumulators = nullptr;
   // The style's evaluation: 0 the designed terms and weights, 1 the modern
   // terms with the weights of params (the tuned record when nullptr).
   int modern = 0;
@@ -110,9 +116,10 @@ struct Evaluation {
   int opposite_bishops = 0;
 };
 
-// The game's evaluation record, and its piece-term cache.
+// The game's evaluation record, its piece-term cache and its net sums.
 extern Evaluation evaluation;
 extern PieceCache game_piece_cache;
+extern nnue::AccumulatorStack game_accumulators;
 
 // The weights of a modern evaluation.
 inline const EvalParams& modern_weights(const Evaluation& e) {

@@ -1,6 +1,7 @@
 // The evaluation driver: draw knowledge, material, trade bonus, pawns,
 // passed pawns, trapped bishops, two lazy exits around development and
-// king safety, the piece terms, and the final damping and draw clamps.
+// king safety, the piece terms, and the final damping and draw clamps; in
+// the modern style with a net, the net's score inside the draw knowledge.
 #include "eval/evaluate.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "core/tables.h"
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
+#include "eval/nnue_active.h"
+#include "eval/nnue_stack.h"
 #include "eval/passed_pawns.h"
 #include "eval/pawn_hash.h"
 #include "eval/pawns.h"
@@ -130,6 +133,21 @@ int evaluate_terms(const Position& pos, Evaluation& e, int ply, int wtm, int alp
   const Position& p = pos;
   // Draw knowledge.
   const int k = p.white_pieces < 5 && p.black_pieces < 5 ? recognize_draw(pos) : 0;
+  auto relative = [wtm](int white_score) { return wtm ? white_score : -white_score; };
+
+  // The net knows no draw: a recognized draw is the draw value, and a side
+  // that cannot win gets no more than it.
+  const nnue::Net* net = e.modern && e.accumulators ? nnue::active_net() : nullptr;
+  if (net) {
+    if (k > 0) return wtm == e.root_wtm ? draw_score(e) : -draw_score(e);
+    e.evaluations++;
+    const int v = nnue::evaluate_incremental(*net, nnue::active_net_generation(), *e.accumulators,
+                                             p.board, ply, wtm);
+    int white = relative(v);
+    if ((k == -1 && white > 0) || (k == -2 && white < 0)) white = white_draw_value(e);
+    if constexpr (Traced) trace->by_net = 1;
+    return relative(white);
+  }
 
   // Material and the trade bonus of the side that is ahead.
   int score = p.material_evaluation;
@@ -183,7 +201,6 @@ int evaluate_terms(const Position& pos, Evaluation& e, int ply, int wtm, int alp
   score += evaluate_trapped_bishops(pos, e);
 
   // Lazy exit 1.
-  auto relative = [wtm](int white_score) { return wtm ? white_score : -white_score; };
   if (k == 0) {
     const int s = relative(score);
     if (s - e.lazy_margin_1 - e.lazy_margin_2 >= beta) return beta;
@@ -243,6 +260,7 @@ int evaluate_traced(const Position& pos, Evaluation& e, int ply, EvalTrace& trac
 int evaluate_for_tuning(Position& pos, Evaluation& e, int wtm, int full_move) {
   pos.position_status[1] = pos.position_status[0];
   e.pawn_table = nullptr;
+  e.accumulators = nullptr;
   reset_evaluation_for_new_game(e);
   e.move_number = full_move;
   e.root_wtm = wtm;

@@ -7,13 +7,17 @@
 
 // The score of position pos for the side to move (wtm = 1: White),
 // in thousandths of a pawn; exactly alpha or beta when a lazy exit fires.
-// ply selects the position_status entry of the node.
+// ply selects the position_status entry of the node and the entry of the
+// net's sums. In the modern style, with a net in use and e.accumulators
+// set, the score is the net's, bounded by the draw knowledge.
 int evaluate(const Position& pos, Evaluation& e, int ply, int wtm, int alpha, int beta);
 
 // The terms of one evaluation from White's side, as the evaluation adds
-// them (0 for a term it did not reach).
+// them (0 for a term it did not reach). by_net is 1 when the net gave the
+// score, which no term then makes up.
 struct EvalTrace {
   int material, trade, pawns, passed, race, outside, development;
+  int by_net;
 };
 // The evaluation of pos for White with a window of 99.999 pawns either way,
 // its terms in trace.
@@ -42,7 +46,7 @@ int evaluate_no_pawns(const Position& pos);
 // The White-relative evaluation of pos as a tuner wants it, with side wtm
 // to move at full move full_move: the phase found afresh from the move
 // number and the castling rights (pos's root status is set to its own),
-// no pawn hashing, no lazy exit.
+// no pawn hashing, no lazy exit, the hand-written terms.
 int evaluate_for_tuning(Position& pos, Evaluation& e, int wtm, int full_move);
 
 // Back to the start-up state of the phase bookkeeping of pre_evaluate.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/nnue_kernels.h"
+
 namespace nnue {
 
 namespace {
@@ -124,25 +126,11 @@ void refresh_accumulator(const Net& net, const int8_t* board, Accumulator& acc) 
   }
 }
 
-int output(const Net& net, const Accumulator& acc, int us) {
-  int64_t sum = 0;
-  for (int half = 0; half < 2; half++) {
-    const int16_t* a = acc.side[half == 0 ? us : 1 - us];
-    const int16_t* w = net.w2[half];
-    for (int j = 0; j < net.hidden; j++) {
-      const int64_t c = std::clamp<int>(a[j], 0, QA);
-      sum += c * c * w[j];
-    }
-  }
-  const int64_t out = sum / QA + net.b2;
-  const int64_t score = out * net.eval_scale / (QA * QB);
-  return int(std::clamp<int64_t>(score, -SCORE_LIMIT, SCORE_LIMIT));
-}
-
 int evaluate_full(const Net& net, const Position& pos, int wtm) {
   Accumulator acc;
   refresh_accumulator(net, pos.board, acc);
-  return output(net, acc, wtm ? 0 : 1);
+  const int us = wtm ? 0 : 1;
+  return output_plain(net, acc.side[us], acc.side[1 - us]);
 }
 
 }  // namespace nnue

@@ -78,12 +78,8 @@ std::vector<uint8_t> net_bytes(const Net& net);
 // Both sides' first-layer sums of board (64 codes), from scratch.
 void refresh_accumulator(const Net& net, const int8_t* board, Accumulator& acc);
 
-// The output stage: the score for side us (0 White, 1 Black) to move, in
-// thousandths of a pawn, within SCORE_LIMIT.
-int output(const Net& net, const Accumulator& acc, int us);
-
 // The score of pos for side wtm (1 White) to move, thousandths of a pawn,
-// computed from scratch.
+// within SCORE_LIMIT, computed from scratch in plain C++.
 int evaluate_full(const Net& net, const Position& pos, int wtm);
 
 }  // namespace nnue

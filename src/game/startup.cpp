@@ -17,6 +17,7 @@
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
+#include "eval/nnue_active.h"
 #include "eval/pawn_hash.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
@@ -296,6 +297,7 @@ void reset_program_state() {
   reset_hash();
   reset_pawn_hash();
   reset_evaluation();
+  nnue::use_default_net();
   reset_notation();
   reset_console();
   connect_subsystems();

@@ -30,10 +30,12 @@
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/pawn_hash.h"
+#include "eval/nnue_active.h"
 #include "game/ponder.h"
 #include "game/resign_draw.h"
 #include "game/startup.h"
 #include "interface/commands.h"
+#include "interface/eval_net.h"
 #include "interface/front_end.h"
 #include "interface/game_state.h"
 #include "interface/input.h"
@@ -685,6 +687,8 @@ void setoption_command(const std::string& line) {
       // in the transposition table were found with the other weights.
       forget_hash_values(transposition_table);
     }
+  } else if (name == "evalfile") {
+    send("info string %s", choose_eval_net(value == "<empty>" ? "" : value).c_str());
   } else if (name == "style") {
     if (!set_style(lower(value).c_str())) send("info string Style is modern or classic");
   } else if (name == "threads") {
@@ -734,6 +738,7 @@ void carry_out(const std::string& line, bool search = true) {
     send("option name Move Overhead type spin default 50 min 0 max 5000");
     send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
     send("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
+    send("option name EvalFile type string default %s", nnue::DEFAULT_NET_NAME);
     send("uciok");
   } else if (word == "isready") {
     send("readyok");

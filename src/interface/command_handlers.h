@@ -25,6 +25,7 @@ int cmd_clock();
 int cmd_display();
 int cmd_depth();
 int cmd_drawscore();
+int cmd_evalfile();
 int cmd_hash();
 int cmd_hashp();
 int cmd_info();

@@ -141,6 +141,7 @@ constexpr CommandRow command_table[] = {
     {"style", false, Busy::always, cmd_style},
     {"cores", false, Busy::always, cmd_cores},
     {"multipv", false, Busy::always, cmd_multipv},
+    {"evalfile", false, Busy::always, cmd_evalfile},
 };
 
 bool refused_while_busy(Busy busy) {

@@ -27,6 +27,7 @@ const char* const summary[] = {
     "epdhelp...................info about EPD facility.\n",
     "exit......................restores STDIN to keyboard.\n",
     "end.......................terminates program.\n",
+    "evalfile [<file>].........loads an evaluation net. [help]\n",
     "force <move>..............forces specific move.\n",
     "go........................plays the side to move.\n",
     "help [command]............displays help.\n",
@@ -298,6 +299,15 @@ const char* const quit_help[] = {
     "The end of the input does the same.\n",
 };
 
+const char* const evalfile_help[] = {
+    "evalfile [<file>|<default>]\n",
+    "Loads the evaluation net of the modern style from a net file, or with\n",
+    "<default> goes back to the net built into the program (when it has\n",
+    "none, the modern style uses its hand-written terms). A file that cannot\n",
+    "be read or is no sound net is refused and the net in use stays. A new\n",
+    "net empties the hash tables. Without an argument names the net in use.\n",
+};
+
 const char* const drawscore_help[] = {
     "drawscore <n>\n",
     "Sets the score of a drawn position, in thousandths of a pawn from\n",
@@ -352,6 +362,7 @@ const Topic topics[] = {
     {"go", true, [] { print_pages(go_help); }},
     {"quit", true, [] { print_pages(quit_help); }},
     {"drawscore", true, [] { print_pages(drawscore_help); }},
+    {"evalfile", true, [] { print_pages(evalfile_help); }},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "eval/pieces.h"
 #include "interface/command_handlers.h"
 #include "interface/commands.h"
+#include "interface/eval_net.h"
 #include "interface/front_end.h"
 #include "interface/game_record.h"
 #include "interface/game_state.h"
@@ -179,7 +180,11 @@ int cmd_display() {
   if (named("pawn")) {
     print_square_tables(evaluation.pawn_pst_w, evaluation.pawn_pst_b);
     position.position_status[1] = position.position_status[0];
+    // The weak files come from the hand-written pawn terms, net or not.
+    nnue::AccumulatorStack* const net_sums = evaluation.accumulators;
+    evaluation.accumulators = nullptr;
     evaluate(position, evaluation, 1, 1, -99999, 99999);
+    evaluation.accumulators = net_sums;
     printf(" -----------------weak-----------------");
     printf("      -----------------weak-----------------\n");
     const int masks[2] = {evaluation.w_weak_files, evaluation.b_weak_files};
@@ -285,6 +290,18 @@ int cmd_multipv() {
     if (end == args[1] || *end || !set_multi_pv(n)) return print_usage("usage:  multipv <n>\n");
   }
   if (!front_end.xboard_mode) console_print(0, "lines shown %d.\n", search_settings.multi_pv);
+  return CMD_DONE;
+}
+
+// "evalfile" alone names the net in use; with a path or <default> it puts
+// that net in use.
+int cmd_evalfile() {
+  tokenize(command_line, DELIM_PATH);
+  if (nargs < 2) {
+    console_print(0, "%s\n", eval_net_description().c_str());
+    return CMD_DONE;
+  }
+  console_print(0, "%s\n", choose_eval_net(args[1]).c_str());
   return CMD_DONE;
 }
 
@@ -467,6 +484,12 @@ int cmd_score() {
   position.position_status[1] = position.position_status[0];
   EvalTrace t;
   const int total = evaluate_traced(position, evaluation, 1, t);
+  if (t.by_net) {
+    console_print(1, "note: scores are for the white side\n");
+    console_print(1, "net evaluation......................%s\n", score_text(total));
+    console_print(1, "total evaluation....................%s\n", score_text(total));
+    return CMD_DONE;
+  }
   const int m = t.material, trade = t.trade, development = t.development, pawns = t.pawns;
   const int passed = t.passed, race = t.race, outside = t.outside;
   // The pieces line is the rest: pieces, king safety, trapped bishops and

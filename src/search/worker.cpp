@@ -13,4 +13,5 @@ Worker::~Worker() { release_pawn_table(pawn_table); }
 void use_own_caches(Worker& w) {
   w.evaluation.pawn_table = &w.pawn_table;
   w.evaluation.piece_cache = w.piece_cache.get();
+  w.evaluation.accumulators = w.accumulators.get();
 }

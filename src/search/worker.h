@@ -1,14 +1,15 @@
 // A worker: what one search of its own needs (a position, an evaluation
-// record, a pawn table, a piece-term cache and a search context) over the
-// transposition table its owner gives it. The helper threads, the tuner and
-// the tests search on workers; the game's search runs on the game's
-// globals.
+// record, a pawn table, a piece-term cache, the net's sums by ply and a
+// search context) over the transposition table its owner gives it. The
+// helper threads, the tuner and the tests search on workers; the game's
+// search runs on the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "core/position.h"
 #include "eval/eval_state.h"
+#include "eval/nnue_stack.h"
 #include "eval/pawn_hash.h"
 #include "search/hash.h"
 #include "search/search_state.h"
@@ -18,6 +19,7 @@ struct Worker {
   Evaluation evaluation;
   PawnHashTable pawn_table;
   std::unique_ptr<PieceCache> piece_cache = std::make_unique<PieceCache>();
+  std::unique_ptr<nnue::AccumulatorStack> accumulators = std::make_unique<nnue::AccumulatorStack>();
   SearchContext context;
 
   // A worker over table with a pawn table of pawn_table_bytes (without
@@ -30,6 +32,6 @@ struct Worker {
   ~Worker();
 };
 
-// Points w's evaluation record at w's own pawn table and piece cache, as
-// after a copy of another record into it.
+// Points w's evaluation record at w's own pawn table, piece cache and net
+// sums, as after a copy of another record into it.
 void use_own_caches(Worker& w);

@@ -159,47 +159,40 @@ TEST_F(NnueNet, DamagedFilesAreRefused) {
       {"H 528", [](std::vector<uint8_t>& f) { put_u32(f, 16, 528); }, "hidden size 528"},
       {"checksum", [](std::vector<uint8_t>& f) { f[w1_at(324, 1)] ^= 1; }, "checksum"},
       {"checksum field", [](std::vector<uint8_t>& f) { f[33] ^= 0x80; }, "checksum"},
-      {"W1 512",
-       [](std::vector<uint8_t>& f) {
-         put_i16(f, w1_at(767, 15), 512);
-         seal(f);
-       },
-       "first-layer weight"},
-      {"W1 -512",
-       [](std::vector<uint8_t>& f) {
-         put_i16(f, w1_at(0, 0), -512);
-         seal(f);
-       },
-       "first-layer weight"},
-      {"b1 -512",
-       [](std::vector<uint8_t>& f) {
-         put_i16(f, b1_at(15), -512);
-         seal(f);
-       },
-       "first-layer bias"},
-      {"W2 128",
-       [](std::vector<uint8_t>& f) {
-         put_i16(f, w2_at(1, 15), 128);
-         seal(f);
-       },
-       "output weight"},
-      {"W2 -128",
-       [](std::vector<uint8_t>& f) {
-         put_i16(f, w2_at(0, 0), -128);
-         seal(f);
-       },
-       "output weight"},
+  };
+  // A weight out of bounds in a file whose checksum holds.
+  struct Weight {
+    const char* name;
+    size_t at;
+    int value;
+    const char* reason;
+  };
+  const Weight weights[] = {
+      {"W1 512", w1_at(767, 15), 512, "first-layer weight"},
+      {"W1 -512", w1_at(0, 0), -512, "first-layer weight"},
+      {"b1 -512", b1_at(15), -512, "first-layer bias"},
+      {"W2 128", w2_at(1, 15), 128, "output weight"},
+      {"W2 -128", w2_at(0, 0), -128, "output weight"},
   };
   const std::vector<uint8_t> good = hand_made_file();
   auto net = test_net::random_net(7, 32);
   const auto before = nnue::net_bytes(*net);
+  auto refused = [&](const std::vector<uint8_t>& f, const char* name, const char* reason) {
+    std::string why;
+    EXPECT_FALSE(nnue::load_net(f.data(), f.size(), *net, &why)) << name;
+    EXPECT_NE(why.find(reason), std::string::npos) << name << ": " << why;
+    EXPECT_FALSE(nnue::load_net(f.data(), f.size(), *net, nullptr)) << name;
+  };
   for (const Case& c : cases) {
     std::vector<uint8_t> f = good;
     c.damage(f);
-    std::string why;
-    EXPECT_FALSE(nnue::load_net(f.data(), f.size(), *net, &why)) << c.name;
-    EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
-    EXPECT_FALSE(nnue::load_net(f.data(), f.size(), *net, nullptr)) << c.name;
+    refused(f, c.name, c.reason);
+  }
+  for (const Weight& w : weights) {
+    std::vector<uint8_t> f = good;
+    put_i16(f, w.at, w.value);
+    seal(f);
+    refused(f, w.name, w.reason);
   }
   // A refused file leaves the net as it was.
   EXPECT_EQ(nnue::net_bytes(*net), before);

@@ -16,6 +16,7 @@
 #include "eval/draw_score.h"
 #include "eval/eval_state.h"
 #include "eval/evaluate.h"
+#include "eval/nnue_active.h"
 #include "eval/pawn_hash.h"
 #endif
 #ifdef VORLAN_LINKS_SEARCH
@@ -61,6 +62,7 @@ void reset_linked_state() {
 #ifdef VORLAN_LINKS_EVAL
   reset_pawn_hash();
   reset_evaluation();
+  nnue::use_default_net();
 #endif
 #ifdef VORLAN_LINKS_MOVES
   reset_notation();

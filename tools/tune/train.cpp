@@ -15,6 +15,7 @@
 
 #include "egtb/tablebase_manifest.h"
 #include "eval/nnue.h"
+#include "eval/nnue_kernels.h"
 #include "fit.h"
 #include "options.h"
 
@@ -91,7 +92,7 @@ double engine_loss(const std::vector<PackedRecord>& records, size_t begin, size_
         nnue::Accumulator acc;
         record_board(r, board);
         nnue::refresh_accumulator(*net, board, acc);
-        const double score = nnue::output(*net, acc, s.to_move);
+        const double score = nnue::output_score(*net, acc.side[s.to_move], acc.side[1 - s.to_move]);
         const double d = 1 / (1 + std::exp(-score / loss.sigmoid_scale)) - sample_target(s, loss);
         return d * d;
       });
