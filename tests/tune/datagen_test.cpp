@@ -237,6 +237,11 @@ TEST_F(DataGen, RefusesBadOptions) {
     const char* args[] = {c[0], c[1], c[2], nullptr};
     EXPECT_EQ(datagen_main(argc, const_cast<char**>(args)), 2) << c[1] << " " << c[2];
   }
+  // Without a directory nothing is played: a run would not end by itself.
+  const char* alone[] = {"data", nullptr};
+  EXPECT_EQ(datagen_main(1, const_cast<char**>(alone)), 2);
+  const char* games_only[] = {"data", "-games", "2", nullptr};
+  EXPECT_EQ(datagen_main(3, const_cast<char**>(games_only)), 2);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: vorlan-tune data [options]\n"
+    "usage: vorlan-tune data -o DIR [options]\n"
     "  -games N         games to complete in DIR (default: no limit)\n"
     "  -hours H         start no game after H hours (default: no limit)\n"
     "  -threads N       games at once (default: the cores but one)\n"
@@ -46,7 +46,7 @@ const char kUsage[] =
     "  -seed S          seed of the openings and node limits (default 1)\n"
     "  -file-games N    games a data file (default 10000)\n"
     "  -o DIR           writes DIR/data-NNNN.vdata, DIR/games.pgn and\n"
-    "                   DIR/progress.txt (default .)\n"
+    "                   DIR/progress.txt (needed: a run has no end of its own)\n"
     "  -check FILE      checks a data file and prints its counts (repeatable)\n"
     "Run again with the same DIR and options, it resumes after the last complete\n"
     "game; game i depends only on the seed, i and the build. Ctrl-C or SIGTERM\n"
@@ -63,7 +63,7 @@ struct Options {
   int threads = 1;
   GameRules rules;
   int file_games = 10000;
-  std::string out_dir = ".";
+  std::string out_dir;
   std::vector<std::string> check;
 };
 
@@ -375,6 +375,7 @@ int datagen_main(int argc, char** argv) {
   Options o;
   if (!parse_options(argc, argv, o)) return refuse_options(kUsage);
   if (!o.check.empty()) return check_net_data_files(o.check);
+  if (o.out_dir.empty()) return refuse_options(kUsage);
   initialize_tables();
   verbosity = 0;
 
