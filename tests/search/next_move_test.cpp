@@ -18,10 +18,12 @@
 #include "search/search_state.h"
 #include "search/style.h"
 #include "search/time_control.h"
+#include "selection_support.h"
 #include "support/clean_state.h"
 #include "support/test_position.h"
 
 using namespace test_position;
+using namespace selection;
 using modern::kGoodCaptures;
 using modern::kHashMove;
 using modern::kKiller1;
@@ -42,30 +44,6 @@ class Selection : public CleanState {
   }
 };
 
-struct Handed {
-  int phase;
-  Move move;
-  bool operator==(const Handed& o) const { return phase == o.phase && move == o.move; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Handed& h) {
-  return out << "(" << h.phase << " " << move_text(h.move) << ")";
-}
-
-// Starts a fresh node at ply and collects what the selector hands out.
-template <typename Select>
-std::vector<Handed> drain(int ply, Select&& select) {
-  game_search.next_status[ply].phase = modern::kHashMove;
-  game_search.move_list_end[ply] = game_search.move_list_end[ply - 1];
-  std::vector<Handed> out;
-  for (int i = 0; i <= MAX_MOVES_PER_POSITION; i++) {
-    int phase = select();
-    if (phase == 0) break;
-    out.push_back({phase, game_search.current_move[ply]});
-  }
-  return out;
-}
-
 std::vector<Handed> drain_next_move(int ply, int wtm) {
   return drain(ply, [&] { return modern::next_move(game_search, ply, wtm); });
 }
@@ -73,54 +51,6 @@ std::vector<Handed> drain_next_move(int ply, int wtm) {
 std::vector<Handed> drain_next_evasion(int ply, int wtm) {
   return drain(ply, [&] { return modern::next_evasion(game_search, ply, wtm); });
 }
-
-std::vector<Move> noncaptures_at(int ply, int wtm) {
-  Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_noncaptures(position, ply, wtm, moves)};
-}
-
-std::vector<Move> pseudo_legal_at(int ply, int wtm) {
-  Move moves[MAX_MOVES_PER_POSITION];
-  return {moves,
-          generate_noncaptures(position, ply, wtm, generate_captures(position, ply, wtm, moves))};
-}
-
-std::vector<Move> evasions_at(int ply, int wtm) {
-  Move moves[MAX_MOVES_PER_POSITION];
-  return {moves, generate_evasions(position, ply, wtm, moves)};
-}
-
-std::vector<Handed> in_phase(int phase, const std::vector<Move>& moves) {
-  std::vector<Handed> out;
-  for (Move m : moves) out.push_back({phase, m});
-  return out;
-}
-
-std::vector<Move> without(std::vector<Move> moves, const std::vector<Move>& removed) {
-  std::erase_if(
-      moves, [&](Move m) { return std::find(removed.begin(), removed.end(), m) != removed.end(); });
-  return moves;
-}
-
-std::vector<Handed> concat(std::vector<Handed> a, const std::vector<Handed>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// Position A: White Ke1 Qd1 Nf3 Pc4, Black Kg8 Rd5 Pe6 Ph4. The captures
-// come out of the generator as Nxh4, Qxd5, cxd5 (knights, queens, pawns).
-//   cxd5: pawn 1000 < rook 5000, score 5000 - 1000 = 4000, good.
-//   Nxh4: knight 3300 > pawn 1000, swap: h4 undefended, 1000, good.
-//   Qxd5: swap: 5000, exd5 -9500 -> -4500, cxd5 +1000 -> -3500; Black
-//         declines nothing left, White keeps -3500 over -4500, then the
-//         first capture is taken: min(5000, -3500) = -3500, bad.
-const char* kPositionA = "6k1/8/4p3/3r4/2P4p/5N2/8/3QK3 w - - 0 1";
-const Move kCxd5 = make_move_word(C4, D5, PAWN, ROOK);
-const Move kNxh4 = make_move_word(F3, H4, KNIGHT, PAWN);
-const Move kQxd5 = make_move_word(D1, D5, QUEEN, ROOK);
-const Move kKe2 = make_move_word(E1, E2, KING);
-const Move kNg5 = make_move_word(F3, G5, KNIGHT);
-const Move kQd4 = make_move_word(D1, D4, QUEEN);
 
 }  // namespace
 
