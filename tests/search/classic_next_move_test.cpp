@@ -260,64 +260,15 @@ TEST_F(ClassicSelection, EvasionsSortedWithTheHashMoveFirst) {
   }
 }
 
-// Over the trees of the reference positions, each node hands out every
-// move of its position exactly once, whatever hash move and killers it is
-// given: pseudo-legal moves when not in check, the evasions when in check.
+// Every move of every node exactly once, over the reference trees, and
+// history picks at most four of them.
 TEST_F(ClassicSelection, EveryMoveExactlyOnceOverManyPositions) {
-  verbosity = 0;  // unplayable hash moves are reported at level 1
-  // Moves of earlier nodes, mostly unplayable here; killers are only ever
-  // quiet moves.
-  std::vector<Move> foreign, foreign_quiet;
-  int nodes = 0, hash_moves_taken = 0;
-  for (const ReferencePosition& p : reference_positions()) {
-    walk_fen(p.fen, 2, [&](int ply, int wtm) {
-      nodes++;
-      game_search.move_list_end[ply - 1] = game_search.move_list;
-      const bool check = king_in_check(position, wtm);
-      std::vector<Move> moves = check ? evasions_at(ply, wtm) : pseudo_legal_at(ply, wtm);
-      if (moves.empty()) return;
-      // Hash move: none, one of this node's moves, or a foreign move.
-      Move hash = 0;
-      if (nodes % 3 == 1) hash = moves[nodes % moves.size()];
-      if (nodes % 3 == 2 && !foreign.empty()) hash = foreign[nodes % foreign.size()];
-      game_search.hash_move[ply] = hash;
-      std::vector<Move> quiet;
-      for (Move m : moves)
-        if (!captured_piece(m) && !promoted_piece(m)) quiet.push_back(m);
-      game_search.killer_move1[ply] =
-          foreign_quiet.empty() ? 0 : foreign_quiet[(nodes * 7) % foreign_quiet.size()];
-      game_search.killer_move2[ply] = quiet.empty() ? 0 : quiet[(nodes * 5) % quiet.size()];
-      // The two slots never hold the same move.
-      if (game_search.killer_move1[ply] == game_search.killer_move2[ply])
-        game_search.killer_move1[ply] = 0;
-      game_search.history_white[moves[0] & 0xfff] += 1;
-      game_search.history_black[moves[0] & 0xfff] += 1;
-
-      std::vector<Handed> out = check ? drain_next_evasion(ply, wtm) : drain_next_move(ply, wtm);
-      std::vector<Move> handed;
-      for (const Handed& h : out) handed.push_back(h.move);
-      ASSERT_EQ(sorted(handed), sorted(moves)) << p.fen << " ply " << ply;
-      const bool hash_is_a_move = std::find(moves.begin(), moves.end(), hash) != moves.end();
-      if (hash_is_a_move) {
-        hash_moves_taken++;
-        EXPECT_EQ(out[0], (Handed{1, hash})) << p.fen;
-      } else {
-        EXPECT_NE(out[0].phase, 1) << p.fen;
-      }
-      // Phases never go back, and history picks at most four moves.
-      int by_history = 0;
-      for (size_t i = 0; i < out.size(); i++) {
-        if (i > 0) {
-          EXPECT_LE(out[i - 1].phase, out[i].phase);
-        }
-        by_history += out[i].phase == 8 || out[i].phase == 9;
-      }
-      EXPECT_LE(by_history, 4);
-      if (foreign.size() < 400) foreign.push_back(moves[nodes % moves.size()]);
-      if (foreign_quiet.size() < 400 && !quiet.empty())
-        foreign_quiet.push_back(quiet[nodes % quiet.size()]);
-    });
-  }
-  EXPECT_GT(nodes, 5000);
-  EXPECT_GT(hash_moves_taken, 1000);
+  expect_every_move_exactly_once(
+      [](int ply, int wtm) { return classic::next_move(game_search, ply, wtm); },
+      [](int ply, int wtm) { return classic::next_evasion(game_search, ply, wtm); },
+      [](const std::vector<Handed>& out) {
+        int by_history = 0;
+        for (const Handed& h : out) by_history += h.phase == 8 || h.phase == 9;
+        EXPECT_LE(by_history, 4);
+      });
 }

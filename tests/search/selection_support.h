@@ -3,11 +3,15 @@
 // on position A of the selector tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 #include <vector>
 
+#include "moves/attacks.h"
 #include "moves/movegen.h"
+#include "platform/console.h"
 #include "search/search_state.h"
 #include "support/test_position.h"
 
@@ -85,5 +89,67 @@ inline const Move kQxd5 = make_move_word(D1, D5, QUEEN, ROOK);
 inline const Move kKe2 = make_move_word(E1, E2, KING);
 inline const Move kNg5 = make_move_word(F3, G5, KNIGHT);
 inline const Move kQd4 = make_move_word(D1, D4, QUEEN);
+
+// Over the trees of the reference positions, each node hands out every
+// move of its position exactly once, whatever hash move and killers it is
+// given: pseudo-legal moves when not in check, the evasions when in check;
+// the hash move, when it is one of them, first (phase 1), and the phases
+// never go back. check_order looks at each node's moves as well.
+template <typename NextMove, typename NextEvasion, typename CheckOrder>
+void expect_every_move_exactly_once(NextMove next_move, NextEvasion next_evasion,
+                                    CheckOrder check_order) {
+  using namespace test_position;
+  verbosity = 0;  // unplayable hash moves are reported at level 1
+  // Moves of earlier nodes, mostly unplayable here; killers are only ever
+  // quiet moves.
+  std::vector<Move> foreign, foreign_quiet;
+  int nodes = 0, hash_moves_taken = 0;
+  for (const ReferencePosition& p : reference_positions()) {
+    walk_fen(p.fen, 2, [&](int ply, int wtm) {
+      nodes++;
+      game_search.move_list_end[ply - 1] = game_search.move_list;
+      const bool check = king_in_check(position, wtm);
+      std::vector<Move> moves = check ? evasions_at(ply, wtm) : pseudo_legal_at(ply, wtm);
+      if (moves.empty()) return;
+      // Hash move: none, one of this node's moves, or a foreign move.
+      Move hash = 0;
+      if (nodes % 3 == 1) hash = moves[nodes % moves.size()];
+      if (nodes % 3 == 2 && !foreign.empty()) hash = foreign[nodes % foreign.size()];
+      game_search.hash_move[ply] = hash;
+      std::vector<Move> quiet;
+      for (Move m : moves)
+        if (!captured_piece(m) && !promoted_piece(m)) quiet.push_back(m);
+      game_search.killer_move1[ply] =
+          foreign_quiet.empty() ? 0 : foreign_quiet[(nodes * 7) % foreign_quiet.size()];
+      game_search.killer_move2[ply] = quiet.empty() ? 0 : quiet[(nodes * 5) % quiet.size()];
+      // The two slots never hold the same move.
+      if (game_search.killer_move1[ply] == game_search.killer_move2[ply])
+        game_search.killer_move1[ply] = 0;
+      game_search.history_white[moves[0] & 0xfff] += 1;
+      game_search.history_black[moves[0] & 0xfff] += 1;
+
+      std::vector<Handed> out = check ? drain(ply, [&] { return next_evasion(ply, wtm); })
+                                      : drain(ply, [&] { return next_move(ply, wtm); });
+      std::vector<Move> handed;
+      for (const Handed& h : out) handed.push_back(h.move);
+      ASSERT_EQ(sorted(handed), sorted(moves)) << p.fen << " ply " << ply;
+      const bool hash_is_a_move = std::find(moves.begin(), moves.end(), hash) != moves.end();
+      if (hash_is_a_move) {
+        hash_moves_taken++;
+        EXPECT_EQ(out[0], (Handed{1, hash})) << p.fen;
+      } else {
+        EXPECT_NE(out[0].phase, 1) << p.fen;
+      }
+      // Phases never go back.
+      for (size_t i = 1; i < out.size(); i++) EXPECT_LE(out[i - 1].phase, out[i].phase);
+      check_order(out);
+      if (foreign.size() < 400) foreign.push_back(moves[nodes % moves.size()]);
+      if (foreign_quiet.size() < 400 && !quiet.empty())
+        foreign_quiet.push_back(quiet[nodes % quiet.size()]);
+    });
+  }
+  EXPECT_GT(nodes, 5000);
+  EXPECT_GT(hash_moves_taken, 1000);
+}
 
 }  // namespace selection
