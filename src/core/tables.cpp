@@ -508,6 +508,10 @@ void build_pawn_race_tables() {
 }  // namespace
 
 void initialize_tables() {
+  // The keys are the generator's first draws at every call, so that a
+  // program building the tables again (the tuner's commands, the tests)
+  // hashes as a fresh one does.
+  reset_random();
   build_bit_scan_tables();   // 1
   build_masks();             // 2
   build_zobrist_keys();      // 3

@@ -22,6 +22,16 @@ TEST(Random, FirstDrawsAfterReset) {
   EXPECT_EQ(b_pawn_random[A1], second);
 }
 
+TEST(Random, TablesBuiltAgainHaveTheSameKeys) {
+  // Draws in between (the book's choices) must not shift the keys of a
+  // second build.
+  for (int i = 0; i < 7; i++) random32();
+  initialize_tables();
+  EXPECT_EQ(w_pawn_random[A1], 0x4890d6a4039b11bfull);
+  EXPECT_EQ(b_pawn_random[A1], 0xa7e3a10437539b8aull);
+  EXPECT_EQ(w_pawn_random[B1], 0x3c3cf99dabf131aaull);
+}
+
 TEST(Random, QuotedKeyIsThirteenthDraw) {
   // 0x3c3cf99dabf131aa is documented as "the next key (the Black pawn on
   // a1)". With the listed generator and draw order it is the 13th draw, the
