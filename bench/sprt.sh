@@ -17,6 +17,11 @@
 #                  the order for a seed is that of the system's awk)
 #   -openings F    one FEN a line (default data/openings.fen)
 #   -o DIR         where games and logs go (default build/sprt/<time>)
+#   -base-uci 1    BASE speaks UCI (XBoard runs it behind polyglot): a
+#                  script that starts another engine, for example
+#                  `exec bench/uci-wrap 100 /usr/games/toga2`, which tells it
+#                  the fractional increment polyglot would drop
+#   -fixed 1       every game is played: the test reports but stops nothing
 #   bench/sprt.sh build/release/vorlan /tmp/vorlan-base -n 400 -seed 7
 #   bench/sprt.sh --score W L D [elo0 elo1 alpha beta]
 #                  prints the summary for those counts, without games.
@@ -134,7 +139,7 @@ if [ "$1" = "--pgn" ]; then
   exit 0
 fi
 
-usage="usage: bench/sprt.sh NEW BASE [-j N] [-n games] [-tc min:sec] [-inc sec] [-elo0 E] [-elo1 E] [-alpha A] [-beta B] [-seed S] [-openings file] [-o dir]"
+usage="usage: bench/sprt.sh NEW BASE [-j N] [-n games] [-tc min:sec] [-inc sec] [-elo0 E] [-elo1 E] [-alpha A] [-beta B] [-seed S] [-openings file] [-o dir] [-base-uci 1] [-fixed 1]"
 [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
 command="$0 $*"
 absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
@@ -147,7 +152,7 @@ shift 2
 
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-games=1000 control=0:10 increment=0.1 seed="" openings=data/openings.fen
+games=1000 control=0:10 increment=0.1 seed="" openings=data/openings.fen base_uci=0 fixed=0
 out=build/sprt/$(date +%Y%m%d-%H%M%S)
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
@@ -163,6 +168,8 @@ while [ $# -gt 0 ]; do
     -seed) seed=$2 ;;
     -openings) openings=$2 ;;
     -o) out=$2 ;;
+    -base-uci) base_uci=$2 ;;
+    -fixed) fixed=$2 ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
   shift 2
@@ -205,6 +212,8 @@ echo "sprt: $(basename "$new") against $(basename "$base"), up to $((pairs * 2))
 echo "sprt: elo0 $elo0, elo1 $elo1, alpha $alpha, beta $beta; games in $out"
 echo "command: $command"
 
+base_protocol=""
+[ "$base_uci" = 1 ] && base_protocol="-sUCI"
 groups=""
 # Stops the matches: XBoard first, so that xvfb-run cleans up after it, then
 # whatever is left of each match's session.
@@ -241,7 +250,7 @@ while [ "$slot" -lt "$jobs" ]; do
   # Each match in its own process group, so that it can be stopped whole.
   setsid timeout $((slot_games * per_game + 60)) xvfb-run -a /usr/games/xboard \
     -fcp "$new" -fd "$dir/new" -fn NEW \
-    -scp "$base" -sd "$dir/base" -sn BASE \
+    -scp "$base" -sd "$dir/base" -sn BASE $base_protocol \
     -mg "$slot_games" -tc "$control" -inc "$increment" \
     -lpf "$dir/openings.fen" -lpi -2 \
     -sgf "$dir.pgn" -autoCallFlag true -popupExitMessage false -xponder \
@@ -264,7 +273,7 @@ while :; do
     verdict=0
     line=$(stats "$out"/slot*.pgn) || verdict=$?
     echo "$line"
-    [ "$verdict" = 3 ] && { stopped=1; break; }
+    [ "$verdict" = 3 ] && [ "$fixed" != 1 ] && { stopped=1; break; }
   fi
   [ "$running" = 1 ] || break
   sleep 2

@@ -163,12 +163,13 @@ TEST_F(Mirror, ModernMirroredPositionsScoreTheNegatedValueForEitherProgramSide) 
   evaluation.modern = 0;
 }
 
-// The start position scores 0 in the modern evaluation whichever side the
-// program plays; the designed one gives the side it does not play a third
-// of a pawn (its own king weighs double).
+// The start position scores 0 in the modern hand-written terms whichever
+// side the program plays; the designed ones give the side it does not play
+// a third of a pawn (its own king weighs double).
 TEST_F(Mirror, TheStartPositionIsLevelOnlyInTheModernEvaluation) {
   const int wtm =
       test_position::setup_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  evaluation.accumulators = nullptr;  // the hand-written terms, not the net
   for (int root : {1, 0}) {
     EXPECT_EQ(white_evaluation(wtm, root, 1, 1), 0) << root;
     // 2 x 29 x 6: both kings' danger count on e1/e8 is 6.
