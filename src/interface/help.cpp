@@ -27,6 +27,7 @@ const char* const summary[] = {
     "epdhelp...................info about EPD facility.\n",
     "exit......................restores STDIN to keyboard.\n",
     "end.......................terminates program.\n",
+    "elo <n>|off...............plays at about Elo n, or at full strength. [help]\n",
     "evalfile [<file>].........loads an evaluation net. [help]\n",
     "force <move>..............forces specific move.\n",
     "go........................plays the side to move.\n",
@@ -279,6 +280,16 @@ const char* const multipv_help[] = {
     "it with option MultiPV=n.\n",
 };
 
+const char* const elo_help[] = {
+    "elo [<n>|off]\n",
+    "Plays weaker, at about Elo n (1000 to 2700): each move is searched to\n",
+    "a depth and a number of nodes that grow with n, and the move played is\n",
+    "drawn among the best few, within a margin that shrinks as n grows.\n",
+    "elo off plays at full strength again. Without an argument prints the\n",
+    "level in use. UCI clients set it with UCI_LimitStrength and UCI_Elo,\n",
+    "xboard with option UCI_LimitStrength=1 and option UCI_Elo=n.\n",
+};
+
 const char* const memory_help[] = {
     "memory <megabytes>\n",
     "Sets the memory of the hash tables together: seven eighths for the\n",
@@ -359,6 +370,7 @@ const Topic topics[] = {
     {"cores", true, [] { print_pages(cores_help); }},
     {"memory", true, [] { print_pages(memory_help); }},
     {"multipv", true, [] { print_pages(multipv_help); }},
+    {"elo", true, [] { print_pages(elo_help); }},
     {"go", true, [] { print_pages(go_help); }},
     {"quit", true, [] { print_pages(quit_help); }},
     {"drawscore", true, [] { print_pages(drawscore_help); }},
