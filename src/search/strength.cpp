@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 #include "platform/startup_values.h"
@@ -14,6 +15,13 @@ StrengthSetting strength_setting;
 namespace {
 
 const StartupValues startup_values(strength_setting);
+
+// The skill that played at each Elo, from the calibration matches, by
+// rising Elo; the first is at LEVEL_MIN_ELO, the last at LEVEL_MAX_ELO.
+struct Anchor {
+  int elo, skill;
+};
+constexpr Anchor calibration[] = {{LEVEL_MIN_ELO, 1000}, {LEVEL_MAX_ELO, 2700}};
 
 // The running search's level, when one applies.
 bool active = false;
@@ -40,15 +48,27 @@ uint64_t next_random() {
 
 }  // namespace
 
-LevelLimits level_limits(int elo) {
-  const int above = std::clamp(elo, LEVEL_MIN_ELO, LEVEL_MAX_ELO) - LEVEL_MIN_ELO;
+LevelLimits skill_limits(int skill) {
+  const double above = std::clamp(skill, LEVEL_MIN_SKILL, LEVEL_MAX_SKILL) - 1000;
   LevelLimits limits;
-  limits.depth = 1 + above / 125;
-  limits.nodes = static_cast<uint64_t>(256.0 * std::exp2(above / 100.0));
-  limits.lines = 6 - above / 400;
-  limits.margin = static_cast<int>(2400.0 * std::exp2(-above / 300.0));
+  limits.depth = std::max(1, 1 + static_cast<int>(std::floor(above / 125)));
+  limits.nodes = static_cast<uint64_t>(256.0 * std::exp2(above / 100));
+  limits.lines = 6 - static_cast<int>(std::floor(above / 400));
+  limits.margin = static_cast<int>(2400.0 * std::exp2(-above / 300));
   return limits;
 }
+
+int level_skill(int elo) {
+  elo = std::clamp(elo, LEVEL_MIN_ELO, LEVEL_MAX_ELO);
+  const Anchor* next = calibration;
+  while (next + 1 < std::end(calibration) && next->elo < elo) next++;
+  if (next == calibration) return next->skill;
+  const Anchor* before = next - 1;
+  return before->skill +
+         (next->skill - before->skill) * (elo - before->elo) / (next->elo - before->elo);
+}
+
+LevelLimits level_limits(int elo) { return skill_limits(level_skill(elo)); }
 
 bool set_strength_elo(long long elo) {
   if (elo < LEVEL_MIN_ELO || elo > LEVEL_MAX_ELO) return false;

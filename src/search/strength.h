@@ -23,19 +23,30 @@ struct StrengthSetting {
 };
 extern StrengthSetting strength_setting;
 
-// What a level allows a move, from its Elo e (clamped to the range):
-//   depth  = 1 + (e - 1000) / 125 plies (whole division)
-//   nodes  = 256 * 2^((e - 1000) / 100), rounded down
-//   lines  = 6 - (e - 1000) / 400 root lines compared (whole division)
-//   margin = 2400 * 2^(-(e - 1000) / 300) thousandths of a pawn, rounded down
-// so that from 1800 on no move is chosen that the search finds more than
-// four tenths of a pawn worse than the best (a queen is never left hanging).
+// What a level allows a move, from its skill s (LEVEL_MIN_SKILL to
+// LEVEL_MAX_SKILL; beyond them, their ends):
+//   depth  = max(1, 1 + floor((s - 1000) / 125)) plies
+//   nodes  = 256 * 2^((s - 1000) / 100), rounded down
+//   lines  = 6 - floor((s - 1000) / 400) root lines compared
+//   margin = 2400 * 2^(-(s - 1000) / 300) thousandths of a pawn, rounded down
+// so that from skill 1800 on no move is chosen that the search finds four
+// tenths of a pawn worse than the best (a queen is never left hanging).
+constexpr int LEVEL_MIN_SKILL = 400;
+constexpr int LEVEL_MAX_SKILL = 2700;
 struct LevelLimits {
   int depth;
   uint64_t nodes;
   int lines;
   int margin;
 };
+LevelLimits skill_limits(int skill);
+
+// The skill that plays at about elo, as games against rated opponents
+// measured it: straight lines between the measured points (clamped to the
+// Elo range).
+int level_skill(int elo);
+
+// The limits of the level of elo: skill_limits(level_skill(elo)).
 LevelLimits level_limits(int elo);
 
 // Sets the Elo; false (and nothing changed) outside LEVEL_MIN_ELO to

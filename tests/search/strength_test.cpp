@@ -23,15 +23,18 @@
 
 namespace {
 
-TEST(LevelLimits, FollowTheirRules) {
-  // depth 1 + (e - 1000) / 125, nodes 256 * 2^((e - 1000) / 100), lines
-  // 6 - (e - 1000) / 400, margin 2400 * 2^(-(e - 1000) / 300), by hand.
+TEST(SkillLimits, FollowTheirRules) {
+  // depth max(1, 1 + floor((s - 1000) / 125)), nodes 256 * 2^((s - 1000) /
+  // 100), lines 6 - floor((s - 1000) / 400), margin 2400 * 2^(-(s - 1000) /
+  // 300), by hand.
   struct Case {
-    int elo;
+    int skill;
     int depth;
     uint64_t nodes;
     int lines, margin;
   } cases[] = {
+      {400, 1, 4, 8, 9600},
+      {700, 1, 32, 7, 4800},
       {1000, 1, 256, 6, 2400},
       {1125, 2, 608, 6, 1797},
       {1300, 3, 2048, 6, 1200},
@@ -40,30 +43,44 @@ TEST(LevelLimits, FollowTheirRules) {
       {2200, 10, 1048576, 3, 150},
       {2700, 14, 33554432, 2, 47},
       // Outside the range: its ends.
-      {200, 1, 256, 6, 2400},
+      {100, 1, 4, 8, 9600},
       {4000, 14, 33554432, 2, 47},
   };
   for (const Case& c : cases) {
-    const LevelLimits limits = level_limits(c.elo);
-    EXPECT_EQ(limits.depth, c.depth) << c.elo;
-    EXPECT_EQ(limits.nodes, c.nodes) << c.elo;
-    EXPECT_EQ(limits.lines, c.lines) << c.elo;
-    EXPECT_EQ(limits.margin, c.margin) << c.elo;
+    const LevelLimits limits = skill_limits(c.skill);
+    EXPECT_EQ(limits.depth, c.depth) << c.skill;
+    EXPECT_EQ(limits.nodes, c.nodes) << c.skill;
+    EXPECT_EQ(limits.lines, c.lines) << c.skill;
+    EXPECT_EQ(limits.margin, c.margin) << c.skill;
   }
 }
 
-TEST(LevelLimits, GrowWithTheEloAndTheMarginShrinks) {
-  for (int elo = LEVEL_MIN_ELO; elo < LEVEL_MAX_ELO; elo++) {
-    const LevelLimits low = level_limits(elo), high = level_limits(elo + 1);
-    EXPECT_LE(low.depth, high.depth) << elo;
-    EXPECT_LE(low.nodes, high.nodes) << elo;
-    EXPECT_GE(low.lines, high.lines) << elo;
-    EXPECT_GE(low.margin, high.margin) << elo;
+TEST(SkillLimits, GrowWithTheSkillAndTheMarginShrinks) {
+  for (int skill = LEVEL_MIN_SKILL; skill < LEVEL_MAX_SKILL; skill++) {
+    const LevelLimits low = skill_limits(skill), high = skill_limits(skill + 1);
+    EXPECT_LE(low.depth, high.depth) << skill;
+    EXPECT_LE(low.nodes, high.nodes) << skill;
+    EXPECT_GE(low.lines, high.lines) << skill;
+    EXPECT_GE(low.margin, high.margin) << skill;
     // From 1800 on, no line four tenths of a pawn below the best is playable.
-    if (elo >= 1800) {
-      EXPECT_LT(low.margin, 400) << elo;
+    if (skill >= 1800) {
+      EXPECT_LT(low.margin, 400) << skill;
     }
   }
+}
+
+TEST(LevelSkill, RisesWithTheEloAndCoversTheRange) {
+  int before = level_skill(LEVEL_MIN_ELO);
+  EXPECT_GE(before, LEVEL_MIN_SKILL);
+  for (int elo = LEVEL_MIN_ELO + 1; elo <= LEVEL_MAX_ELO; elo++) {
+    const int skill = level_skill(elo);
+    EXPECT_GE(skill, before) << elo;
+    before = skill;
+  }
+  EXPECT_LE(before, LEVEL_MAX_SKILL);
+  // Beyond the range: its ends.
+  EXPECT_EQ(level_skill(LEVEL_MIN_ELO - 300), level_skill(LEVEL_MIN_ELO));
+  EXPECT_EQ(level_skill(LEVEL_MAX_ELO + 300), level_skill(LEVEL_MAX_ELO));
 }
 
 TEST(PickLevelLine, DrawsByWeightInsideTheMargin) {
