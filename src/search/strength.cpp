@@ -23,7 +23,8 @@ struct Anchor {
 };
 constexpr Anchor calibration[] = {{LEVEL_MIN_ELO, 1000}, {LEVEL_MAX_ELO, 2700}};
 
-// The running search's level, when one applies.
+// The running search's level, when one applies: the game's search alone
+// reads and writes it (the helpers of a search on several threads never do).
 bool active = false;
 LevelLimits active_limits = {};
 
@@ -99,8 +100,9 @@ int pick_level_line(const int* values, int count, int margin, uint64_t random) {
 }
 
 void begin_level_search(SearchContext& c, SearchType type) {
-  active = strength_setting.limited && c.main_search && type == SEARCH_MOVE &&
-           !modes.analyze_mode && !modes.annotate_mode && !modes.booking && !modes.puzzling;
+  if (!c.main_search) return;
+  active = strength_setting.limited && type == SEARCH_MOVE && !modes.analyze_mode &&
+           !modes.annotate_mode && !modes.booking && !modes.puzzling;
   if (!active) return;
   active_limits = level_limits(strength_setting.elo);
   c.node_limit = active_limits.nodes;
@@ -112,22 +114,22 @@ bool level_search_active() { return active; }
 
 int level_lines(const SearchContext& c, int shown) {
   // A root list restricted to one move, or without it, is compared as shown.
-  if (!active || search_settings.search_only_move != 0) return shown;
+  if (!c.main_search || !active || search_settings.search_only_move != 0) return shown;
   const int roots = std::min(int(c.move_list_end[1] - c.move_list_end[0]), ROOT_MOVES);
   return std::clamp(std::max(shown, std::min(active_limits.lines, roots)), 1, MAX_LINES);
 }
 
 void level_time_checks(SearchContext& c) {
-  if (active)
+  if (c.main_search && active)
     c.nodes_between_time_checks = std::min(c.nodes_between_time_checks, helper_check_interval(c));
 }
 
 bool level_depth_reached(const SearchContext& c) {
-  return active && c.iteration_depth >= active_limits.depth;
+  return c.main_search && active && c.iteration_depth >= active_limits.depth;
 }
 
 void finish_level_search(SearchContext& c) {
-  if (!active) return;
+  if (!c.main_search || !active) return;
   active = false;
   c.node_limit = 0;
   if (c.line_count < 2) return;

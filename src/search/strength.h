@@ -68,7 +68,7 @@ int pick_level_line(const int* values, int count, int margin, uint64_t random);
 // ponder on) while the setting is on.
 // Before the iterations: takes the level's node limit into c.
 void begin_level_search(SearchContext& c, SearchType type);
-// Whether a level applies to the running search.
+// Whether a level applies to the game's running search.
 bool level_search_active();
 // The lines the search compares: at least shown, the lines the search shows.
 int level_lines(const SearchContext& c, int shown);

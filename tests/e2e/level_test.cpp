@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -84,25 +85,29 @@ TEST(LevelUci, EveryClockGetsLegalMovesAtEveryLevel) {
   ASSERT_TRUE(engine->send("setoption name OwnBook value false"));
   ASSERT_TRUE(engine->send("setoption name UCI_LimitStrength value true"));
   const char* const levels[] = {"1000", "1500", "2100", "2700"};
-  // Short clocks of every kind, one after the other.
-  const char* const clocks[] = {
-      "go wtime 2000 btime 2000 winc 20 binc 20",
-      "go wtime 150 btime 150",
-      "go movetime 30",
-      "go depth 3",
-      "go nodes 400",
-      "go wtime 3000 btime 3000 movestogo 2",
-      "go wtime 60 btime 5000 winc 10 binc 10",
-      "go movetime 1",
+  // Short clocks of every kind, one after the other; a search that ends
+  // only on the client's word gets it.
+  const std::vector<std::string> clocks[] = {
+      {"go wtime 2000 btime 2000 winc 20 binc 20"},
+      {"go wtime 150 btime 150"},
+      {"go movetime 30"},
+      {"go depth 3"},
+      {"go nodes 400"},
+      {"go wtime 3000 btime 3000 movestogo 2"},
+      {"go wtime 60 btime 5000 winc 10 binc 10"},
+      {"go movetime 1"},
+      {"go infinite", "stop"},
+      {"go ponder wtime 1000 btime 1000", "ponderhit"},
   };
+  constexpr int kinds = int(std::size(clocks));
   std::string game = "position startpos moves";
   int plies = 0;
-  for (int turn = 0; turn < 48; turn++) {
+  for (int turn = 0; turn < 60; turn++) {
     const std::string elo = levels[(turn / 2) % 4];
     ASSERT_TRUE(engine->send("setoption name UCI_Elo value " + elo));
     ASSERT_TRUE(engine->send(game));
     const size_t from = engine->output().size();
-    ASSERT_TRUE(engine->send(clocks[turn % 8]));
+    for (const std::string& line : clocks[turn % kinds]) ASSERT_TRUE(engine->send(line));
     const std::string move = best_move(*engine, from);
     ASSERT_FALSE(move.empty()) << engine->output().substr(from);
     if (move == "0000") break;  // the game is over
@@ -114,7 +119,7 @@ TEST(LevelUci, EveryClockGetsLegalMovesAtEveryLevel) {
     ASSERT_TRUE(engine->send("isready"));
     ASSERT_TRUE(shows(*engine, "readyok\n"));
     ASSERT_EQ(engine->output().find("illegal move", checked), std::string::npos)
-        << elo << " " << clocks[turn % 8] << ": " << game;
+        << elo << " " << clocks[turn % kinds][0] << ": " << game;
   }
   EXPECT_GE(plies, 10) << game;
   finish(*engine);
