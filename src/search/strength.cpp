@@ -16,12 +16,16 @@ namespace {
 
 const StartupValues startup_values(strength_setting);
 
-// The skill that played at each Elo, from the calibration matches, by
-// rising Elo; the first is at LEVEL_MIN_ELO, the last at LEVEL_MAX_ELO.
+// The skill that played at each Elo, by rising Elo: skills 1000, 1400,
+// 1800, 2200 and 2700 each played 50 games at 10 s + 0.1 s against
+// Stockfish 15.1 limited to an Elo (its UCI_Elo scale), and scored as an
+// engine of the Elo given here. LEVEL_MIN_ELO lies on the line between the
+// first two; above the strongest skill's Elo every level plays that skill.
 struct Anchor {
   int elo, skill;
 };
-constexpr Anchor calibration[] = {{LEVEL_MIN_ELO, 1000}, {LEVEL_MAX_ELO, 2700}};
+constexpr Anchor calibration[] = {{LEVEL_MIN_ELO, 1050}, {1515, 1400}, {1907, 1800},
+                                  {1980, 2200},          {2227, 2700}, {LEVEL_MAX_ELO, 2700}};
 
 // The running search's level, when one applies: the game's search alone
 // reads and writes it (the helpers of a search on several threads never do).

@@ -69,6 +69,27 @@ TEST(SkillLimits, GrowWithTheSkillAndTheMarginShrinks) {
   }
 }
 
+TEST(LevelSkill, RunsStraightBetweenTheMeasuredPoints) {
+  // The measured points (Elo, skill): (1515, 1400), (1907, 1800), (1980,
+  // 2200), (2227, 2700); 1000 lies on the line of the first two at 1050.
+  struct Case {
+    int elo, skill;
+  } cases[] = {
+      {1000, 1050},
+      {1257, 1224},
+      {1515, 1400},
+      {1711, 1600},
+      {1907, 1800},
+      {1980, 2200},
+      {2250, 2700},
+      {2700, 2700},
+      // Beyond the range: its ends.
+      {600, 1050},
+      {3200, 2700},
+  };
+  for (const Case& c : cases) EXPECT_EQ(level_skill(c.elo), c.skill) << c.elo;
+}
+
 TEST(LevelSkill, RisesWithTheEloAndCoversTheRange) {
   int before = level_skill(LEVEL_MIN_ELO);
   EXPECT_GE(before, LEVEL_MIN_SKILL);
@@ -78,9 +99,6 @@ TEST(LevelSkill, RisesWithTheEloAndCoversTheRange) {
     before = skill;
   }
   EXPECT_LE(before, LEVEL_MAX_SKILL);
-  // Beyond the range: its ends.
-  EXPECT_EQ(level_skill(LEVEL_MIN_ELO - 300), level_skill(LEVEL_MIN_ELO));
-  EXPECT_EQ(level_skill(LEVEL_MAX_ELO + 300), level_skill(LEVEL_MAX_ELO));
 }
 
 TEST(PickLevelLine, DrawsByWeightInsideTheMargin) {
@@ -186,19 +204,21 @@ TEST_F(LevelSearch, KeepsToTheLevelsDepthAndNodes) {
 }
 
 TEST_F(LevelSearch, TheNodeLimitEndsASearchTheDepthWouldNot) {
-  // At 1300 the depth is 3 and the nodes 2048, which six lines of this
-  // position use up before the third ply; without the level, the same
-  // search to 3 plies goes on.
+  // At 1300 the level's nodes run out before its depth in this position:
+  // the same search of six lines to that depth without the level needs
+  // more of them.
+  const LevelLimits limits = level_limits(1300);
+  const uint64_t most = limits.nodes + limits.nodes / 32 + 1;
   ASSERT_TRUE(set_multi_pv(6));
-  search(kMiddleGame, 3);
-  ASSERT_EQ(game_search.completed_depth, 3);
-  ASSERT_GT(game_search.nodes_searched, 2048u + 64u + 1u);
+  search(kMiddleGame, limits.depth);
+  ASSERT_EQ(game_search.completed_depth, limits.depth);
+  ASSERT_GT(game_search.nodes_searched, most);
   ASSERT_TRUE(set_multi_pv(1));
   ASSERT_TRUE(set_strength_elo(1300));
   set_strength_limited(true);
   search(kMiddleGame, 0);
-  EXPECT_LT(game_search.completed_depth, 3);
-  EXPECT_LE(game_search.nodes_searched, 2048u + 64u + 1u);
+  EXPECT_LT(game_search.completed_depth, limits.depth);
+  EXPECT_LE(game_search.nodes_searched, most);
 }
 
 TEST_F(LevelSearch, PlaysALineWithinTheMargin) {
