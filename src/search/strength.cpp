@@ -19,8 +19,9 @@ const StartupValues startup_values(strength_setting);
 // The skill that played at each Elo, by rising Elo: skills 1000, 1400,
 // 1800, 2200 and 2700 each played 50 games at 10 s + 0.1 s against
 // Stockfish 15.1 limited to an Elo (its UCI_Elo scale), and scored as an
-// engine of the Elo given here. LEVEL_MIN_ELO lies on the line between the
-// first two; above the strongest skill's Elo every level plays that skill.
+// engine of the Elo given here (skill 1000 as 926). LEVEL_MIN_ELO lies on
+// the line through the points of skills 1000 and 1400; above the strongest
+// skill's Elo every level plays that skill.
 struct Anchor {
   int elo, skill;
 };
