@@ -56,6 +56,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/style.h"
 #include "search/threads.h"
 #include "search/time_control.h"
@@ -700,6 +701,17 @@ void setoption_command(const std::string& line) {
     long long lines = 0;
     if (!number_value(value, &lines) || !set_multi_pv(lines))
       send("info string MultiPV needs a number of lines from 1 to %d", MAX_LINES);
+  } else if (name == "uci_limitstrength") {
+    const std::string choice = lower(value);
+    if (choice == "true" || choice == "false")
+      set_strength_limited(choice == "true");
+    else
+      send("info string UCI_LimitStrength is true or false");
+  } else if (name == "uci_elo") {
+    long long elo = 0;
+    if (!number_value(value, &elo) || !set_strength_elo(elo))
+      send("info string UCI_Elo needs a number from %d to %d: the level stays", LEVEL_MIN_ELO,
+           LEVEL_MAX_ELO);
   } else if (name == "move overhead") {
     // Milliseconds; the clocks count hundredths of a second.
     long long ms = 0;
@@ -739,6 +751,9 @@ void carry_out(const std::string& line, bool search = true) {
     send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
     send("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
     send("option name EvalFile type string default %s", nnue::DEFAULT_NET_NAME);
+    send("option name UCI_LimitStrength type check default false");
+    send("option name UCI_Elo type spin default %d min %d max %d", LEVEL_MAX_ELO, LEVEL_MIN_ELO,
+         LEVEL_MAX_ELO);
     send("uciok");
   } else if (word == "isready") {
     send("readyok");

@@ -105,4 +105,5 @@ int cmd_bench();
 int cmd_style();
 int cmd_cores();
 int cmd_multipv();
+int cmd_elo();
 int cmd_edit();

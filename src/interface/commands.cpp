@@ -141,6 +141,7 @@ constexpr CommandRow command_table[] = {
     {"style", false, Busy::always, cmd_style},
     {"cores", false, Busy::always, cmd_cores},
     {"multipv", false, Busy::always, cmd_multipv},
+    {"elo", false, Busy::always, cmd_elo},
     {"evalfile", false, Busy::always, cmd_evalfile},
 };
 

@@ -27,6 +27,7 @@ const char* const summary[] = {
     "epdhelp...................info about EPD facility.\n",
     "exit......................restores STDIN to keyboard.\n",
     "end.......................terminates program.\n",
+    "elo <n>|off...............plays at about Elo n, or at full strength. [help]\n",
     "evalfile [<file>].........loads an evaluation net. [help]\n",
     "force <move>..............forces specific move.\n",
     "go........................plays the side to move.\n",
@@ -36,8 +37,8 @@ const char* const summary[] = {
     "                          (n bytes, nK bytes or nM bytes)\n",
     "hashp n...................sets pawn hash table size\n",
     "info......................displays program settings.\n",
-    "import <filename>.........imports learning data (.lrn files).\n",
     nullptr,
+    "import <filename>.........imports learning data (.lrn files).\n",
     "input <filename> [title]..sets STDIN to <filename>.\n",
     "                          (and positions to [title] record.)\n",
     "kibitz <n>................sets kibitz mode <n> on ICS.\n",
@@ -63,9 +64,9 @@ const char* const summary[] = {
     "reada <filename>..........read moves in [from <filename>].\n",
     "                          (appends to current game history.)\n",
     "reset n...................reset game to move n.\n",
+    nullptr,
     "resign <m> <n>............set resign threshold to <m> pawns.\n",
     "                          <n> = # of moves before resigning.\n",
-    nullptr,
     "savegame <filename>.......saves game in PGN format.\n",
     "savepos <filename>........saves position in FEN string.\n",
     "score.....................print evaluation of position.\n",
@@ -279,6 +280,16 @@ const char* const multipv_help[] = {
     "it with option MultiPV=n.\n",
 };
 
+const char* const elo_help[] = {
+    "elo [<n>|off]\n",
+    "Plays weaker, at about Elo n (1000 to 2700): each move is searched to\n",
+    "a depth and a number of nodes that grow with n, and the move played is\n",
+    "drawn among the best few, within a margin that shrinks as n grows.\n",
+    "elo off plays at full strength again. Without an argument prints the\n",
+    "level in use. UCI clients set it with UCI_LimitStrength and UCI_Elo,\n",
+    "xboard with option UCI_LimitStrength=1 and option UCI_Elo=n.\n",
+};
+
 const char* const memory_help[] = {
     "memory <megabytes>\n",
     "Sets the memory of the hash tables together: seven eighths for the\n",
@@ -359,6 +370,7 @@ const Topic topics[] = {
     {"cores", true, [] { print_pages(cores_help); }},
     {"memory", true, [] { print_pages(memory_help); }},
     {"multipv", true, [] { print_pages(multipv_help); }},
+    {"elo", true, [] { print_pages(elo_help); }},
     {"go", true, [] { print_pages(go_help); }},
     {"quit", true, [] { print_pages(quit_help); }},
     {"drawscore", true, [] { print_pages(drawscore_help); }},

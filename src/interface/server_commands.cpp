@@ -31,6 +31,7 @@
 #include "search/hash.h"
 #include "search/root_lines.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/time_control.h"
 
 OpponentList gm_list = {"GM", "GM List:", "GM list", {}, 0};
@@ -309,6 +310,9 @@ int cmd_protover() {
       "smp=1 myname=\"Vorlan %s\"\n",
       version);
   printf("feature option=\"MultiPV -spin %d 1 %d\"\n", search_settings.multi_pv, MAX_LINES);
+  printf("feature option=\"UCI_LimitStrength -check %d\"\n", strength_setting.limited);
+  printf("feature option=\"UCI_Elo -spin %d %d %d\"\n", strength_setting.elo, LEVEL_MIN_ELO,
+         LEVEL_MAX_ELO);
   printf("feature done=1\n");
   fflush(stdout);
   return CMD_DONE;
@@ -434,16 +438,27 @@ int cmd_bk() {
   return CMD_DONE;
 }
 
-// "option NAME=VALUE" from the front end's options dialog: the one option
-// offered, MultiPV. Another name is no command here, as before it was
-// offered.
+// "option NAME=VALUE" from the front end's options dialog: the options
+// offered, MultiPV and the level's UCI_LimitStrength and UCI_Elo. Another
+// name is no command here, as before they were offered.
 int cmd_option() {
-  if (nargs < 2 || strcasecmp(args[1], "MultiPV") != 0) return CMD_NOT_COMMAND;
-  if (nargs < 3) return print_usage("usage:  option MultiPV=<n>\n");
+  if (nargs < 2) return CMD_NOT_COMMAND;
   char* end = nullptr;
-  const long long n = std::strtoll(args[2], &end, 10);
-  if (end == args[2] || *end || !set_multi_pv(n))
-    return print_usage("usage:  option MultiPV=<n>\n");
+  const long long n = nargs < 3 ? 0 : std::strtoll(args[2], &end, 10);
+  const bool number = nargs >= 3 && end != args[2] && !*end;
+  if (strcasecmp(args[1], "MultiPV") == 0) {
+    if (!number || !set_multi_pv(n)) return print_usage("usage:  option MultiPV=<n>\n");
+  } else if (strcasecmp(args[1], "UCI_LimitStrength") == 0) {
+    if (!number || (n != 0 && n != 1)) return print_usage("usage:  option UCI_LimitStrength=0|1\n");
+    set_strength_limited(n == 1);
+  } else if (strcasecmp(args[1], "UCI_Elo") == 0) {
+    if (!number || !set_strength_elo(n)) {
+      printf("usage:  option UCI_Elo=<%d-%d>\n", LEVEL_MIN_ELO, LEVEL_MAX_ELO);
+      fflush(stdout);
+    }
+  } else {
+    return CMD_NOT_COMMAND;
+  }
   return CMD_DONE;
 }
 

@@ -28,6 +28,7 @@
 #include "search/root_moves.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/time_control.h"
 
@@ -135,6 +136,7 @@ bool last_iteration(const SearchContext& c, int v, int solved_iterations) {
     return true;
   if (search_settings.search_depth && c.iteration_depth >= search_settings.search_depth)
     return true;
+  if (level_depth_reached(c)) return true;
   if (c.time_abort || c.abort_search) return true;
   if (!time_left_for_iteration(c)) return true;
   return solved_iterations >= search_settings.test_exit_count;
@@ -174,13 +176,16 @@ void search_iterations(SearchContext& c, int wtm, SearchType type) {
   std::memset(c.root_move_nodes, 0, sizeof c.root_move_nodes);
   int solved_iterations = 0;
   int material_seen = 0;
-  if (c.main_search && search_settings.threads > 1) start_helpers(c, wtm, type);
-  c.lines_wanted = lines_to_show(c, type);
+  // A weaker level searches alone.
+  if (c.main_search && search_settings.threads > 1 && !level_search_active())
+    start_helpers(c, wtm, type);
+  c.lines_wanted = level_lines(c, lines_to_show(c, type));
 
   for (; c.iteration_depth <= MAX_ITERATIONS; c.iteration_depth++) {
     std::memset(c.root_move_searched, 0, sizeof c.root_move_searched);
     c.root_failed_high = c.root_failed_low = 0;
     if (c.nodes_searched) retune_time_checks(c);
+    level_time_checks(c);
     int v = search_iteration(c, wtm);
     if (c.root_alpha < c.root_value && c.root_value < c.root_beta)
       c.last_search_value = c.root_value;
@@ -241,7 +246,11 @@ int iterate(SearchContext& c, int wtm, SearchType type) {
   if (c.main_search)
     console_print(2, "              depth   time   score    variation (%d)\n", c.iteration_depth);
   if (c.main_search) c.book_move_played = 0;
-  if (!book_supplies_move(c, wtm, book_search)) search_iterations(c, wtm, type);
+  if (!book_supplies_move(c, wtm, book_search)) {
+    begin_level_search(c, type);
+    search_iterations(c, wtm, type);
+    finish_level_search(c);
+  }
 
   c.search_end_time = read_clock();
   c.pv[1] = c.pv[2];

@@ -58,6 +58,10 @@ bool node_clock_check(SearchContext& c, int ply) {
   if (c.main_search && input_waiting_check && input_waiting_check() && input_process)
     input_process(ply);
   c.time_abort += time_check(c, 0);
+  // The game's search has a node limit only at a weaker level; the first
+  // iteration always ends, so that a move is found.
+  if (c.main_search && c.node_limit && c.nodes_searched >= c.node_limit && c.iteration_depth > 1)
+    c.time_abort = 1;
   if (!c.time_abort) return false;
   c.abort_search = 1;
   return true;

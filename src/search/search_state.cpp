@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/startup_values.h"
+#include "search/strength.h"
 #include "search/style.h"
 #include "search/threads.h"
 
@@ -46,6 +47,7 @@ void clear_search_memory(SearchContext& c) {
 
 void reset_search() {
   reset_helpers();
+  reset_strength();
   startup_values.restore();
   reset_search_context(game_search);
   game_search.style = search_style;

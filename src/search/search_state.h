@@ -190,8 +190,9 @@ struct SearchContext : SearchState {
   // given, and stops when *stop is set.
   const std::atomic<int>* stop = nullptr;
   int root_list_given = 0;
-  // A search of its own that is not the game's (main_search 0) stops once
-  // it has searched this many nodes; 0 sets no limit.
+  // A search of its own that is not the game's (main_search 0), or the
+  // game's at a weaker level, stops once it has searched this many nodes; 0
+  // sets no limit.
   uint64_t node_limit = 0;
   // The style of the search: which searcher, time rules and evaluation
   // weights it uses. Whoever starts a search sets it: the game's search
