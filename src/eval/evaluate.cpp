@@ -137,7 +137,10 @@ int evaluate_terms(const Position& pos, Evaluation& e, int ply, int wtm, int alp
 
   // The net knows no draw: a recognized draw is the draw value, and a side
   // that cannot win gets no more than it.
-  const nnue::Net* net = e.modern && e.accumulators ? nnue::active_net() : nullptr;
+  // Nor does it know how to mate a bare king: the hand-written terms drive
+  // that king to the edge.
+  const bool bare_king = !(p.w_pawn | p.b_pawn) && (!p.white_pieces || !p.black_pieces);
+  const nnue::Net* net = e.modern && e.accumulators && !bare_king ? nnue::active_net() : nullptr;
   if (net) {
     if (k > 0) return wtm == e.root_wtm ? draw_score(e) : -draw_score(e);
     e.evaluations++;

@@ -107,4 +107,31 @@ TEST_F(NnueEvaluate, DrawKnowledgeBoundsTheNet) {
   }
 }
 
+// A bare king without pawns on the board is mated by the hand-written terms
+// (the net does not tell its squares apart well enough to drive it to the
+// edge); with a piece or a pawn beside either king the net scores.
+TEST_F(NnueEvaluate, ABareKingIsLeftToTheHandWrittenTerms) {
+  struct Case {
+    const char* fen;
+    bool by_net;
+  };
+  const Case cases[] = {
+      {"8/8/8/8/8/k7/8/K6Q w - -", false},   // queen against a bare king
+      {"8/8/8/4k3/8/8/8/KR6 b - -", false},  // rook, Black to move
+      {"7k/8/8/8/8/8/8/KNB5 w - -", false},  // bishop and knight
+      {"k7/8/8/8/8/8/8/1r4QK w - -", true},  // queen against rook
+      {"8/8/8/8/8/k7/7P/K6Q w - -", true},   // a pawn beside the queen
+  };
+  auto net = test_net::random_net(5, 64);
+  use(*net);
+  for (const Case& c : cases) {
+    const int wtm = test_position::setup_fen_at_ply_1(c.fen);
+    const int v = driver_score(1, wtm);
+    if (c.by_net)
+      EXPECT_EQ(v, nnue::evaluate_full(*net, position, wtm)) << c.fen;
+    else
+      EXPECT_EQ(v, hand_written_score(wtm)) << c.fen;
+  }
+}
+
 }  // namespace
