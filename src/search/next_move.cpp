@@ -114,6 +114,8 @@ void age_history(SearchContext& c) {
   // The modern history keeps half of what it learnt.
   for (auto& side : c.modern_tables.history)
     for (int& h : side) h /= 2;
+  for (auto& row : c.modern_tables.continuation)
+    for (int16_t& h : row) h = int16_t(h / 2);
   for (int& count : c.killer_count1) count = 0;
   for (int& count : c.killer_count2) count = 0;
 }

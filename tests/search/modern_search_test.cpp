@@ -119,9 +119,11 @@ TEST_F(ModernTablesTest, TheBonusGrowsWithTheSquareOfTheDepth) {
 TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsTheCounter) {
   const Move cut = make_move_word(G1, F3, KNIGHT);
   const Move tried[] = {make_move_word(B1, C3, KNIGHT), make_move_word(E2, E4, PAWN)};
+  modern::TriedMoves searched;
+  for (const Move m : tried) modern::note_tried(searched, m);
   const Move previous = make_move_word(E7, E5, PAWN);
   game_search.current_move[2] = previous;
-  modern::record_cut_move(game_search, cut, tried, 2, 3, 3 * PLY, 1);
+  modern::record_cut_move(game_search, cut, searched, 3, 3 * PLY, 1);
   EXPECT_EQ(game_search.modern_tables.history[1][cut & 0xfff], 288);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[1] & 0xfff], -288);
@@ -129,7 +131,7 @@ TEST_F(ModernTablesTest, ACutRewardsTheMovePunishesTheQuietMovesBeforeItAndSetsT
   EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
   // A capture teaches nothing.
   const Move capture = make_move_word(F3, E5, KNIGHT, PAWN);
-  modern::record_cut_move(game_search, capture, tried, 2, 3, 3 * PLY, 1);
+  modern::record_cut_move(game_search, capture, searched, 3, 3 * PLY, 1);
   EXPECT_EQ(game_search.modern_tables.history[1][tried[0] & 0xfff], -288);
   EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], cut);
 }

@@ -72,6 +72,10 @@ struct Params {
   // The correction of the static evaluation by pawn structure stays within
   // correction_limit.
   int correction_limit = 400;
+
+  // The continuation history: a late quiet move is reduced a sixtieth less
+  // for each lmr_continuation_step of its continuation entries.
+  int lmr_continuation_step = 256;
 };
 
 inline constexpr Params params;

@@ -16,10 +16,11 @@ namespace {
 // Score of a hash move found among generated moves: last in the sort.
 constexpr int kSearchedHashMove = -999999;
 
-// The counter move comes before every quiet move by history, the losing
-// captures after them all.
-constexpr int kCounterMoveScore = 2 * HISTORY_MAX;
-constexpr int kLosingCaptures = -2 * HISTORY_MAX;
+// The counter move comes before every quiet move by history (the
+// butterfly and continuation entries together), the losing captures after
+// them all.
+constexpr int kCounterMoveScore = 4 * HISTORY_MAX;
+constexpr int kLosingCaptures = -4 * HISTORY_MAX;
 
 inline bool same_move(Move a, Move b) { return move_identity(a) == move_identity(b); }
 
@@ -93,7 +94,7 @@ void order_quiet_moves(SearchContext& c, int ply, int wtm, Move* start) {
     else if (counter && same_move(move, counter))
       score = kCounterMoveScore;
     else
-      score = quiet_history(c, move, wtm);
+      score = quiet_history(c, move, wtm) + continuation_history(c, move, ply, wtm);
     start[count] = move;
     c.sort_value[count] = score;
     count++;

@@ -217,6 +217,7 @@ int late_move_reduction_of(const SearchContext& c, const Node& n, Move move, int
   int reduction = table_reduction(n.depth, searched);
   if (n.pv_node) reduction -= params.lmr_pv_less;
   reduction -= quiet_history(c, move, n.wtm) / params.lmr_history_step;
+  reduction -= continuation_history(c, move, n.ply, n.wtm) / params.lmr_continuation_step;
   if (extended_depth - reduction < PLY) reduction = extended_depth - PLY;
   return reduction < 0 ? 0 : reduction;
 }
@@ -242,20 +243,13 @@ int search_later_move(SearchContext& c, const Node& n, Move move, int stage, int
   return v;
 }
 
-// The quiet moves a node has searched, for the history update at a cut.
-struct TriedQuiets {
-  static constexpr int kSize = 64;
-  Move moves[kSize];
-  int count = 0;
-};
-
 // At a cut by move: the killers and histories learn, the correction
 // learns from a quiet cut above the evaluation, and the table stores the
 // bound.
-int cut_off(SearchContext& c, const Node& n, Move move, int v, const TriedQuiets& tried) {
+int cut_off(SearchContext& c, const Node& n, Move move, int v, const TriedMoves& tried) {
   const int ply = n.ply, wtm = n.wtm;
   record_good_move(c, move, ply, n.depth, wtm);
-  record_cut_move(c, move, tried.moves, tried.count, ply, n.depth, wtm);
+  record_cut_move(c, move, tried, ply, n.depth, wtm);
   unmake_move(c.position, ply, move, wtm);
   const bool quiet = !captured_piece(move) && !promoted_piece(move);
   if (n.evaluated && quiet && v > n.static_eval && v < MATE_BOUND)
@@ -271,13 +265,12 @@ int search_moves(SearchContext& c, Node& n, int* searched, bool* ended) {
   const int ply = n.ply, wtm = n.wtm;
   // Mates against a lone king need quiet moves late in the order.
   const bool may_prune = !bare_king(c.position, 1 - wtm);
-  TriedQuiets tried;
+  TriedMoves tried;
   *ended = true;
   for (;;) {
     const Stage stage = c.in_check[ply] ? next_evasion(c, ply, wtm) : next_move(c, ply, wtm);
     if (stage == kDone) break;
     const Move move = c.current_move[ply];
-    const bool quiet = !captured_piece(move) && !promoted_piece(move);
     c.recapture_extended[ply] = 0;
     int ext = extension(c, n, move);
 
@@ -336,7 +329,7 @@ int search_moves(SearchContext& c, Node& n, int* searched, bool* ended) {
       // line in the child's record and then fail low: keep this one now.
       back_up_line(c, ply);
     }
-    if (quiet && tried.count < TriedQuiets::kSize) tried.moves[tried.count++] = move;
+    note_tried(tried, move);
     unmake_move(c.position, ply, move, wtm);
   }
   *ended = false;
