@@ -116,6 +116,8 @@ void age_history(SearchContext& c) {
     for (int& h : side) h /= 2;
   for (auto& row : c.modern_tables.continuation)
     for (int16_t& h : row) h = int16_t(h / 2);
+  for (auto& row : c.modern_tables.capture_history)
+    for (int& h : row) h /= 2;
   for (int& count : c.killer_count1) count = 0;
   for (int& count : c.killer_count2) count = 0;
 }

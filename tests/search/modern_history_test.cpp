@@ -156,3 +156,85 @@ TEST_F(ContinuationOrder, QuietMovesByButterflyAndContinuationTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+class CaptureHistoryTest : public CleanState {
+ protected:
+  int entry(Move move, int wtm) {
+    return game_search.modern_tables
+        .capture_history[modern::history_key(move, wtm)][captured_piece(move)];
+  }
+};
+
+// A capture's entry is the key of the move and the piece it takes; a cut
+// by a capture at 3 plies gives it 288 and the captures tried before it
+// -288, and teaches the quiet tables nothing; a quiet cut punishes the
+// captures tried before it too.
+TEST_F(CaptureHistoryTest, CutsRewardTheCaptureAndPunishTheCapturesTried) {
+  const Move nxe5 = make_move_word(F3, E5, KNIGHT, PAWN);
+  const Move nxe5_bishop = make_move_word(F3, E5, KNIGHT, BISHOP);
+  const Move bxe5 = make_move_word(G3, E5, BISHOP, PAWN);
+  const Move promotion = make_move_word(A7, A8, PAWN, 0, QUEEN);
+  const Move quiet = make_move_word(B1, C3, KNIGHT);
+  const Move previous = make_move_word(E7, E5, PAWN);
+  game_search.current_move[2] = previous;
+  modern::TriedMoves tried;
+  modern::note_tried(tried, bxe5);
+  modern::note_tried(tried, promotion);
+  modern::note_tried(tried, quiet);
+  modern::record_cut_move(game_search, nxe5, tried, 3, 3 * PLY, 1);
+  EXPECT_EQ(entry(nxe5, 1), 288);
+  EXPECT_EQ(entry(nxe5_bishop, 1), 0);
+  EXPECT_EQ(entry(nxe5, 0), 0);
+  EXPECT_EQ(entry(bxe5, 1), -288);
+  EXPECT_EQ(entry(promotion, 1), -288);
+  EXPECT_EQ(game_search.modern_tables.history[1][quiet & 0xfff], 0);
+  EXPECT_EQ(game_search.modern_tables.counter_move[1][previous & 0xfff], Move(0));
+
+  // -288 - 288 + 288 * 288 / 16384 = -571 for the capture tried again.
+  modern::TriedMoves before_quiet;
+  modern::note_tried(before_quiet, bxe5);
+  modern::record_cut_move(game_search, quiet, before_quiet, 3, 3 * PLY, 1);
+  EXPECT_EQ(entry(bxe5, 1), -571);
+  EXPECT_EQ(entry(nxe5, 1), 288);
+  EXPECT_EQ(game_search.modern_tables.history[1][quiet & 0xfff], 288);
+
+  age_history(game_search);
+  EXPECT_EQ(entry(bxe5, 1), -285);
+  EXPECT_EQ(entry(nxe5, 1), 144);
+  clear_search_memory(game_search);
+  EXPECT_EQ(entry(bxe5, 1), 0);
+}
+
+// White Ke1 Nc3 Nf3 Pc4, Black Ke8 Rb5 Pd5 Ph4: nothing is defended.
+//   cxb5: pawn 1000 < rook 5000, 4000.   Nxb5: 5000 - 3300 = 1700.
+//   cxd5, Nxd5, Nxh4: a pawn for nothing, 1000 each.
+// Within the class of 1000 the capture history orders, against the
+// generation's order (knights before pawns): cxd5 (50), Nxd5 (0), Nxh4
+// (-20); no history lifts a capture over a better class.
+TEST_F(CaptureHistoryTest, CapturesOfOneExchangeClassByTheirHistory) {
+  const int wtm = test_position::setup_fen_at_ply_1("4k3/8/8/1r1p4/2P4p/2N2N2/8/4K3 w - - 0 1");
+  const Move cxb5 = make_move_word(C4, B5, PAWN, ROOK);
+  const Move nxb5 = make_move_word(C3, B5, KNIGHT, ROOK);
+  const Move cxd5 = make_move_word(C4, D5, PAWN, PAWN);
+  const Move nxd5 = make_move_word(C3, D5, KNIGHT, PAWN);
+  const Move nxh4 = make_move_word(F3, H4, KNIGHT, PAWN);
+  auto& table = game_search.modern_tables.capture_history;
+  table[modern::history_key(cxb5, 1)][ROOK] = -HISTORY_MAX;
+  table[modern::history_key(nxb5, 1)][ROOK] = HISTORY_MAX;
+  table[modern::history_key(cxd5, 1)][PAWN] = 50;
+  table[modern::history_key(nxh4, 1)][PAWN] = -20;
+  // Black's entries and those of other victims are not read.
+  table[modern::history_key(nxh4, 0)][PAWN] = 9000;
+  table[modern::history_key(nxh4, 1)][KNIGHT] = 9000;
+  const std::vector<Handed> handed =
+      drain(1, [&] { return modern::next_move(game_search, 1, wtm); });
+  const std::vector<Handed> expected =
+      in_phase(modern::kGoodCaptures, {cxb5, nxb5, cxd5, nxd5, nxh4});
+  ASSERT_GE(handed.size(), expected.size());
+  EXPECT_EQ(std::vector<Handed>(handed.begin(), handed.begin() + 5), expected);
+  EXPECT_NE(handed[5].phase, modern::kGoodCaptures);
+}
+
+}  // namespace

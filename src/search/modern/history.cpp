@@ -71,8 +71,17 @@ void reward_quiet(SearchContext& c, Move move, int ply, int wtm, int bonus) {
 
 void record_cut_move(SearchContext& c, Move move, const TriedMoves& tried, int ply, int depth,
                      int wtm) {
-  if (captured_piece(move) || promoted_piece(move)) return;
   const int bonus = history_bonus(depth);
+  auto& captures = c.modern_tables.capture_history;
+  for (int i = 0; i < tried.capture_count; i++) {
+    const Move m = tried.captures[i];
+    if (move_identity(m) != move_identity(move))
+      update_history(captures[history_key(m, wtm)][captured_piece(m)], -bonus);
+  }
+  if (captured_piece(move) || promoted_piece(move)) {
+    update_history(captures[history_key(move, wtm)][captured_piece(move)], bonus);
+    return;
+  }
   reward_quiet(c, move, ply, wtm, bonus);
   for (int i = 0; i < tried.quiet_count; i++)
     if (move_identity(tried.quiets[i]) != move_identity(move))

@@ -28,6 +28,11 @@ inline int quiet_history(const SearchContext& c, Move move, int wtm) {
   return c.modern_tables.history[wtm][move & 0xfff];
 }
 
+// The capture history of a capture or promotion of side wtm.
+inline int capture_history(const SearchContext& c, Move move, int wtm) {
+  return c.modern_tables.capture_history[history_key(move, wtm)][captured_piece(move)];
+}
+
 // The plies back whose moves the continuation history follows.
 inline constexpr int kContinuationPlies[] = {1, 2};
 
@@ -53,8 +58,9 @@ void note_tried(TriedMoves& tried, Move move);
 
 // At a cut-off by a quiet move at ply: its butterfly and continuation
 // entries gain, those of each quiet move tried before it lose, and it
-// becomes the counter move of the move before it. A capture changes
-// neither table.
+// becomes the counter move of the move before it. At a cut-off by a capture
+// or promotion its capture history gains instead. Either way the captures
+// tried before it lose.
 void record_cut_move(SearchContext& c, Move move, const TriedMoves& tried, int ply, int depth,
                      int wtm);
 

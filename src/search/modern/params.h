@@ -76,6 +76,10 @@ struct Params {
   // The continuation history: a late quiet move is reduced a sixtieth less
   // for each lmr_continuation_step of its continuation entries.
   int lmr_continuation_step = 256;
+
+  // The capture history: a losing capture may lose a thousandth more in
+  // exchanges before it is pruned for each capture_see_step of its history.
+  int capture_see_step = 16;
 };
 
 inline constexpr Params params;

@@ -1,6 +1,8 @@
 // The modern move picker and the evasion picker.
 #include "search/modern/picker.h"
 
+#include <climits>
+
 #include "moves/attacks.h"
 #include "moves/move_list.h"
 #include "moves/movegen.h"
@@ -14,7 +16,7 @@ namespace modern {
 namespace {
 
 // Score of a hash move found among generated moves: last in the sort.
-constexpr int kSearchedHashMove = -999999;
+constexpr int kSearchedHashMove = INT_MIN;
 
 // The counter move comes before every quiet move by history (the
 // butterfly and continuation entries together), the losing captures after
@@ -31,6 +33,17 @@ int capture_score(SearchContext& c, Move m, int wtm) {
   const int victim = search_piece_value[captured_piece(m)];
   if (mover < victim) return victim - mover;
   return static_exchange(c.position, from_square(m), to_square(m), wtm);
+}
+
+// Captures of one exchange class (the same capture score) ordered by their
+// capture history: the class is scaled past the history's whole range.
+constexpr int kExchangeClassWidth = 2 * HISTORY_MAX + 1;
+constexpr int kExchangeClassBound = 20000;
+
+int capture_order(const SearchContext& c, Move m, int wtm, int exchange) {
+  if (exchange > kExchangeClassBound) exchange = kExchangeClassBound;
+  if (exchange < -kExchangeClassBound) exchange = -kExchangeClassBound;
+  return exchange * kExchangeClassWidth + capture_history(c, m, wtm);
 }
 
 inline void hand_out(SearchContext& c, Move* entry, int ply) {
@@ -67,8 +80,9 @@ void sort_captures(SearchContext& c, int ply, int wtm, Move* start) {
       c.hash_move[ply] = 0;
       continue;
     }
-    c.sort_value[i] = capture_score(c, start[i], wtm);
-    if (c.sort_value[i] >= 0) status.remaining++;
+    const int exchange = capture_score(c, start[i], wtm);
+    c.sort_value[i] = capture_order(c, start[i], wtm, exchange);
+    if (exchange >= 0) status.remaining++;
   }
   sort_moves(start, c.sort_value, count);
   status.next = start;

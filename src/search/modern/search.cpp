@@ -205,7 +205,11 @@ bool prune_before_making(SearchContext& c, const Node& n, Move move, int searche
              n.static_eval + params.futility_base + params.futility_per_ply * d <= n.alpha) ||
             (depth <= params.see_max_depth && loses_more_than(params.see_quiet_margin));
   } else {
-    prune = depth <= params.see_max_depth && loses_more_than(params.see_capture_margin);
+    // A capture with a good history may lose more before it is pruned.
+    const int allowance =
+        params.see_capture_margin * d + capture_history(c, move, n.wtm) / params.capture_see_step;
+    prune = depth <= params.see_max_depth &&
+            static_exchange(c.position, from_square(move), to_square(move), n.wtm) < -allowance;
   }
   return prune && !may_give_check(c.position, move, n.wtm);
 }
