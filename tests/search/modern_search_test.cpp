@@ -200,6 +200,155 @@ TEST_F(QuiescenceTest, AKingLeftEnPriseEndsTheNodeAtBeta) {
   EXPECT_EQ(v, 60000);
 }
 
+// Sets up fen at ply 1 for a quiescence search from there, with the
+// evaluation and empty tables; in_check[1] as the search would set it.
+int quiescence_position(const char* fen) {
+  reset_linked_state();
+  search_style = game_search.style = Style::modern;
+  const int wtm = setup_fen_at_ply_1(fen);
+  SearchContext& c = game_search;
+  prepare_evaluation(c, wtm);
+  clear_hash_tables(c.transposition_table);
+  c.move_list_end[1] = c.move_list_end[0];
+  c.in_check[1] = king_in_check(position, wtm) ? 1 : 0;
+  return wtm;
+}
+
+// In check the node searches the evasions and has no standing pat: with
+// none it is mated here (ply 1), and a capture that mates scores the mate
+// one ply on. Out of check a quiet mate is not seen.
+TEST_F(QuiescenceTest, EvasionsInCheckFindTheMate) {
+  struct Case {
+    const char* label;
+    const char* fen;
+    int value;  // kNone: no mate score
+  };
+  constexpr int kNone = 0;
+  const Case cases[] = {
+      {"back rank, no evasion", "3R2k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1 - MATE},
+      {"the king steps out", "3R2k1/6pp/8/8/8/8/8/6K1 b - - 0 1", kNone},
+      {"the checker is taken", "3R2k1/3r1ppp/8/8/8/8/8/6K1 b - - 0 1", kNone},
+      {"a capture that mates", "3r2k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", MATE - 2},
+      {"a quiet mate is not searched", "6k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", kNone},
+  };
+  for (const Case& k : cases) {
+    const int wtm = quiescence_position(k.fen);
+    const int v = modern::quiesce(game_search, -MATE, MATE, wtm, 1);
+    if (k.value == kNone) {
+      EXPECT_GT(v, -MATE_BOUND) << k.label;
+      EXPECT_LT(v, MATE_BOUND) << k.label;
+    } else {
+      EXPECT_EQ(v, k.value) << k.label;
+    }
+  }
+}
+
+// A capture that leaves the own king en prise is not searched even when it
+// gives check (the child in check would never take the king): the rook on
+// e2 is pinned by the bishop, and Rxe8+ would be mate if it were legal.
+TEST_F(QuiescenceTest, ACheckThatLeavesTheKingEnPriseIsNotPlayed) {
+  const int wtm = quiescence_position("4r1k1/5ppp/8/8/6b1/8/4R3/3K4 w - - 0 1");
+  // Rxe8 is the only capture; without it White stands pat.
+  const int stand_pat = evaluate(position, evaluation, 1, wtm, -MATE, MATE);
+  EXPECT_EQ(modern::quiesce(game_search, -MATE, MATE, wtm, 1), stand_pat);
+}
+
+// The table settles a node before it is evaluated: a lower bound above
+// beta returns that bound, an upper bound below alpha returns alpha, an
+// exact value returns itself; values no evaluation of the position gives.
+TEST_F(QuiescenceTest, TheTableSettlesTheNodeWithItsBound) {
+  struct Case {
+    const char* label;
+    int type, stored, alpha, beta, value;
+  };
+  const Case cases[] = {
+      {"lower bound above beta", HASH_LOWER, 23456, 100, 200, 23456},
+      {"upper bound below alpha", HASH_UPPER, -23456, 100, 200, 100},
+      {"exact inside the window", HASH_EXACT, 150, 100, 200, 150},
+      {"exact above beta", HASH_EXACT, 23456, 100, 200, 23456},
+  };
+  for (const Case& k : cases) {
+    const int wtm = quiescence_position("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    SearchContext& c = game_search;
+    c.current_move[1] = 0;
+    if (k.type == HASH_LOWER)
+      store_lower_bound(c, 1, 0, wtm, k.stored);
+    else if (k.type == HASH_UPPER)
+      store_hash(c, 1, 0, wtm, k.stored, k.stored);
+    else {
+      c.pv[2].last_ply = 0;
+      store_hash(c, 1, 0, wtm, k.stored, k.stored - 1);
+    }
+    const uint64_t nodes = c.nodes_searched;
+    EXPECT_EQ(modern::quiesce(c, k.alpha, k.beta, wtm, 1), k.value) << k.label;
+    EXPECT_EQ(c.nodes_searched, nodes + 1) << k.label;
+  }
+}
+
+// What the node found is stored at depth 0: a standing pat above beta as a
+// lower bound without a move, a won queen as an exact value with the
+// capture. A main-search probe (a ply or more) never takes either for a
+// value.
+TEST_F(QuiescenceTest, ResultsAreStoredAtDepthZeroAndNeverSettleADeeperNode) {
+  struct Case {
+    const char* label;
+    const char* fen;
+    int alpha, beta, type;
+    Move move;
+  };
+  const Case cases[] = {
+      {"stand pat above beta", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", -MATE + 10, -MATE + 11,
+       HASH_LOWER, 0},
+      {"hanging queen", "4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", -MATE, MATE, HASH_EXACT,
+       make_move_word(D1, D5, ROOK, QUEEN)},
+  };
+  for (const Case& k : cases) {
+    const int wtm = quiescence_position(k.fen);
+    SearchContext& c = game_search;
+    const int v = modern::quiesce(c, k.alpha, k.beta, wtm, 1);
+    HashEntry entry;
+    ASSERT_TRUE(find_hash_entry(c.transposition_table, wtm, position.hash_key, &entry)) << k.label;
+    EXPECT_EQ(hash_entry_depth(entry), 0) << k.label;
+    EXPECT_EQ(hash_entry_type(entry), k.type) << k.label;
+    EXPECT_EQ(hash_entry_value(entry), v) << k.label;
+    EXPECT_EQ(move_identity(hash_entry_move(entry)), move_identity(k.move)) << k.label;
+    // The probe of a node a ply deep (the shallowest either style's main
+    // search probes at).
+    int alpha = k.alpha, beta = k.beta;
+    const HashProbe probe = probe_hash(c, 1, PLY, wtm, &alpha, &beta);
+    EXPECT_TRUE(probe == HASH_MISS || probe == HASH_AVOID_NULL) << k.label;
+    EXPECT_EQ(alpha, k.alpha) << k.label;
+    EXPECT_EQ(beta, k.beta) << k.label;
+  }
+}
+
+// Futility: a capture is tried only while the victim's value plus the
+// margin (a pawn) on top of the standing pat stays above alpha.
+TEST_F(QuiescenceTest, FutileCapturesAreNotTried) {
+  struct Case {
+    int stand_pat, gain, alpha;
+    bool tried;
+  };
+  const Case cases[] = {
+      {0, 1000, 1999, true},      // a pawn and the margin: 2000 over 1999
+      {0, 1000, 2000, false},     // exactly alpha cannot raise it
+      {-4000, 9500, 6499, true},  // a queen: -4000 + 9500 + 1000 = 6500
+      {-4000, 9500, 6500, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(modern::capture_may_raise_alpha(k.stand_pat, k.gain, k.alpha), k.tried)
+        << k.stand_pat << " " << k.gain << " " << k.alpha;
+
+  // A pawn hangs, but alpha is three pawns above the standing pat: the
+  // node looks at nothing beyond itself.
+  const int wtm = quiescence_position("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
+  const int stand_pat = evaluate(position, evaluation, 1, wtm, -MATE, MATE);
+  const uint64_t nodes = game_search.nodes_searched;
+  EXPECT_EQ(modern::quiesce(game_search, stand_pat + 3000, stand_pat + 3001, wtm, 1),
+            stand_pat + 3000);
+  EXPECT_EQ(game_search.nodes_searched, nodes + 1);
+}
+
 class CheckTest : public CleanState {};
 
 // A move that checks is never taken for one that surely does not: every

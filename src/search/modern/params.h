@@ -72,6 +72,11 @@ struct Params {
   // The correction of the static evaluation by pawn structure stays within
   // correction_limit.
   int correction_limit = 400;
+
+  // Quiescence futility: a capture whose victim (and promotion) on top of
+  // the standing pat stays qs_futility_margin or more below alpha is not
+  // tried.
+  int qs_futility_margin = 1000;
 };
 
 inline constexpr Params params;
