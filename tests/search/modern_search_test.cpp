@@ -349,6 +349,70 @@ TEST_F(QuiescenceTest, FutileCapturesAreNotTried) {
   EXPECT_EQ(game_search.nodes_searched, nodes + 1);
 }
 
+class PruningTest : public CleanState {};
+
+// A null-window node of the modern search at ply 1 on fen, off the root's
+// window (no internal deepening) and out of check.
+int pruning_node(const char* fen, int* stand_pat) {
+  const int wtm = quiescence_position(fen);
+  SearchContext& c = game_search;
+  *stand_pat = evaluate(position, evaluation, 1, wtm, -MATE, MATE);
+  c.root_alpha = -MATE;
+  c.root_beta = MATE;
+  c.iteration_depth = 8;
+  c.cut_node[1] = 1;
+  return wtm;
+}
+
+// Razoring a ply deep: an evaluation 3.5 pawns or more below alpha (2 + 1.5
+// a ply squared) lets the quiescence search decide. With nothing to take
+// the node fails low after that one search (two nodes); a hanging queen
+// lifts the quiescence search above alpha, and the node is searched.
+TEST_F(PruningTest, RazoringLetsTheQuiescenceSearchDecide) {
+  struct Case {
+    const char* label;
+    const char* fen;
+    bool razored;
+  };
+  const Case cases[] = {
+      {"nothing to take", "4k3/p2q4/8/8/8/8/P7/R3K3 w - - 0 1", true},
+      {"a queen to take", "4k3/p7/8/3q4/8/8/P7/3RK3 w - - 0 1", false},
+  };
+  for (const Case& k : cases) {
+    int stand_pat;
+    const int wtm = pruning_node(k.fen, &stand_pat);
+    SearchContext& c = game_search;
+    const int alpha = stand_pat + 3500;
+    const uint64_t nodes = c.nodes_searched;
+    const int v = modern::search_node(c, alpha, alpha + 1, wtm, PLY, 1, true);
+    if (k.razored) {
+      EXPECT_EQ(v, alpha) << k.label;
+      EXPECT_EQ(c.nodes_searched, nodes + 2) << k.label;
+    } else {
+      EXPECT_GT(v, alpha) << k.label;
+    }
+  }
+}
+
+// ProbCut from five plies: a capture that wins enough over beta + 2 pawns
+// cuts after a search of a ply (five less four), and the node's lower bound
+// is stored at two plies (that search and the capture's own ply) with the
+// capture, not at the node's five.
+TEST_F(PruningTest, ProbCutStoresTheShallowSearchsBoundWithTheCapture) {
+  int stand_pat;
+  const int wtm = pruning_node("r3k3/pp6/8/3q4/8/8/PP6/3RK3 w - - 0 1", &stand_pat);
+  SearchContext& c = game_search;
+  const int beta = stand_pat + 1000;
+  const int v = modern::search_node(c, beta - 1, beta, wtm, 5 * PLY, 1, true);
+  EXPECT_GE(v, beta + 2000);
+  HashEntry entry;
+  ASSERT_TRUE(find_hash_entry(c.transposition_table, wtm, position.hash_key, &entry));
+  EXPECT_EQ(hash_entry_type(entry), HASH_LOWER);
+  EXPECT_EQ(hash_entry_depth(entry), 2 * PLY);
+  EXPECT_EQ(move_identity(hash_entry_move(entry)),
+            move_identity(make_move_word(D1, D5, ROOK, QUEEN)));
+}
+
 class CheckTest : public CleanState {};
 
 // A move that checks is never taken for one that surely does not: every

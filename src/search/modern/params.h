@@ -77,6 +77,21 @@ struct Params {
   // the standing pat stays qs_futility_margin or more below alpha is not
   // tried.
   int qs_futility_margin = 1000;
+
+  // Razoring: up to razor_max_depth, a node whose evaluation lies
+  // razor_base plus razor_per_ply_squared a ply squared below alpha takes
+  // the quiescence search's value when that fails low too.
+  int razor_max_depth = 3 * PLY;
+  int razor_base = 2000;
+  int razor_per_ply_squared = 1500;
+
+  // ProbCut: from probcut_min_depth, a capture whose exchange reaches
+  // beta + probcut_margin over the evaluation, searched probcut_reduction
+  // shallower (the move's own ply included) on a null window there, cuts
+  // the node when it holds.
+  int probcut_min_depth = 5 * PLY;
+  int probcut_margin = 2000;
+  int probcut_reduction = 4 * PLY;
 };
 
 inline constexpr Params params;

@@ -9,6 +9,7 @@
 #include "moves/attacks.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
+#include "moves/movegen.h"
 #include "search/hash.h"
 #include "search/modern/correction.h"
 #include "search/modern/history.h"
@@ -100,6 +101,72 @@ bool reverse_futility_cuts(const SearchContext& c, const Node& n) {
   return !n.pv_node && !c.in_check[n.ply] && n.depth <= params.rfp_max_depth &&
          n.beta > -MATE_BOUND && n.static_eval < MATE_BOUND &&
          n.static_eval - params.rfp_margin * n.depth / PLY >= n.beta;
+}
+
+// Razoring: far below alpha near the leaves, the quiescence search (on a
+// null window at alpha) decides; true with its value when that fails low.
+bool razoring_fails_low(SearchContext& c, const Node& n, int* value) {
+  const int d = n.depth / PLY;
+  if (n.pv_node || c.in_check[n.ply] || n.depth > params.razor_max_depth ||
+      n.alpha <= -MATE_BOUND || n.alpha >= MATE_BOUND ||
+      n.static_eval + params.razor_base + params.razor_per_ply_squared * d * d > n.alpha)
+    return false;
+  const int v = quiesce(c, n.alpha, n.alpha + 1, n.wtm, n.ply);
+  c.move_list_end[n.ply] = c.move_list_end[n.ply - 1];
+  if (v > n.alpha) return false;
+  *value = v;
+  return true;
+}
+
+// ProbCut: deep enough off the principal variation, a capture whose
+// exchange wins enough to reach beta + margin over the evaluation, and
+// whose quiescence search and then a search probcut_reduction shallower
+// hold that raised bound, cuts the node. True with the value when one
+// does; the table's bound below the raised one, deep enough, rules the
+// step out. c.abort_search may be set on return.
+bool probcut_cuts(SearchContext& c, const Node& n, int* value) {
+  const int ply = n.ply, wtm = n.wtm;
+  const int raised = n.beta + params.probcut_margin;
+  if (n.pv_node || c.in_check[ply] || n.depth < params.probcut_min_depth || n.beta <= -MATE_BOUND ||
+      raised >= MATE_BOUND)
+    return false;
+  const int reduced = n.depth - params.probcut_reduction;
+  HashEntry entry;
+  if (find_hash_entry(c.transposition_table, wtm, c.position.hash_key, &entry) &&
+      (hash_entry_type(entry) & HASH_UPPER) && hash_entry_depth(entry) >= reduced &&
+      hash_entry_value(entry) < raised)
+    return false;
+  Move* const begin = c.move_list_end[ply - 1];
+  Move* const end = generate_captures(c.position, ply, wtm, begin);
+  c.move_list_end[ply] = end;
+  bool cut = false;
+  for (Move* m = begin; m < end && !cut; m++) {
+    const Move move = *m;
+    if (captured_piece(move) == KING) break;
+    if (static_exchange(c.position, from_square(move), to_square(move), wtm) <
+        raised - n.static_eval)
+      continue;
+    c.current_move[ply] = move;
+    make_move(c.position, ply, move, wtm);
+    if (attacked(c.position, own_king(c.position, wtm), 1 - wtm)) {
+      unmake_move(c.position, ply, move, wtm);
+      continue;
+    }
+    c.in_check[ply + 1] = attacked(c.position, enemy_king(c.position, wtm), wtm) ? 1 : 0;
+    int v = -quiesce(c, -raised, -raised + 1, 1 - wtm, ply + 1);
+    if (v >= raised && reduced >= PLY)
+      v = child(c, raised - 1, raised, wtm, reduced, ply, !n.cut_node);
+    unmake_move(c.position, ply, move, wtm);
+    if (c.abort_search) break;
+    if (v >= raised) {
+      *value = v;
+      cut = true;
+    }
+  }
+  c.in_check[ply + 1] = 0;
+  c.move_list_end[ply] = c.move_list_end[ply - 1];
+  if (cut && !c.abort_search) store_lower_bound(c, ply, reduced + PLY, wtm, *value);
+  return cut && !c.abort_search;
 }
 
 // The null move's reduction besides the move itself: more with depth and
@@ -400,6 +467,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.killer_count1[ply + 1] = c.killer_count2[ply + 1] = 0;
 
   evaluate_node(c, n);
+  if (razoring_fails_low(c, n, &v)) return v;
   if (reverse_futility_cuts(c, n)) return n.static_eval;
 
   const int own_pieces = wtm ? c.position.white_pieces : c.position.black_pieces;
@@ -415,6 +483,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     }
     n.mate_threat = null_move_shows_mate_threat(v, ply);
   }
+  if (probcut_cuts(c, n, &v)) return v;
+  if (c.abort_search) return 0;
 
   // Internal iterative reduction: off the principal variation a node
   // without a hash move is searched a ply less.
