@@ -77,7 +77,7 @@ TEST(Bench, EachStyleKeepsItsSignature) {
     long long nodes;
   };
   const Case cases[] = {
-      {"modern", "bench\nquit\n", 298249},
+      {"modern", "bench\nquit\n", 271002},
       {"classic", "style classic\nbench\nquit\n", 7405213},
   };
   for (const Case& c : cases) {

@@ -92,6 +92,19 @@ struct Params {
   int probcut_min_depth = 5 * PLY;
   int probcut_margin = 2000;
   int probcut_reduction = 4 * PLY;
+
+  // Late-move reductions by what the node is: lmr_cut_node_more more at an
+  // expected cut node, lmr_not_improving_more more when the evaluation is
+  // not improving, lmr_table_capture_more more for a quiet move when the
+  // table move is a capture (the node's best move likely is).
+  int lmr_cut_node_more = PLY;
+  int lmr_not_improving_more = PLY / 2;
+  int lmr_table_capture_more = PLY / 2;
+
+  // History pruning: up to history_prune_max_depth, a quiet move whose
+  // history lies below -history_prune_per_ply a ply is not searched.
+  int history_prune_max_depth = 3 * PLY;
+  int history_prune_per_ply = 2500;
 };
 
 inline constexpr Params params;

@@ -256,6 +256,13 @@ int extension(SearchContext& c, const Node& n, Move move) {
   return kNoExtension;
 }
 
+// History pruning: near the leaves a quiet move that has failed low often
+// enough elsewhere is not searched.
+bool history_prunes(const SearchContext& c, const Node& n, Move move) {
+  return n.depth <= params.history_prune_max_depth &&
+         quiet_history(c, move, n.wtm) < -params.history_prune_per_ply * (n.depth / PLY);
+}
+
 // Pruning before the move is made, once a move has been searched and while
 // no mate is at stake; the check test, the dearest, comes last.
 bool prune_before_making(SearchContext& c, const Node& n, Move move, int searched) {
@@ -270,11 +277,21 @@ bool prune_before_making(SearchContext& c, const Node& n, Move move, int searche
     prune = (depth <= params.lmp_max_depth && searched >= (n.improving ? limit : limit / 2)) ||
             (depth <= params.futility_max_depth && n.alpha < MATE_BOUND &&
              n.static_eval + params.futility_base + params.futility_per_ply * d <= n.alpha) ||
+            history_prunes(c, n, move) ||
             (depth <= params.see_max_depth && loses_more_than(params.see_quiet_margin));
   } else {
     prune = depth <= params.see_max_depth && loses_more_than(params.see_capture_margin);
   }
   return prune && !may_give_check(c.position, move, n.wtm);
+}
+
+// The reduction added for what the node is: an expected cut node, an
+// evaluation not improving, a capture as the table move.
+int node_kind_reduction(const SearchContext& c, const Node& n) {
+  const Move table_move = c.hash_move[n.ply];
+  return (n.cut_node ? params.lmr_cut_node_more : 0) +
+         (n.improving ? 0 : params.lmr_not_improving_more) +
+         (table_move && captured_piece(table_move) ? params.lmr_table_capture_more : 0);
 }
 
 // The late-move reduction of a quiet move, less on the principal variation
@@ -283,6 +300,7 @@ int late_move_reduction_of(const SearchContext& c, const Node& n, Move move, int
                            int extended_depth) {
   int reduction = table_reduction(n.depth, searched);
   if (n.pv_node) reduction -= params.lmr_pv_less;
+  reduction += node_kind_reduction(c, n);
   reduction -= quiet_history(c, move, n.wtm) / params.lmr_history_step;
   if (extended_depth - reduction < PLY) reduction = extended_depth - PLY;
   return reduction < 0 ? 0 : reduction;
