@@ -18,6 +18,7 @@
 #include "search/iterate.h"
 #include "search/search_state.h"
 #include "search/style.h"
+#include "search_setup.h"
 #include "support/clean_state.h"
 #include "support/test_position.h"
 
@@ -29,18 +30,7 @@ class ClassicSearch : public CleanState {
  protected:
   // The position of fen ready for a search from ply 1; returns the side to
   // move.
-  int set_up(const char* fen) {
-    reset_linked_state();
-    search_style = game_search.style = Style::classic;
-    verbosity = 1;
-    const int wtm = setup_fen_at_ply_1(fen);
-    SearchContext& c = game_search;
-    prepare_evaluation(c, wtm);
-    clear_hash_tables(c.transposition_table);
-    c.move_list_end[1] = c.move_list_end[0];
-    c.in_check[1] = king_in_check(position, wtm) ? 1 : 0;
-    return wtm;
-  }
+  int set_up(const char* fen) { return position_for_search(fen, Style::classic); }
 };
 
 int count_of(const std::string& text, const std::string& word) {

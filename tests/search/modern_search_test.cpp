@@ -26,6 +26,7 @@
 #include "search/search_state.h"
 #include "search/style.h"
 #include "search/time_control.h"
+#include "search_setup.h"
 #include "support/clean_state.h"
 #include "support/test_position.h"
 
@@ -200,19 +201,7 @@ TEST_F(QuiescenceTest, AKingLeftEnPriseEndsTheNodeAtBeta) {
   EXPECT_EQ(v, 60000);
 }
 
-// Sets up fen at ply 1 for a quiescence search from there, with the
-// evaluation and empty tables; in_check[1] as the search would set it.
-int quiescence_position(const char* fen) {
-  reset_linked_state();
-  search_style = game_search.style = Style::modern;
-  const int wtm = setup_fen_at_ply_1(fen);
-  SearchContext& c = game_search;
-  prepare_evaluation(c, wtm);
-  clear_hash_tables(c.transposition_table);
-  c.move_list_end[1] = c.move_list_end[0];
-  c.in_check[1] = king_in_check(position, wtm) ? 1 : 0;
-  return wtm;
-}
+int quiescence_position(const char* fen) { return position_for_search(fen, Style::modern); }
 
 // In check the node searches the evasions and has no standing pat: with
 // none it is mated here (ply 1), and a capture that mates scores the mate
