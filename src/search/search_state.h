@@ -113,6 +113,11 @@ struct SearchState {
     int correction[2][CORRECTION_SLOTS];
   } modern_tables = {};
 
+  // The modern search's singular test: the move each ply's test leaves out
+  // (0 outside the test), and the double extensions on the line to each ply.
+  Move excluded_move[PLY_SLOTS] = {};
+  uint8_t double_extensions[PLY_SLOTS] = {};
+
   // Search-wide state, reset by iterate before a search.
   uint64_t nodes_searched = 0;
   int next_time_check = 10000;

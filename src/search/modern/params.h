@@ -72,6 +72,16 @@ struct Params {
   // The correction of the static evaluation by pawn structure stays within
   // correction_limit.
   int correction_limit = 400;
+
+  // The singular test of the table move, from singular_min_depth, with an
+  // entry at most singular_entry_plies shallower: its window singular_margin
+  // a ply below the table value; a double extension singular_double_margin
+  // further below, at most singular_double_limit on a line.
+  int singular_min_depth = 7 * PLY;
+  int singular_entry_plies = 3;
+  int singular_margin = 15;
+  int singular_double_margin = 150;
+  int singular_double_limit = 6;
 };
 
 inline constexpr Params params;

@@ -9,6 +9,7 @@
 #include "moves/attacks.h"
 #include "moves/draw.h"
 #include "moves/make_move.h"
+#include "moves/movegen.h"
 #include "search/hash.h"
 #include "search/modern/correction.h"
 #include "search/modern/history.h"
@@ -16,6 +17,7 @@
 #include "search/modern/picker.h"
 #include "search/modern/quiesce.h"
 #include "search/modern/reductions.h"
+#include "search/modern/singular.h"
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/search.h"
@@ -34,6 +36,10 @@ struct Node {
   int static_eval = 0, raw_eval = 0;
   bool evaluated = false, improving = false;
   bool mate_threat = false;
+  // The move the singular test leaves out (this node is the test), and the
+  // table move with the plies its test adds.
+  Move excluded = 0, singular_move = 0;
+  int singular_plies = 0;
 };
 
 // Extensions and reductions are counted from here: a move neither
@@ -189,6 +195,57 @@ int extension(SearchContext& c, const Node& n, Move move) {
   return kNoExtension;
 }
 
+// The table move's extension with its singular test's verdict: the larger
+// of the two when deeper, the shallower search only when nothing else
+// extends it. Counts the line's double extensions.
+int with_singular(SearchContext& c, const Node& n, Move move, int ext) {
+  const bool tested = n.singular_plies != 0 && move_identity(move) == n.singular_move;
+  c.double_extensions[n.ply + 1] = c.double_extensions[n.ply] + (tested && n.singular_plies == 2);
+  if (!tested) return ext;
+  const int singular = kNoExtension + n.singular_plies * PLY;
+  if (n.singular_plies > 0) return singular > ext ? singular : ext;
+  return ext == kNoExtension ? singular : ext;
+}
+
+// The singular test of the table move: the other moves searched at half the
+// depth with a null window below the table value. False when the node is
+// cut (its value in *value) or the search aborts (0 there).
+bool singular_test(SearchContext& c, Node& n, int* value) {
+  const int ply = n.ply;
+  const Move table_move = c.hash_move[ply];
+  HashEntry entry;
+  if (!table_move || !find_hash_entry(c.transposition_table, n.wtm, c.position.hash_key, &entry) ||
+      move_identity(hash_entry_move(entry)) != move_identity(table_move) ||
+      !valid_move(c.position, ply, n.wtm, table_move) ||
+      !singular_test_applies(n.depth, hash_entry_type(entry), hash_entry_depth(entry),
+                             hash_entry_value(entry)))
+    return true;
+  const int entry_value = hash_entry_value(entry);
+  const int s_beta = singular_beta(entry_value, n.depth);
+  c.excluded_move[ply] = table_move;
+  const int v = search_node(c, s_beta - 1, s_beta, n.wtm, singular_depth(n.depth), ply, false);
+  c.excluded_move[ply] = 0;
+  if (c.abort_search) {
+    *value = 0;
+    return false;
+  }
+  const SingularVerdict verdict =
+      singular_verdict(v, s_beta, entry_value, n.beta, n.pv_node, c.double_extensions[ply]);
+  if (verdict.cut) {
+    *value = v;
+    return false;
+  }
+  // The test searched this ply: the node starts its moves afresh.
+  c.hash_move[ply] = table_move;
+  c.next_status[ply].phase = kHashMove;
+  c.move_list_end[ply] = c.move_list_end[ply - 1];
+  c.in_check[ply + 1] = 0;
+  c.recapture_extended[ply + 1] = 0;
+  n.singular_move = move_identity(table_move);
+  n.singular_plies = verdict.plies;
+  return true;
+}
+
 // Pruning before the move is made, once a move has been searched and while
 // no mate is at stake; the check test, the dearest, comes last.
 bool prune_before_making(SearchContext& c, const Node& n, Move move, int searched) {
@@ -257,6 +314,7 @@ int cut_off(SearchContext& c, const Node& n, Move move, int v, const TriedQuiets
   record_good_move(c, move, ply, n.depth, wtm);
   record_cut_move(c, move, tried.moves, tried.count, ply, n.depth, wtm);
   unmake_move(c.position, ply, move, wtm);
+  if (n.excluded) return v;
   const bool quiet = !captured_piece(move) && !promoted_piece(move);
   if (n.evaluated && quiet && v > n.static_eval && v < MATE_BOUND)
     update_eval_correction(c, wtm, n.depth, v - n.raw_eval);
@@ -277,9 +335,10 @@ int search_moves(SearchContext& c, Node& n, int* searched, bool* ended) {
     const Stage stage = c.in_check[ply] ? next_evasion(c, ply, wtm) : next_move(c, ply, wtm);
     if (stage == kDone) break;
     const Move move = c.current_move[ply];
+    if (n.excluded && move_identity(move) == n.excluded) continue;
     const bool quiet = !captured_piece(move) && !promoted_piece(move);
     c.recapture_extended[ply] = 0;
-    int ext = extension(c, n, move);
+    int ext = with_singular(c, n, move, extension(c, n, move));
 
     if (may_prune && *searched > 0 && !c.in_check[ply] && ext == kNoExtension &&
         n.alpha > -MATE_BOUND && !early_stage(stage) && n.depth <= params.shallow_depth &&
@@ -353,6 +412,7 @@ int finish_node(SearchContext& c, const Node& n, int entry_alpha) {
     // The hash entry takes its move from the child's record.
     c.pv[ply + 1] = c.pv[ply];
   }
+  if (n.excluded) return alpha;
   if (n.evaluated && alpha > -MATE_BOUND && alpha < MATE_BOUND) {
     const Move best = c.pv[ply].moves[ply];
     if (alpha != entry_alpha ? !captured_piece(best) && !promoted_piece(best)
@@ -371,13 +431,18 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   Node n = {.alpha = alpha, .beta = beta, .depth = depth, .ply = ply, .wtm = wtm};
   n.pv_node = beta - alpha > 1;
   n.cut_node = !n.pv_node && c.cut_node[ply];
+  n.excluded = c.excluded_move[ply];
 
   if (node_clock_check(c, ply)) return 0;
   if (repetition_check(c.position, ply, wtm)) return draw_at(c, n);
   int v;
   if (mate_distance_cutoff(ply, n.alpha, n.beta, &v)) return v;
 
-  switch (probe_hash(c, ply, depth, wtm, &n.alpha, &n.beta)) {
+  // The singular test searches its node again without the table move: the
+  // table's entry is the node's own, the tablebases missed there, and the
+  // steps that would cut the node before its moves are left to it.
+  if (n.excluded) c.hash_move[ply] = n.excluded;
+  switch (n.excluded ? HASH_MISS : probe_hash(c, ply, depth, wtm, &n.alpha, &n.beta)) {
     case HASH_FAILS_LOW:
       return n.alpha;
     case HASH_FAILS_HIGH:
@@ -391,7 +456,8 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
     case HASH_MISS:
       break;
   }
-  if (c.position.TotalPieces <= tablebase_men() && tablebase_value(c, n, &v)) return v;
+  if (!n.excluded && c.position.TotalPieces <= tablebase_men() && tablebase_value(c, n, &v))
+    return v;
 
   c.in_check[ply + 1] = 0;
   c.recapture_extended[ply + 1] = 0;
@@ -400,7 +466,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.killer_count1[ply + 1] = c.killer_count2[ply + 1] = 0;
 
   evaluate_node(c, n);
-  if (reverse_futility_cuts(c, n)) return n.static_eval;
+  if (!n.excluded && reverse_futility_cuts(c, n)) return n.static_eval;
 
   const int own_pieces = wtm ? c.position.white_pieces : c.position.black_pieces;
   if (do_null && !c.in_check[ply] && own_pieces > 2 && !n.pv_node &&
@@ -424,11 +490,14 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   if (c.hash_move[ply] == 0 && n.depth > params.iid_reduction && on_root_window(c, n) &&
       !internal_deepening(c, n))
     return 0;
+  if (!n.excluded && !singular_test(c, n, &v)) return v;
 
   int searched = 0;
   bool ended;
   v = search_moves(c, n, &searched, &ended);
   if (ended) return v;
+  // Without the table move: as if every other move failed low.
+  if (searched == 0 && n.excluded) return n.alpha;
   if (searched == 0) {
     v = attacked(c.position, own_king(c.position, wtm), 1 - wtm) ? ply - MATE : draw_value(c, wtm);
     if (v < n.alpha) v = n.alpha;
@@ -442,6 +511,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
 int search_root(SearchContext& c, int alpha, int beta, int wtm, int depth) {
   c.in_check[2] = 0;
   c.recapture_extended[2] = 0;
+  c.double_extensions[2] = 0;
   const int entry_alpha = alpha;
   repetition_check(c.position, 1, wtm);
   c.in_check[1] = attacked(c.position, own_king(c.position, wtm), 1 - wtm) ? 1 : 0;
