@@ -151,7 +151,7 @@ void load_learned_positions() {
       put_depth_preferred_entry(
           transposition_table, learned_wtm(data), key,
           {uint64_t(learned_value_field(data)) << 21 | uint64_t(HASH_EXACT) << 59,
-           (key >> 16) | uint64_t(learned_depth(data)) << 48});
+           hash_key_field(key) | uint64_t(learned_depth(data)) << 48});
     }
     if (int(got) < want) break;
     done += want;

@@ -68,11 +68,21 @@ uint64_t depth_field(int depth) {
   return uint64_t(depth) << 48;
 }
 
-HashEntry make_entry(TranspositionTable& t, Move move, int value, int type, int depth,
-                     uint64_t key) {
+// The 16-bit static evaluation field: 0 for none, else the value held
+// within -32767..32767, plus 32768.
+constexpr uint64_t EVAL_MASK = 0xffff;
+uint64_t eval_field(int static_eval) {
+  if (static_eval == HASH_NO_EVAL) return 0;
+  if (static_eval < -32767) static_eval = -32767;
+  if (static_eval > 32767) static_eval = 32767;
+  return uint64_t(static_eval + 32768);
+}
+
+HashEntry make_entry(TranspositionTable& t, Move move, int value, int type, int depth, uint64_t key,
+                     int static_eval = HASH_NO_EVAL) {
   return {(move & MOVE_MASK) | value_field(value) | (uint64_t(type) << 59) |
               (uint64_t(t.transposition_age) << 61),
-          (key >> 16) | depth_field(depth)};
+          hash_key_field(key) | depth_field(depth) | eval_field(static_eval)};
 }
 
 uint64_t forgotten_word1(uint64_t word1) {
@@ -106,6 +116,7 @@ inline HashEntry contents(TranspositionTable& t, const HashEntry& stored, uint64
     if (t.forgotten_before == t.cleared_before) return entry;
   }
   entry.word1 = forgotten_word1(entry.word1);
+  entry.word2 &= ~EVAL_MASK;
   return entry;
 }
 
@@ -219,7 +230,7 @@ void put_depth_preferred_entry(TranspositionTable& t, int wtm, uint64_t key,
 
 bool find_hash_entry(TranspositionTable& t, int wtm, uint64_t hash_key, HashEntry* entry) {
   if (t.hash_entries <= 0) return false;
-  const uint64_t key = hash_key >> 16;
+  const uint64_t key = hash_key_field(hash_key);
   *entry = depth_preferred_entry(t, wtm, hash_key);
   if (hash_entry_key(*entry) == key) return true;
   *entry = always_replace_entry(t, wtm, hash_key);
@@ -267,7 +278,8 @@ HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, 
   }
 }
 
-void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha) {
+void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha,
+                int static_eval) {
   TranspositionTable& t = c.transposition_table;
   if (alpha > entry_alpha) {
     // Exact mate scores are held relative to this node.
@@ -279,17 +291,18 @@ void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int en
     Move move = 0;
     if (ply + 1 < PLY_SLOTS && c.pv[ply + 1].last_ply >= ply) move = c.pv[ply + 1].moves[ply];
     replace(t, wtm, c.position.hash_key,
-            make_entry(t, move, value, HASH_EXACT, depth, c.position.hash_key));
+            make_entry(t, move, value, HASH_EXACT, depth, c.position.hash_key, static_eval));
   } else {
     replace(t, wtm, c.position.hash_key,
-            make_entry(t, 0, alpha, HASH_UPPER, depth, c.position.hash_key));
+            make_entry(t, 0, alpha, HASH_UPPER, depth, c.position.hash_key, static_eval));
   }
 }
 
-void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value) {
+void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value, int static_eval) {
   TranspositionTable& t = c.transposition_table;
   replace(t, wtm, c.position.hash_key,
-          make_entry(t, c.current_move[ply], value, HASH_LOWER, depth, c.position.hash_key));
+          make_entry(t, c.current_move[ply], value, HASH_LOWER, depth, c.position.hash_key,
+                     static_eval));
 }
 
 void store_pv(SearchContext& c, Move move, int ply, int wtm) {

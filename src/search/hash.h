@@ -13,7 +13,8 @@ struct SearchContext;
 // One entry, two 64-bit words.
 // word1: bits 0-20 move (low 21 bits), 21-39 value + MATE, 59-60 type,
 //        61-63 age of the search that stored it (7 also marks a cleared entry).
-// word2: bits 0-47 hash_key >> 16, 48-63 remaining depth of the search.
+// word2: bits 0-15 static evaluation + 32768 (0 when the entry has none),
+//        16-47 hash_key >> 32, 48-63 remaining depth of the search.
 //
 // In the tables word1 also carries, in bits 40-57, the generation of the
 // tables that wrote it. Clearing and forgetting the values start a new
@@ -38,8 +39,19 @@ inline constexpr int hash_entry_value(const HashEntry& e) {
 }
 inline constexpr int hash_entry_type(const HashEntry& e) { return int((e.word1 >> 59) & 3); }
 inline constexpr int hash_entry_age(const HashEntry& e) { return int(e.word1 >> 61); }
-inline constexpr uint64_t hash_entry_key(const HashEntry& e) { return e.word2 & 0xffffffffffffULL; }
+// The key field, hash_key >> 16 without its low 16 bits, as hash_key_field
+// makes it of a position's key.
+inline constexpr uint64_t hash_key_field(uint64_t hash_key) {
+  return (hash_key >> 16) & 0xffffffff0000ULL;
+}
+inline constexpr uint64_t hash_entry_key(const HashEntry& e) { return e.word2 & 0xffffffff0000ULL; }
 inline constexpr int hash_entry_depth(const HashEntry& e) { return int(e.word2 >> 48); }
+// The static evaluation of the position stored with the entry, within
+// -32767..32767 thousandths of a pawn; HASH_NO_EVAL when it has none.
+constexpr int HASH_NO_EVAL = 1 << 30;
+inline constexpr int hash_entry_eval(const HashEntry& e) {
+  return (e.word2 & 0xffff) ? int(e.word2 & 0xffff) - 32768 : HASH_NO_EVAL;
+}
 
 // A transposition table: its four tables, their size, the search age and
 // the generations that clear and forget it. Its owner sizes and clears it;
@@ -112,12 +124,16 @@ enum HashProbe : int {
   HASH_AVOID_NULL = 4,
 };
 HashProbe probe_hash(SearchContext& c, int ply, int depth, int wtm, int* alpha, int* beta);
-void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha);
-void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value);
+// The stores may keep the node's static evaluation with the entry.
+void store_hash(SearchContext& c, int ply, int depth, int wtm, int alpha, int entry_alpha,
+                int static_eval = HASH_NO_EVAL);
+void store_lower_bound(SearchContext& c, int ply, int depth, int wtm, int value,
+                       int static_eval = HASH_NO_EVAL);
 void store_pv(SearchContext& c, Move move, int ply, int wtm);
 // Empties the four tables (ages 0) and the pawn hash table.
 void clear_hash_tables(TranspositionTable& t);
-// Keeps every entry's move, age, key and depth, and drops its value.
+// Keeps every entry's move, age, key and depth, and drops its value and
+// static evaluation.
 void forget_hash_values(TranspositionTable& t);
 // The "hash" sizing rule with its messages, ending with report_hash_size.
 // The size it sets holds in both styles.

@@ -30,7 +30,8 @@ class Hash : public CleanState {};
 
 // Two positions sharing the index 0x1ef0 in both default tables (low 32 bits
 // 0x9abcdef0: & 0x1fff = 0x1ef0, & 0x3fff = 0x1ef0) with different stored
-// keys 0x123456789abc and 0x223456789abc.
+// keys: the high 32 bits at bit 16 of word2, 0x123456780000 and
+// 0x223456780000.
 constexpr uint64_t kKey1 = 0x123456789abcdef0ULL;
 constexpr uint64_t kKey2 = 0x223456789abcdef0ULL;
 constexpr int kIndex = 0x1ef0;
@@ -115,9 +116,10 @@ TEST_F(Hash, EntryPacking) {
   store_lower(kKey1, 2, 300, 1, 1500, kE4);
   const HashEntry d = depth_preferred_entry(transposition_table, 1, kIndex);
   // word1: move 5900, value 1500 + 262144 = 263644 at bit 21, type 2 at bit
-  // 59, age 1 at bit 61. word2: key 0x123456789abc, depth 300 at bit 48.
+  // 59, age 1 at bit 61. word2: no evaluation (0), key 0x12345678 at bit
+  // 16, depth 300 at bit 48.
   EXPECT_EQ(d.word1, 5900u | uint64_t(263644) << 21 | uint64_t(2) << 59 | uint64_t(1) << 61);
-  EXPECT_EQ(d.word2, 0x123456789abcULL | uint64_t(300) << 48);
+  EXPECT_EQ(d.word2, 0x123456780000ULL | uint64_t(300) << 48);
   // The black table is untouched and does not answer.
   EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word1, kCleared);
   EXPECT_EQ(probe(kKey1, 2, 60, 0, -100, 100).move, 0u);
@@ -127,7 +129,61 @@ TEST_F(Hash, EntryPacking) {
   EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word1,
             uint64_t(259644) << 21 | uint64_t(1) << 59 | uint64_t(1) << 61);
   EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kIndex).word2,
-            0x223456789abcULL | uint64_t(120) << 48);
+            0x223456780000ULL | uint64_t(120) << 48);
+}
+
+// The static evaluation in the low 16 bits of word2, plus 32768; 0 when the
+// entry has none. Values beyond -32767..32767 are held at the end.
+TEST_F(Hash, StaticEvaluationPacking) {
+  struct Case {
+    int eval;
+    uint64_t field;
+    int read;
+  };
+  const Case cases[] = {
+      {-2500, 30268, -2500},  // 32768 - 2500
+      {0, 32768, 0},          // an evaluation of 0 is not "none"
+      {1234, 34002, 1234},   {32767, 65535, 32767}, {40000, 65535, 32767},
+      {-32767, 1, -32767},   {-40000, 1, -32767},   {HASH_NO_EVAL, 0, HASH_NO_EVAL},
+  };
+  for (const Case& c : cases) {
+    reset_hash();
+    position.hash_key = kKey1;
+    game_search.current_move[1] = kE4;
+    store_lower_bound(game_search, 1, 300, 1, 700, c.eval);
+    const HashEntry d = depth_preferred_entry(transposition_table, 1, kIndex);
+    EXPECT_EQ(d.word2, c.field | 0x123456780000ULL | uint64_t(300) << 48) << c.eval;
+    EXPECT_EQ(hash_entry_eval(d), c.read) << c.eval;
+    // The rest of the entry, and what a probe answers, are as without it.
+    EXPECT_EQ(hash_entry_key(d), 0x123456780000ULL);
+    EXPECT_EQ(hash_entry_depth(d), 300);
+    EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100), (Probe{2, 0, 700, kE4})) << c.eval;
+  }
+  // An upper bound and an exact value keep theirs too.
+  reset_hash();
+  position.hash_key = kKey2;
+  store_hash(game_search, 1, 120, 0, -2500, -2500, -321);
+  EXPECT_EQ(hash_entry_eval(depth_preferred_entry(transposition_table, 0, kIndex)), -321);
+  game_search.pv[2].moves[1] = kE4;
+  game_search.pv[2].last_ply = 1;
+  store_hash(game_search, 1, 240, 0, 40, 39, 55);
+  EXPECT_EQ(hash_entry_eval(depth_preferred_entry(transposition_table, 0, kIndex)), 55);
+  EXPECT_EQ(hash_entry_eval(always_replace_entry(transposition_table, 0, kIndex)), -321);
+}
+
+// Forgetting the values forgets the evaluations (they came from the
+// evaluation that changed); the rest of word2 stays.
+TEST_F(Hash, ForgetHashValuesDropsTheStaticEvaluation) {
+  position.hash_key = kKey1;
+  game_search.current_move[1] = kE4;
+  store_lower_bound(game_search, 1, 300, 1, 700, -2500);
+  forget_hash_values(transposition_table);
+  const HashEntry d = depth_preferred_entry(transposition_table, 1, kIndex);
+  EXPECT_EQ(d.word2, 0x123456780000ULL | uint64_t(300) << 48);
+  EXPECT_EQ(hash_entry_eval(d), HASH_NO_EVAL);
+  // A store after the forget keeps its own.
+  store_lower_bound(game_search, 1, 300, 1, 700, 99);
+  EXPECT_EQ(hash_entry_eval(depth_preferred_entry(transposition_table, 1, kIndex)), 99);
 }
 
 TEST_F(Hash, AlwaysReplaceIndexUsesOneMoreBit) {
@@ -266,9 +322,9 @@ TEST_F(Hash, DeeperEntryKeepsTheDepthPreferredSlot) {
   store_lower(kKey1, 1, 600, 1, 500, kE4);
   store_lower(kKey2, 1, 300, 1, 700, kNf3);
   EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
-            0x123456789abcULL);
+            0x123456780000ULL);
   EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
-            0x223456789abcULL);
+            0x223456780000ULL);
   // Both positions are found, each with its own move and value.
   EXPECT_EQ(probe(kKey1, 1, 600, 1, 0, 100), (Probe{2, 0, 500, kE4}));
   EXPECT_EQ(probe(kKey2, 1, 300, 1, 0, 100), (Probe{2, 0, 700, kNf3}));
@@ -279,9 +335,9 @@ TEST_F(Hash, EqualOrDeeperEntryTakesTheSlotAndMovesTheOldOne) {
   store_lower(kKey1, 1, 300, 1, 500, kE4);
   store_lower(kKey2, 1, 300, 1, 700, kNf3);  // equal depth replaces
   EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
-            0x223456789abcULL);
+            0x223456780000ULL);
   EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
-            0x123456789abcULL);
+            0x123456780000ULL);
   EXPECT_EQ(probe(kKey1, 1, 300, 1, 0, 100).beta, 500);
   EXPECT_EQ(probe(kKey2, 1, 300, 1, 0, 100).beta, 700);
 }
@@ -292,10 +348,10 @@ TEST_F(Hash, AnOlderSearchesEntryIsReplacedWhateverItsDepth) {
   advance_age(transposition_table);  // 2: the entry of age 1 is stale
   store_lower(kKey2, 1, 60, 1, 700, kNf3);
   EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
-            0x223456789abcULL);
+            0x223456780000ULL);
   EXPECT_EQ(hash_entry_age(depth_preferred_entry(transposition_table, 1, kIndex)), 2);
   EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
-            0x123456789abcULL);
+            0x123456780000ULL);
   EXPECT_EQ(hash_entry_age(always_replace_entry(transposition_table, 1, kIndex)), 1);
   EXPECT_EQ(probe(kKey1, 1, 900, 1, 0, 100).beta, 500);
 }
@@ -307,9 +363,9 @@ TEST_F(Hash, EntriesStoredRightAfterClearingNeverGoStale) {
   advance_age(transposition_table);
   store_lower(kKey2, 1, 60, 1, 700, kNf3);
   EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
-            0x123456789abcULL);
+            0x123456780000ULL);
   EXPECT_EQ(hash_entry_key(always_replace_entry(transposition_table, 1, kIndex)),
-            0x223456789abcULL);
+            0x223456780000ULL);
 }
 
 TEST_F(Hash, MatchingShallowDepthPreferredEntryHidesTheAlwaysReplaceOne) {
@@ -350,9 +406,10 @@ TEST_F(Hash, StorePvInstallsAWorthlessEntryWithTheMove) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const uint64_t key = position.hash_key;
   const HashEntry a = always_replace_entry(transposition_table, wtm, key);
-  // Move e4, value field 262144, type 0, age 1; key, depth 0.
+  // Move e4, value field 262144, type 0, age 1; no evaluation, the high 32
+  // bits of the key at bit 16, depth 0.
   EXPECT_EQ(a.word1, 5900u | uint64_t(262144) << 21 | uint64_t(1) << 61);
-  EXPECT_EQ(a.word2, key >> 16);
+  EXPECT_EQ(a.word2, (key >> 32) << 16);
   EXPECT_EQ(depth_preferred_entry(transposition_table, wtm, key).word1, kCleared);
   // Worthless: no bound, no 4, but the move.
   EXPECT_EQ(probe(key, 1, 60, wtm, -100, 100), (Probe{0, -100, 100, kE4}));
@@ -381,9 +438,9 @@ TEST_F(Hash, ForgetHashValuesKeepsMovesDropsValues) {
   const HashEntry a = always_replace_entry(transposition_table, 1, kIndex);
   // Move, age, key and depth kept; value field 262144 and type 0.
   EXPECT_EQ(d.word1, uint64_t(kE4) | uint64_t(262144) << 21 | uint64_t(2) << 61);
-  EXPECT_EQ(d.word2, 0x123456789abcULL | uint64_t(600) << 48);
+  EXPECT_EQ(d.word2, 0x123456780000ULL | uint64_t(600) << 48);
   EXPECT_EQ(a.word1, uint64_t(kNf3) | uint64_t(262144) << 21 | uint64_t(2) << 61);
-  EXPECT_EQ(a.word2, 0x223456789abcULL | uint64_t(300) << 48);
+  EXPECT_EQ(a.word2, 0x223456780000ULL | uint64_t(300) << 48);
   // Cleared entries keep their age 7 and get the value 0.
   EXPECT_EQ(depth_preferred_entry(transposition_table, 0, 0).word1, kCleared | uint64_t(262144)
                                                                                    << 21);
@@ -393,7 +450,7 @@ TEST_F(Hash, ForgetHashValuesKeepsMovesDropsValues) {
   // current age does not displace the depth-600 entry.
   store_lower(kKey2, 1, 300, 1, 900, kNf3);
   EXPECT_EQ(hash_entry_key(depth_preferred_entry(transposition_table, 1, kIndex)),
-            0x123456789abcULL);
+            0x123456780000ULL);
 }
 
 TEST_F(Hash, ClearHashTablesEmptiesEverything) {
@@ -475,7 +532,7 @@ TEST_F(Hash, EntriesReadTheSameAcrossHundredsOfThousandsOfClearsAndForgets) {
   EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kKey1).word1,
             uint64_t(kE4) | uint64_t(262144) << 21 | uint64_t(1) << 61);
   EXPECT_EQ(depth_preferred_entry(transposition_table, 1, kKey1).word2,
-            0x123456789abcULL | uint64_t(600) << 48);
+            0x123456780000ULL | uint64_t(600) << 48);
   EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kKey1).word1, kCleared | uint64_t(262144)
                                                                                        << 21);
   EXPECT_EQ(depth_preferred_entry(transposition_table, 0, kKey1).word2, 0u);

@@ -16,6 +16,7 @@
 #include "search/modern/picker.h"
 #include "search/modern/quiesce.h"
 #include "search/modern/reductions.h"
+#include "search/modern/table_eval.h"
 #include "search/next_move.h"
 #include "search/report.h"
 #include "search/search.h"
@@ -33,6 +34,11 @@ struct Node {
   // improving when above that of two plies before.
   int static_eval = 0, raw_eval = 0;
   bool evaluated = false, improving = false;
+  // The node's table entry (when table_hit), and the evaluation pruning
+  // goes by: the static one, or the entry's value beyond it.
+  HashEntry entry = {};
+  bool table_hit = false, eval_kept = false;
+  int eval = 0;
   bool mate_threat = false;
 };
 
@@ -82,9 +88,14 @@ void evaluate_node(SearchContext& c, Node& n) {
     // Far outside the window every decision is the same: the evaluation
     // may stop early there.
     const int correction = eval_correction(c, n.wtm);
+    const int stored = n.table_hit ? hash_entry_eval(n.entry) : HASH_NO_EVAL;
+    const int low = n.alpha - params.eval_window - correction;
+    const int high = n.beta + params.eval_window - correction;
     n.raw_eval =
-        evaluate(c.position, c.evaluation, ply, n.wtm, n.alpha - params.eval_window - correction,
-                 n.beta + params.eval_window - correction);
+        stored != HASH_NO_EVAL ? stored : evaluate(c.position, c.evaluation, ply, n.wtm, low, high);
+    // An evaluation that stopped early at an end of its window is no
+    // position's value to keep.
+    n.eval_kept = stored != HASH_NO_EVAL || (n.raw_eval > low && n.raw_eval < high);
     n.static_eval = n.raw_eval + correction;
     n.evaluated = true;
     n.improving = ply < 3 || n.static_eval > c.modern_tables.static_eval[ply - 2];
@@ -93,19 +104,29 @@ void evaluate_node(SearchContext& c, Node& n) {
     n.improving = !c.in_check[ply];
   }
   c.modern_tables.static_eval[ply] = n.static_eval;
+  n.eval = n.evaluated && n.table_hit ? table_bounded_eval(n.static_eval, hash_entry_value(n.entry),
+                                                           hash_entry_type(n.entry))
+                                      : n.static_eval;
+}
+
+// The static evaluation a store keeps with the entry: the node's own, or
+// the one its entry had.
+int eval_to_store(const Node& n) {
+  if (n.evaluated) return n.eval_kept ? n.raw_eval : HASH_NO_EVAL;
+  return n.table_hit ? hash_entry_eval(n.entry) : HASH_NO_EVAL;
 }
 
 // Reverse futility: far enough above beta, a shallow node is not searched.
 bool reverse_futility_cuts(const SearchContext& c, const Node& n) {
   return !n.pv_node && !c.in_check[n.ply] && n.depth <= params.rfp_max_depth &&
-         n.beta > -MATE_BOUND && n.static_eval < MATE_BOUND &&
-         n.static_eval - params.rfp_margin * n.depth / PLY >= n.beta;
+         n.beta > -MATE_BOUND && n.eval < MATE_BOUND &&
+         n.eval - params.rfp_margin * n.depth / PLY >= n.beta;
 }
 
 // The null move's reduction besides the move itself: more with depth and
 // with the margin over beta.
 int null_move_reduction(const Node& n) {
-  int eval_plies = (n.static_eval - n.beta) / params.null_eval_step;
+  int eval_plies = (n.eval - n.beta) / params.null_eval_step;
   if (eval_plies > params.null_eval_plies) eval_plies = params.null_eval_plies;
   return PLY + params.null_reduction + n.depth / params.null_depth_divisor + eval_plies * PLY;
 }
@@ -260,7 +281,7 @@ int cut_off(SearchContext& c, const Node& n, Move move, int v, const TriedQuiets
   const bool quiet = !captured_piece(move) && !promoted_piece(move);
   if (n.evaluated && quiet && v > n.static_eval && v < MATE_BOUND)
     update_eval_correction(c, wtm, n.depth, v - n.raw_eval);
-  store_lower_bound(c, ply, n.depth, wtm, v);
+  store_lower_bound(c, ply, n.depth, wtm, v, eval_to_store(n));
   return v;
 }
 
@@ -359,7 +380,7 @@ int finish_node(SearchContext& c, const Node& n, int entry_alpha) {
                              : alpha < n.static_eval)
       update_eval_correction(c, wtm, n.depth, alpha - n.raw_eval);
   }
-  store_hash(c, ply, n.depth, wtm, alpha, entry_alpha);
+  store_hash(c, ply, n.depth, wtm, alpha, entry_alpha, eval_to_store(n));
   if (c.position.position_status[ply].rule_50_moves >= 100) return draw_at(c, n);
   return alpha;
 }
@@ -392,6 +413,7 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
       break;
   }
   if (c.position.TotalPieces <= tablebase_men() && tablebase_value(c, n, &v)) return v;
+  n.table_hit = find_hash_entry(c.transposition_table, wtm, c.position.hash_key, &n.entry);
 
   c.in_check[ply + 1] = 0;
   c.recapture_extended[ply + 1] = 0;
@@ -400,17 +422,17 @@ int search_node(SearchContext& c, int alpha, int beta, int wtm, int depth, int p
   c.killer_count1[ply + 1] = c.killer_count2[ply + 1] = 0;
 
   evaluate_node(c, n);
-  if (reverse_futility_cuts(c, n)) return n.static_eval;
+  if (reverse_futility_cuts(c, n)) return n.eval;
 
   const int own_pieces = wtm ? c.position.white_pieces : c.position.black_pieces;
   if (do_null && !c.in_check[ply] && own_pieces > 2 && !n.pv_node &&
-      depth >= params.null_min_depth && n.static_eval >= n.beta) {
+      depth >= params.null_min_depth && n.eval >= n.beta) {
     v = null_move_value(c, n);
     if (c.abort_search) return 0;
     if (v >= n.beta) {
       // A mate after passing proves nothing about the moves.
       if (v > MATE_BOUND) v = n.beta;
-      store_lower_bound(c, ply, depth, wtm, v);
+      store_lower_bound(c, ply, depth, wtm, v, eval_to_store(n));
       return v;
     }
     n.mate_threat = null_move_shows_mate_threat(v, ply);
