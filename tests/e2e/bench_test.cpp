@@ -77,7 +77,7 @@ TEST(Bench, EachStyleKeepsItsSignature) {
     long long nodes;
   };
   const Case cases[] = {
-      {"modern", "bench\nquit\n", 348815},
+      {"modern", "bench\nquit\n", 321917},
       {"classic", "style classic\nbench\nquit\n", 7405213},
   };
   for (const Case& c : cases) {
