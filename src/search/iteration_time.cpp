@@ -55,7 +55,7 @@ bool time_left_for_iteration(const SearchContext& c) {
   if (!modes.thinking) return true;
   const int elapsed = read_clock() - c.start_time;
   // The value of a fail low is in the history now: it does not count twice.
-  if (c.style == Style::modern && time_control.search_time_limit == 0)
+  if (soft_limit_applies(c))
     return elapsed <
            soft_time_limit(c.time_limit, c.absolute_time_limit, c.clock_history, 0, c.style);
   return elapsed < c.time_limit;

@@ -26,6 +26,5 @@ void retune_time_checks(SearchContext& c);
 void record_iteration(SearchContext& c, int value);
 
 // False when the engine thinks on its own move and the target time has
-// passed (in the modern style without a fixed search time, the soft
-// limit): no further iteration starts.
+// passed (where it applies, the soft limit): no further iteration starts.
 bool time_left_for_iteration(const SearchContext& c);

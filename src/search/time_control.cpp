@@ -187,6 +187,11 @@ int modern_time_check(const SearchContext& c, int64_t elapsed, int from_root_sel
 
 }  // namespace
 
+bool soft_limit_applies(const SearchContext& c) {
+  return c.style == Style::modern && time_control.search_time_limit == 0 &&
+         search_settings.search_depth == 0;
+}
+
 int soft_time_limit(int target, int hard, const ClockHistory& h, int failed_low, Style style) {
   const SearchParams& p = params_of(style);
   const int changes = std::min(h.earlier_changes + 100 * h.changes, p.clock_changes_cap);
@@ -270,7 +275,7 @@ int time_check(SearchContext& c, int from_root_selector) {
                    (c.node_limit && c.nodes_searched >= c.node_limit)
                ? 1
                : 0;
-  const bool modern = c.style == Style::modern && time_control.search_time_limit == 0;
+  const bool modern = soft_limit_applies(c);
   if (modern && from_root_selector && c.lines_wanted == 1) note_root_move(c);
   if (c.iteration_depth <= 2) return 0;
 

@@ -50,11 +50,15 @@ void reset_time_control();
 // types of iterate; type 11 prints nothing).
 void set_time_limit(SearchContext& c, SearchType type);
 
+// Whether c's search stops at a soft limit: the modern style's does, unless
+// a fixed search time or a depth limit is set.
+bool soft_limit_applies(const SearchContext& c);
+
 // 1 when the search should stop now; from_root_selector is 1 between root
-// moves, 0 inside the tree. The modern style without a fixed search time
-// stops inside the tree only at the hard limit (absolute_time_limit) and
-// between root moves also at the soft limit; its root selector's calls
-// count the changes of the best move into c's clock history.
+// moves, 0 inside the tree. Where the soft limit applies the search stops
+// inside the tree only at the hard limit (absolute_time_limit) and between
+// root moves also at the soft limit, and the root selector's calls count
+// the changes of the best move into c's clock history.
 int time_check(SearchContext& c, int from_root_selector);
 
 // The modern soft limit: the target scaled up by the changes of the best

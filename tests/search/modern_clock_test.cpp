@@ -183,7 +183,8 @@ TEST_F(ModernClock, TheRootSelectorCountsChangesOfTheBestMove) {
   EXPECT_EQ(c.clock_history.changes, 4);
 }
 
-// Several lines, a fixed search time and the classic style count nothing.
+// Several lines, a fixed search time, a depth limit and the classic style
+// count nothing.
 TEST_F(ModernClock, NoChangesCountedWhereNoSoftLimitApplies) {
   SearchContext& c = game_search;
   Move* list = c.move_list_end[0];
@@ -192,15 +193,18 @@ TEST_F(ModernClock, NoChangesCountedWhereNoSoftLimitApplies) {
     const char* what;
     int lines;
     int fixed_time;
+    int depth_limit;
     Style style;
   };
-  const Case cases[] = {{"two lines", 2, 0, Style::modern},
-                        {"a fixed search time", 1, 1000, Style::modern},
-                        {"classic", 1, 0, Style::classic}};
+  const Case cases[] = {{"two lines", 2, 0, 0, Style::modern},
+                        {"a fixed search time", 1, 1000, 0, Style::modern},
+                        {"a depth limit", 1, 0, 8, Style::modern},
+                        {"classic", 1, 0, 0, Style::classic}};
   for (const Case& k : cases) {
     c.clock_history = {};
     c.lines_wanted = k.lines;
     time_control.search_time_limit = k.fixed_time;
+    search_settings.search_depth = k.depth_limit;
     c.style = k.style;
     list[0] = kFirst;
     time_check(c, 1);
@@ -282,7 +286,8 @@ TEST_F(ModernClock, SearchesThatNeverStopOnTime) {
 
 // Thinking on its move, the engine starts no iteration once the soft limit
 // has passed; pondering goes on. The fail low of the iteration just ended
-// is in its value already: it adds nothing.
+// is in its value already: it adds nothing. Under a depth limit the target
+// holds, as in the classic style.
 TEST_F(ModernClock, NoIterationStartsAfterTheSoftLimit) {
   SearchContext& c = game_search;
   c.start_time = 1000;
@@ -293,6 +298,7 @@ TEST_F(ModernClock, NoIterationStartsAfterTheSoftLimit) {
     int failed_low;
     int now, thinking;
     bool more;
+    int depth_limit = 0;
   };
   // 500 * 150% = 750; 500 * 70% = 350; a fall of 300 from 100 to -200: 500 * 137% = 685.
   const Case cases[] = {
@@ -305,10 +311,13 @@ TEST_F(ModernClock, NoIterationStartsAfterTheSoftLimit) {
       {history(0, 0, {-200, 100}, 0), 1, 1684, 1, true},
       {history(0, 0, {-200, 100}, 0), 1, 1685, 1, false},
       {{}, 0, 9000, 0, true},
+      {history(0, 100, {}, 0), 0, 1499, 1, true, 8},
+      {history(0, 100, {}, 0), 0, 1500, 1, false, 8},
   };
   for (const Case& k : cases) {
     c.clock_history = k.h;
     c.root_failed_low = k.failed_low;
+    search_settings.search_depth = k.depth_limit;
     fake_now = k.now;
     modes.thinking = k.thinking;
     EXPECT_EQ(time_left_for_iteration(c), k.more) << k.now << (k.thinking ? " thinking" : "");
