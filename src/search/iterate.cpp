@@ -200,7 +200,10 @@ void search_iterations(SearchContext& c, int wtm, SearchType type) {
     int cpu = cpu_centiseconds() - cpu_start;
     if (cpu < 1) cpu = 1;
     if (cpu > 100) c.nps = int(c.nodes_searched * 100 / uint64_t(cpu));
-    if (!c.time_abort && !c.abort_search) c.completed_depth = c.iteration_depth;
+    if (!c.time_abort && !c.abort_search) {
+      c.completed_depth = c.iteration_depth;
+      record_iteration(c, v);
+    }
     finish_iteration_line(c, wtm, v, now - c.start_time,
                           solved_iterations >= search_settings.test_exit_count, &material_seen);
     center_window(c, v);

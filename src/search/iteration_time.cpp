@@ -1,11 +1,13 @@
 // The driver's time rules around the iterations.
 #include "search/iteration_time.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "search/time_control.h"
 
 void set_search_budget(SearchContext& c, SearchType type) {
+  c.clock_history = {};
   if (c.stop)
     c.time_limit = c.absolute_time_limit = INT32_MAX;
   else
@@ -33,6 +35,28 @@ void retune_time_checks(SearchContext& c) {
   if (c.stop) c.nodes_between_time_checks = helper_check_interval(c);
 }
 
+void record_iteration(SearchContext& c, int value) {
+  ClockHistory& h = c.clock_history;
+  for (int i = CLOCK_VALUES - 1; i > 0; i--) h.values[i] = h.values[i - 1];
+  h.values[0] = value;
+  h.value_count = std::min(h.value_count + 1, CLOCK_VALUES);
+  h.earlier_changes = h.earlier_changes / 2 + 100 * h.changes;
+  h.changes = 0;
+
+  // The reports have put the best move first, with its node count.
+  const int count =
+      static_cast<int>(std::clamp<long>(c.move_list_end[1] - c.move_list_end[0], 0, ROOT_MOVES));
+  uint64_t total = 0;
+  for (int i = 0; i < count; i++) total += c.root_move_nodes[i];
+  h.best_move_share = total ? static_cast<int>(c.root_move_nodes[0] * 100 / total) : 0;
+}
+
 bool time_left_for_iteration(const SearchContext& c) {
-  return !(modes.thinking && read_clock() - c.start_time >= c.time_limit);
+  if (!modes.thinking) return true;
+  const int elapsed = read_clock() - c.start_time;
+  // The value of a fail low is in the history now: it does not count twice.
+  if (soft_limit_applies(c))
+    return elapsed <
+           soft_time_limit(c.time_limit, c.absolute_time_limit, c.clock_history, 0, c.style);
+  return elapsed < c.time_limit;
 }

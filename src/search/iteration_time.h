@@ -6,7 +6,8 @@
 #include "search/search_state.h"
 
 // The budget of c's search of the given type: the clock's, or none for a
-// helper, which runs until its main search stops it.
+// helper, which runs until its main search stops it; the clock history
+// starts empty.
 void set_search_budget(SearchContext& c, SearchType type);
 
 // The node interval between clock and input checks of a helper: it looks at
@@ -18,6 +19,12 @@ int helper_check_interval(const SearchContext& c);
 // an analysis.
 void retune_time_checks(SearchContext& c);
 
+// Adds the iteration just completed with the given value to c's clock
+// history: its value, its best move's share of the root nodes, and its
+// changes of the best move to the earlier ones, which count half as much
+// from now on.
+void record_iteration(SearchContext& c, int value);
+
 // False when the engine thinks on its own move and the target time has
-// passed: no further iteration starts.
+// passed (where it applies, the soft limit): no further iteration starts.
 bool time_left_for_iteration(const SearchContext& c);

@@ -19,6 +19,20 @@ struct SearchParams {
   // increment added to the target.
   int sudden_death_moves;
   int increment_percent;
+  // The soft limit of the modern clock (the classic one has none), in
+  // percent of the target: each change of the best move (up to
+  // clock_changes_cap hundredths of changes) adds clock_change_percent; a
+  // fall of the value adds a percent per clock_fall_step, within
+  // clock_fall_least..clock_fall_most percent; a best move that took more
+  // than clock_share_free percent of the root's nodes takes
+  // clock_share_percent hundredths of a percent off per percent beyond.
+  int clock_change_percent;
+  int clock_changes_cap;
+  int clock_fall_step;
+  int clock_fall_least;
+  int clock_fall_most;
+  int clock_share_free;
+  int clock_share_percent;
 };
 
 inline constexpr SearchParams classic_params = {
@@ -27,6 +41,13 @@ inline constexpr SearchParams classic_params = {
     .mate_confirm_plies = -MATE,
     .sudden_death_moves = 25,
     .increment_percent = 75,
+    .clock_change_percent = 0,
+    .clock_changes_cap = 0,
+    .clock_fall_step = 1,
+    .clock_fall_least = 100,
+    .clock_fall_most = 100,
+    .clock_share_free = 100,
+    .clock_share_percent = 0,
 };
 
 inline constexpr SearchParams modern_params = {
@@ -35,6 +56,13 @@ inline constexpr SearchParams modern_params = {
     .mate_confirm_plies = 2,
     .sudden_death_moves = 25,
     .increment_percent = 75,
+    .clock_change_percent = 50,
+    .clock_changes_cap = 300,
+    .clock_fall_step = 8,
+    .clock_fall_least = 90,
+    .clock_fall_most = 200,
+    .clock_share_free = 60,
+    .clock_share_percent = 100,
 };
 
 inline const SearchParams& params_of(Style style) {

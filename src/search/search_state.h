@@ -12,6 +12,7 @@
 #include "eval/eval_state.h"
 #include "moves/move_list.h"
 #include "platform/shared_int.h"
+#include "search/clock_history.h"
 #include "search/hash.h"
 #include "search/style.h"
 
@@ -167,6 +168,7 @@ struct SearchState {
   int time_limit = 3000;
   int absolute_time_limit = 3000;
   int progress_print_time = 1500;
+  ClockHistory clock_history = {};
 
   // The game around the searches: the opponent's last move (the move pondered
   // on while pondering; a recapture on its square can be an easy move),

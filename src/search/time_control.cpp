@@ -141,8 +141,8 @@ void set_classic_budget(SearchContext& c, int64_t* surplus) {
 
 // The modern budget: a target of the usable clock over the moves to go (an
 // estimate in sudden death) plus most of the increment, and a hard limit
-// the search never passes; the time check spends more of the gap when the
-// score drops.
+// the search never passes; the soft limit the iterations give the target
+// (soft_time_limit) lies between them.
 void set_modern_budget(SearchContext& c, int64_t* surplus) {
   const int64_t usable =
       std::max<int64_t>(int64_t{time_control.engine_clock} - time_control.move_overhead, 1);
@@ -167,7 +167,57 @@ void set_modern_budget(SearchContext& c, int64_t* surplus) {
                  : time_control.engine_clock - usable / to_go * time_control.tc_moves_to_go;
 }
 
+// The modern clock counts a change of the best root move when the root
+// selector finds another move at the front of the list (the reports put a
+// new best move there).
+void note_root_move(SearchContext& c) {
+  const Move best = c.move_list_end[1] > c.move_list_end[0] ? c.move_list_end[0][0] : 0;
+  ClockHistory& h = c.clock_history;
+  if (best == 0 || move_identity(best) == move_identity(h.best_move)) return;
+  if (h.best_move != 0) h.changes++;
+  h.best_move = best;
+}
+
+// The modern checks once the target may have passed: the hard limit
+// everywhere, the soft limit between root moves.
+int modern_time_check(const SearchContext& c, int64_t elapsed, int from_root_selector) {
+  if (elapsed >= c.absolute_time_limit) return 1;
+  return from_root_selector && elapsed >= soft_time_limit(c) ? 1 : 0;
+}
+
 }  // namespace
+
+bool soft_limit_applies(const SearchContext& c) {
+  return c.style == Style::modern && time_control.search_time_limit == 0 &&
+         search_settings.search_depth == 0;
+}
+
+int soft_time_limit(int target, int hard, const ClockHistory& h, int failed_low, Style style) {
+  const SearchParams& p = params_of(style);
+  const int changes = std::min(h.earlier_changes + 100 * h.changes, p.clock_changes_cap);
+  const int64_t change_percent = 100 + changes * p.clock_change_percent / 100;
+
+  int drop = failed_low ? p.aspiration_window : 0;
+  if (h.value_count >= 2) {
+    int64_t sum = 0;
+    for (int i = 1; i < h.value_count; i++) sum += h.values[i];
+    drop += static_cast<int>(sum / (h.value_count - 1) - h.values[0]);
+  }
+  const int64_t fall_percent =
+      std::clamp(100 + drop / p.clock_fall_step, p.clock_fall_least, p.clock_fall_most);
+
+  const int beyond = std::max(h.best_move_share - p.clock_share_free, 0);
+  const int64_t share_percent = 100 - beyond * p.clock_share_percent / 100;
+
+  const int64_t soft =
+      int64_t{target} * change_percent * fall_percent * share_percent / (100 * 100 * 100);
+  return static_cast<int>(std::clamp<int64_t>(soft, 1, std::max(hard, 1)));
+}
+
+int soft_time_limit(const SearchContext& c) {
+  return soft_time_limit(c.time_limit, c.absolute_time_limit, c.clock_history, c.root_failed_low,
+                         c.style);
+}
 
 void set_time_limit(SearchContext& c, SearchType type) {
   int64_t time_surplus = 0;
@@ -225,6 +275,8 @@ int time_check(SearchContext& c, int from_root_selector) {
                    (c.node_limit && c.nodes_searched >= c.node_limit)
                ? 1
                : 0;
+  const bool modern = soft_limit_applies(c);
+  if (modern && from_root_selector && c.lines_wanted == 1) note_root_move(c);
   if (c.iteration_depth <= 2) return 0;
 
   const int64_t e = int64_t{read_clock()} - c.start_time;
@@ -249,6 +301,7 @@ int time_check(SearchContext& c, int from_root_selector) {
   // The lines after the best one share the iteration's time: they end at
   // the target.
   if (c.line_searched) return e >= limit ? 1 : 0;
+  if (modern) return modern_time_check(c, e, from_root_selector);
 
   if (c.easy_move && time_control.search_time_limit == 0) {
     if (limit > 100 && e < limit / 3) return 0;

@@ -50,9 +50,25 @@ void reset_time_control();
 // types of iterate; type 11 prints nothing).
 void set_time_limit(SearchContext& c, SearchType type);
 
+// Whether c's search stops at a soft limit: the modern style's does, unless
+// a fixed search time or a depth limit is set.
+bool soft_limit_applies(const SearchContext& c);
+
 // 1 when the search should stop now; from_root_selector is 1 between root
-// moves, 0 inside the tree.
+// moves, 0 inside the tree. Where the soft limit applies the search stops
+// inside the tree only at the hard limit (absolute_time_limit) and between
+// root moves also at the soft limit, and the root selector's calls count
+// the changes of the best move into c's clock history.
 int time_check(SearchContext& c, int from_root_selector);
+
+// The modern soft limit: the target scaled up by the changes of the best
+// move and by a fall of the value (a fail low in the running iteration
+// counts as a further fall of the root window), scaled down when the best
+// move took most of the nodes; at least 1, at most the hard limit.
+int soft_time_limit(int target, int hard, const ClockHistory& h, int failed_low, Style style);
+
+// The soft limit of c's search as it stands.
+int soft_time_limit(const SearchContext& c);
 
 // Gives e the clocks its draw value's contempt reads: the increment, the
 // opponent's clock and the tournament mode, as they stand now.

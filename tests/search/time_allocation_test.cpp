@@ -575,9 +575,10 @@ TEST_F(TimeAllocation, TheLinesFollowTheVerbosity) {
   EXPECT_EQ(game_search.time_limit, 16);
 }
 
-// The time check, with a clock the test sets. Three root moves are listed;
-// the target is 10 seconds, the ceiling 100 seconds, the search started at
-// 5.00 and is in its third iteration; the previous iteration scored 0.100.
+// The designed time check, with a clock the test sets. Three root moves are
+// listed; the target is 10 seconds, the ceiling 100 seconds, the search
+// started at 5.00 and is in its third iteration; the previous iteration
+// scored 0.100.
 int fake_now = 0;
 int fake_clock() { return fake_now; }
 
@@ -585,6 +586,7 @@ class TimeCheck : public CleanState {
  protected:
   void SetUp() override {
     CleanState::SetUp();
+    search_style = game_search.style = Style::classic;
     set_clock_for_testing(fake_clock);
     game_search.move_list_end[1] = game_search.move_list_end[0] + 3;
     game_search.iteration_depth = 3;
