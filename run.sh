@@ -4,8 +4,7 @@ set -e
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
 ensure_packages g++ cmake $(build_tool_package)
-cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-cmake --build build/release --target vorlan vorlan-tbgen
+build_release vorlan vorlan-tbgen
 scripts/build_books.sh build/release/vorlan
 scripts/build_tablebases.sh build/release/vorlan-tbgen
 mkdir -p play/log

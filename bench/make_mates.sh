@@ -14,8 +14,7 @@ count=${1:-10}
 seed=${2:-1}
 
 . scripts/ensure_packages.sh
-cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-cmake --build build/release --target vorlan >/dev/null
+build_release vorlan >/dev/null
 stockfish=$(command -v stockfish || echo /usr/games/stockfish)
 [ -x "$stockfish" ] || {
   echo "stockfish: not installed (apt-get install stockfish)" >&2

@@ -17,8 +17,8 @@ hours="${2:-1}"
 cores=$(nproc 2>/dev/null || echo 2)
 threads="${3:-$((cores > 1 ? cores - 1 : 1))}"
 seed="${4:-1}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-cmake --build build/release --target vorlan-tune --parallel 4 >/dev/null
+. scripts/ensure_packages.sh
+build_release vorlan-tune >/dev/null
 build=$(git describe --always --dirty 2>/dev/null || echo unknown)
 mkdir -p "$dir"
 # Games depend on the build: a set resumed with another one is no longer

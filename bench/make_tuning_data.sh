@@ -15,8 +15,8 @@ seed="${3:-1}"
 cores=$(nproc 2>/dev/null || echo 2)
 threads="${4:-$((cores > 1 ? cores - 1 : 1))}"
 if [ ! -x build/release/vorlan-tune ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-  cmake --build build/release --target vorlan-tune
+  . scripts/ensure_packages.sh
+  build_release vorlan-tune
 fi
 echo "build: $(git rev-parse --short HEAD 2>/dev/null || echo unknown)," \
   "command: build/release/vorlan-tune play -games $games -seed $seed -threads $threads -o $dir"

@@ -92,8 +92,7 @@ for tool in xvfb-run /usr/games/xboard; do
 done
 
 . scripts/ensure_packages.sh
-cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-cmake --build build/release --target vorlan >/dev/null
+build_release vorlan >/dev/null
 engine=$(pwd)/build/release/vorlan
 
 name=$(basename "$(echo "$opponent" | cut -d' ' -f1)")-$(date +%H%M%S)

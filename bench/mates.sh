@@ -14,8 +14,7 @@ seconds=${1:-1}
 suite=$(pwd)/tests/data/mates.epd
 
 . scripts/ensure_packages.sh
-cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-cmake --build build/release --target vorlan >/dev/null
+build_release vorlan >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/log"

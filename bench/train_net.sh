@@ -21,8 +21,8 @@ run="${2:-build/net-train}"
 epochs="${3:-20}"
 cores=$(nproc 2>/dev/null || echo 2)
 threads="${4:-$((cores > 1 ? cores - 1 : 1))}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
-cmake --build build/release --target vorlan-tune --parallel 4 >/dev/null
+. scripts/ensure_packages.sh
+build_release vorlan-tune >/dev/null
 mkdir -p "$run"
 set -- build/release/vorlan-tune train -data "$data" -threads "$threads" -epochs "$epochs" \
   -hidden 256 -batch 16384 -lr 0.001 -lambda 0.5 -K 1750 -holdout 2 -report 200 \

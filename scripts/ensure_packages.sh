@@ -1,4 +1,5 @@
-# Sourced by run.sh and test.sh: makes sure the build tools are installed.
+# Sourced by run.sh, test.sh and the bench scripts: makes sure the build
+# tools are installed, and builds the release programs.
 # As root the missing Debian packages are installed with apt-get; otherwise
 # the command to install them is printed and the script stops.
 
@@ -54,4 +55,17 @@ build_tool_package() {
 # Prefer ninja when present, else make.
 cmake_generator() {
   if command -v ninja >/dev/null 2>&1; then echo "Ninja"; else echo "Unix Makefiles"; fi
+}
+
+# Builds the given targets of the release build in build/release. A build
+# directory keeps the generator it was first configured with: asking for
+# another one there is an error, so only a new directory gets the preferred.
+build_release() {
+  if [ -f build/release/CMakeCache.txt ]; then
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORLAN_TESTS=OFF >/dev/null
+  else
+    cmake -S . -B build/release -G "$(cmake_generator)" -DCMAKE_BUILD_TYPE=Release \
+      -DVORLAN_TESTS=OFF >/dev/null
+  fi
+  cmake --build build/release --parallel "$(nproc 2>/dev/null || echo 2)" --target "$@"
 }

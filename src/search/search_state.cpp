@@ -41,7 +41,6 @@ void clear_search_memory(SearchContext& c) {
   std::memset(c.modern_tables.history, 0, sizeof c.modern_tables.history);
   std::memset(c.modern_tables.counter_move, 0, sizeof c.modern_tables.counter_move);
   std::memset(c.modern_tables.continuation, 0, sizeof c.modern_tables.continuation);
-  std::memset(c.modern_tables.capture_history, 0, sizeof c.modern_tables.capture_history);
   std::memset(c.modern_tables.correction, 0, sizeof c.modern_tables.correction);
   c.last_mate_score = 0;
   clear_ponder_variation(c);

@@ -65,8 +65,8 @@ struct RootLine {
 // The bound of the modern history.
 constexpr int HISTORY_MAX = 16384;
 
-// A move's key in the modern continuation and capture histories: the side
-// and piece that moves and the square it goes to.
+// A move's key in the modern continuation history: the side and piece that
+// moves and the square it goes to.
 constexpr int HISTORY_KEYS = 2 * 8 * 64;
 
 // Pawn structures the evaluation's correction tells apart (a power of two).
@@ -110,14 +110,12 @@ struct SearchState {
   // -HISTORY_MAX..HISTORY_MAX, and the quiet move that refuted each move of
   // the opponent, by side to move and the opponent's (move & 0xfff). The
   // continuation history scores a quiet move by the key of a move before it
-  // and its own key; the capture history a capture by its key and the piece
-  // it takes. Both stay within -HISTORY_MAX..HISTORY_MAX.
+  // and its own key, within -HISTORY_MAX..HISTORY_MAX.
   struct ModernTables {
     int static_eval[PLY_SLOTS];
     int history[2][4096];
     Move counter_move[2][4096];
     int16_t continuation[HISTORY_KEYS][HISTORY_KEYS];
-    int capture_history[HISTORY_KEYS][8];
     // The evaluation's correction, in 256ths of a thousandth of a pawn, by
     // side to move and pawn structure.
     int correction[2][CORRECTION_SLOTS];

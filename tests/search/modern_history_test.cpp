@@ -94,7 +94,6 @@ TEST_F(ContinuationTest, ACutRewardsTheMoveAfterEachMoveBeforeAndPunishesTheQuie
   modern::note_tried(tried, nc3);
   modern::note_tried(tried, capture);
   ASSERT_EQ(tried.quiet_count, 1);
-  ASSERT_EQ(tried.capture_count, 1);
   modern::record_cut_move(game_search, nf3, tried, 3, 3 * PLY, 1);
   EXPECT_EQ(entry(kE5, nf3), 288);
   EXPECT_EQ(entry(kE4, nf3), 288);

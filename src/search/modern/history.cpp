@@ -49,11 +49,8 @@ int continuation_history(const SearchContext& c, Move move, int ply, int wtm) {
 }
 
 void note_tried(TriedMoves& tried, Move move) {
-  if (!captured_piece(move) && !promoted_piece(move)) {
-    if (tried.quiet_count < TriedMoves::kSize) tried.quiets[tried.quiet_count++] = move;
-  } else if (tried.capture_count < TriedMoves::kSize) {
-    tried.captures[tried.capture_count++] = move;
-  }
+  if (!captured_piece(move) && !promoted_piece(move) && tried.quiet_count < TriedMoves::kSize)
+    tried.quiets[tried.quiet_count++] = move;
 }
 
 namespace {

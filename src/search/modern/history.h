@@ -39,16 +39,15 @@ const int16_t* continuation_entry(const SearchContext& c, Move move, int ply, in
 // The sum of the continuation entries of a quiet move at ply.
 int continuation_history(const SearchContext& c, Move move, int ply, int wtm);
 
-// The moves a node has searched before the one that cuts: its quiet moves,
-// and its captures and promotions.
+// The quiet moves a node has searched before the one that cuts.
 struct TriedMoves {
   static constexpr int kSize = 64;
   Move quiets[kSize];
-  Move captures[kSize];
-  int quiet_count = 0, capture_count = 0;
+  int quiet_count = 0;
 };
 
-// Notes a searched move that did not cut (beyond kSize, none more).
+// Notes a searched move that did not cut: a quiet one is kept (beyond
+// kSize, none more).
 void note_tried(TriedMoves& tried, Move move);
 
 // At a cut-off by a quiet move at ply: its butterfly and continuation
